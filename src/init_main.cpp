@@ -1,0 +1,23 @@
+// kardello-init: writes a new, empty book into the current directory.
+#include "platform/run_failure.hpp"
+#include "platform/system_clock.hpp"
+#include "store/new_book.hpp"
+
+#include <filesystem>
+#include <iostream>
+
+int main(int argc, char**) {
+    if (argc > 1) {
+        std::cerr << "usage: kardello-init   (writes a new book into the current directory)\n";
+        return 2;
+    }
+    try {
+        store::writeNewBook(std::filesystem::current_path(), platform::SystemClock().today());
+    } catch (const platform::RunFailure& failure) {
+        std::cerr << "kardello-init: " << failure.what() << "\n"
+                  << "kardello-init: nothing was written; start kardello here, or run kardello-init in an empty directory\n";
+        return 1;
+    }
+    std::cout << "A new book is ready here. Start it with: kardello\n";
+    return 0;
+}

@@ -1,0 +1,26 @@
+// kardello: the address book, started in the directory that holds the book.
+#include "platform/terminal.hpp"
+#include "shell/start_up.hpp"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+int main(int argc, char**) {
+    if (argc > 1) {
+        std::cerr << "usage: kardello   (start it in the directory that holds your book)\n";
+        return 2;
+    }
+    try {
+        platform::TerminalPlatform terminal;
+        shell::runKardello(terminal.platform(), std::filesystem::current_path());
+    } catch (const shell::FatalFailure& failure) {
+        // The terminal is already given back here.
+        std::cerr << "kardello: stopped: " << failure.what() << "\n";
+        return 1;
+    } catch (const std::exception& failure) {
+        std::cerr << "kardello: " << failure.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

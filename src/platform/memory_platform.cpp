@@ -1,0 +1,59 @@
+#include "platform/memory_platform.hpp"
+
+#include <cassert>
+
+namespace platform {
+
+void MemoryConsole::put(int row, int col, std::string_view cp437, Attr attr) {
+    assert(row >= 1 && row <= kRows && col >= 1);
+    ++puts;
+    for (unsigned char c : cp437) {
+        if (col > kColumns) break;
+        cells_[row - 1][col - 1] = Cell{c, attr};
+        ++col;
+    }
+}
+
+void MemoryConsole::clear(Attr attr) {
+    for (auto& row : cells_)
+        row.fill(Cell{' ', attr});
+}
+
+unsigned char MemoryConsole::charAt(int row, int col) const {
+    return cells_[row - 1][col - 1].ch;
+}
+
+std::string MemoryConsole::rowText(int row, int from, int to) const {
+    std::string text;
+    for (int col = from; col <= to; ++col)
+        text += static_cast<char>(cells_[row - 1][col - 1].ch);
+    return text;
+}
+
+Attr MemoryConsole::attrAt(int row, int col) const { return cells_[row - 1][col - 1].attr; }
+
+std::string MemoryConsole::dump() const {
+    std::string text;
+    for (int row = 1; row <= kRows; ++row)
+        text += rowText(row) + "\n";
+    return text;
+}
+
+bool MemoryKeyboard::awaitKey(std::chrono::milliseconds) {
+    if (queue_.empty()) throw ScriptEnded();
+    return true;
+}
+
+Key MemoryKeyboard::readKey() {
+    if (queue_.empty()) throw ScriptEnded();
+    Key k = queue_.front();
+    queue_.pop_front();
+    return k;
+}
+
+void MemoryKeyboard::type(std::string_view text) {
+    for (unsigned char c : text)
+        press(Key::character(c));
+}
+
+} // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/platform.hpp"
+
+#include <array>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Thrown by the in-memory keyboard when a test's scripted keys have run out.
+struct ScriptEnded : std::runtime_error {
+    ScriptEnded() : std::runtime_error("scripted keys ran out") {}
+};
+
+struct Cell {
+    unsigned char ch = ' ';
+    Attr attr{7, 0};
+};
+
+class MemoryConsole final : public Console {
+public:
+    void put(int row, int col, std::string_view cp437, Attr attr) override;
+    void clear(Attr attr) override;
+    unsigned char charAt(int row, int col) const override;
+    void flush() override { ++flushes; }
+    void flushIfDue() override {}
+
+    // Columns from..to of a row, as code page 437 bytes.
+    std::string rowText(int row, int from = 1, int to = kColumns) const;
+    Attr attrAt(int row, int col) const;
+    // Whole screen, one line per row, for failure messages.
+    std::string dump() const;
+
+    int flushes = 0;
+    int puts = 0;
+
+private:
+    std::array<std::array<Cell, kColumns>, kRows> cells_{};
+};
+
+class MemoryKeyboard final : public Keyboard {
+public:
+    bool keyWaiting() override { return !queue_.empty(); }
+    bool awaitKey(std::chrono::milliseconds) override;
+    Key readKey() override;
+
+    void press(Key k) { queue_.push_back(k); }
+    void type(std::string_view text);
+    std::size_t pending() const { return queue_.size(); }
+
+private:
+    std::deque<Key> queue_;
+};
+
+class MemoryClock final : public Clock {
+public:
+    std::string today() override { return date; }
+    std::string timeOfDay() override { return time; }
+
+    std::string date = "01-05-1990";
+    std::string time = "13:05:00";
+};
+
+// Everything a test needs in one object.
+struct MemoryPlatform {
+    MemoryConsole console;
+    MemoryKeyboard keyboard;
+    MemoryClock clock;
+    Platform platform{console, keyboard, clock};
+
+    operator Platform&() { return platform; }
+};
+
+} // namespace platform

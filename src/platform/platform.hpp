@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/key.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+
+// A PC text attribute: foreground 0-31 (16-31 blink), background 0-15 (low three bits shown).
+struct Attr {
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+    friend constexpr bool operator==(Attr, Attr) = default;
+};
+
+// The 80x25 text screen. Rows and columns count from 1; text is code page 437 bytes.
+class Console {
+public:
+    virtual ~Console() = default;
+    // Text that would run past column 80 is cut there; the screen never wraps or scrolls.
+    virtual void put(int row, int col, std::string_view cp437, Attr attr) = 0;
+    virtual void clear(Attr attr) = 0;
+    virtual unsigned char charAt(int row, int col) const = 0;
+    // Shows what has been written.
+    virtual void flush() = 0;
+    // Shows what has been written if the last flush is a while ago: for long work that draws a lot.
+    virtual void flushIfDue() = 0;
+};
+
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    virtual bool keyWaiting() = 0;
+    // Blocks until a key is waiting or the timeout passes; returns keyWaiting().
+    virtual bool awaitKey(std::chrono::milliseconds timeout) = 0;
+    // Reads one key; blocks if none is waiting.
+    virtual Key readKey() = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::string today() = 0;     // "MM-DD-YYYY"
+    virtual std::string timeOfDay() = 0; // "HH:MM:SS", 24-hour
+};
+
+// The machine as the program sees it.
+struct Platform {
+    Console& console;
+    Keyboard& keyboard;
+    Clock& clock;
+};
+
+} // namespace platform

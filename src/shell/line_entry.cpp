@@ -1,0 +1,29 @@
+#include "shell/line_entry.hpp"
+
+namespace shell {
+
+std::string LineEntry::run(ScreenKit& screen) const {
+    std::string text;
+    screen.drawHeader();
+    screen.selectColours(ColourSlot::instruction);
+    screen.print(row, column, std::string(prompt) + ":" + std::string(width, ' ') + ":");
+    const int typing = column + static_cast<int>(prompt.size()) + 1;
+    for (;;) {
+        const platform::Key key = screen.nextKey();
+        if (key.is(13)) return text;
+        if (!key.isExtended() && key.ch >= 32 && key.ch <= 127) {
+            text += static_cast<char>(key.ch);
+            screen.selectColours(ColourSlot::highlight);
+            screen.print(row, typing, text);
+            if (static_cast<int>(text.size()) == width) return text;
+        } else if (key.is(8) && !text.empty()) {
+            text.pop_back();
+            screen.selectColours(ColourSlot::highlight);
+            screen.print(row, typing, text);
+            screen.selectColours(ColourSlot::instruction);
+            screen.print(row, typing + static_cast<int>(text.size()), " ");
+        }
+    }
+}
+
+} // namespace shell

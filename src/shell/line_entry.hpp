@@ -1,0 +1,21 @@
+#pragma once
+
+#include "shell/screen_kit.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// The one-line text entry field: a prompt, a field of `width` blanks between colons, typed text
+// in the highlight colours. Ends with Enter, or by itself when the field is full.
+struct LineEntry {
+    std::string_view prompt;
+    int width;
+    int column;
+    int row;
+
+    std::string run(ScreenKit& screen) const;
+};
+
+} // namespace shell

@@ -1,0 +1,123 @@
+#include "shell/screen_kit.hpp"
+
+#include "platform/run_failure.hpp"
+#include "store/reference_tables.hpp"
+#include "store/user_data.hpp"
+
+#include <chrono>
+#include <cmath>
+
+namespace shell {
+
+using platform::Attr;
+using platform::RunFailure;
+
+namespace {
+
+// A pass of the key wait sleeps this long at most; the clock shows minutes, so this is plenty.
+constexpr std::chrono::milliseconds kClockPass{500};
+
+constexpr unsigned char kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217,
+                        kHorizontal = 196, kVertical = 179;
+
+} // namespace
+
+int centreColumn(int length) {
+    return 40 - static_cast<int>(std::nearbyint(length / 2.0));
+}
+
+std::string screenNumber(int n) {
+    return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n);
+}
+
+ScreenKit::ScreenKit(platform::Platform& platform, const store::UserData& user)
+    : platform_(platform), user_(user) {}
+
+void ScreenKit::selectColours(ColourSlot slot) {
+    const int fg = user_.colours.foreground(slot);
+    const int bg = user_.colours.background(slot);
+    if (fg < 0 || fg > 31 || bg < 0 || bg > 15)
+        throw RunFailure("colour numbers " + std::to_string(fg) + "," + std::to_string(bg) +
+                         " cannot be shown (" + std::string(store::kUserDataFile) + " is damaged)");
+    selectFixed(fg, bg);
+}
+
+void ScreenKit::selectFixed(int fg, int bg) {
+    current_ = Attr{static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+}
+
+void ScreenKit::print(int row, int col, std::string_view cp437) {
+    platform_.console.put(row, col, cp437, current_);
+}
+
+void ScreenKit::clearToBlack() {
+    selectFixed(0, 0);
+    platform_.console.clear(current_);
+}
+
+void ScreenKit::drawHeader() {
+    selectColours(ColourSlot::regular);
+    const std::string count = screenNumber(user_.recordCount) + " names in use. ";
+    print(1, centreColumn(static_cast<int>(count.size())), count);
+    drawDateAndClock();
+}
+
+void ScreenKit::drawDateAndClock() {
+    const std::string date = platform_.clock.today(); // MM-DD-YYYY
+    const int month = std::stoi(date.substr(0, 2));
+    if (month < 1 || month > 12) throw RunFailure("the clock gave the date " + date);
+    selectColours(ColourSlot::regular);
+    print(1, 1,
+          " " + std::string(store::MonthTable[month - 1].name) + ", " + date.substr(3, 2) + "/" +
+              date.substr(8, 2) + " ");
+    drawClock();
+}
+
+void ScreenKit::drawClock() {
+    const std::string time = platform_.clock.timeOfDay(); // HH:MM:SS
+    std::string hour = time.substr(0, 2);
+    if (const int h = std::stoi(hour); h > 12) {
+        hour = screenNumber(h - 12);
+        if (hour.size() > 2) hour = hour.substr(hour.size() - 2);
+    }
+    selectColours(ColourSlot::regular);
+    print(1, 73, " " + hour + ":" + time.substr(3, 2) + " ");
+}
+
+void ScreenKit::drawBox(int top, int left, int right, int bottom) {
+    selectColours(ColourSlot::frame);
+    const std::string line(static_cast<std::size_t>(right - left - 1), static_cast<char>(kHorizontal));
+    print(top, left, std::string(1, static_cast<char>(kTopLeft)) + line + static_cast<char>(kTopRight));
+    for (int row = top + 1; row < bottom; ++row) {
+        print(row, left, std::string(1, static_cast<char>(kVertical)));
+        print(row, right, std::string(1, static_cast<char>(kVertical)));
+    }
+    print(bottom, left,
+          std::string(1, static_cast<char>(kBottomLeft)) + line + static_cast<char>(kBottomRight));
+}
+
+void ScreenKit::showStatusLine() {
+    selectColours(ColourSlot::instruction);
+    print(25, 1, statusText_);
+}
+
+void ScreenKit::waitForKey() {
+    auto& keyboard = platform_.keyboard;
+    while (!keyboard.keyWaiting()) {
+        drawClock();
+        platform_.console.flush();
+        keyboard.awaitKey(kClockPass);
+    }
+}
+
+platform::Key ScreenKit::readKey() {
+    platform_.console.flush();
+    return platform_.keyboard.readKey();
+}
+
+platform::Key ScreenKit::nextKey() {
+    waitForKey();
+    return readKey();
+}
+
+} // namespace shell

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/platform.hpp"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace shell {
+
+// A failure while the error screen itself was shown: the program cannot go on.
+struct FatalFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The whole run in the book directory: start-up, cover, book, goodbye, and the error screen
+// with its restarts. Returns when the user has ended the program; throws FatalFailure.
+void runKardello(platform::Platform& platform, const std::filesystem::path& bookDir);
+
+} // namespace shell

@@ -1,0 +1,78 @@
+#include "store/atomic_file.hpp"
+
+#include "platform/run_failure.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace store {
+
+using platform::RunFailure;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& file) {
+    throw RunFailure(what + " " + file.string() + ": " + std::strerror(errno));
+}
+
+void writeAll(int fd, std::string_view bytes, const std::filesystem::path& file) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail("cannot write", file);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+} // namespace
+
+std::string readWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) fail("cannot open", file);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) fail("cannot read", file);
+    return std::move(bytes).str();
+}
+
+void replaceFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) fail("cannot create a temporary file for", file);
+    try {
+        // mkstemp makes the file private; a data file is as readable as any other the user writes.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        writeAll(fd, bytes, file);
+        if (::fsync(fd) != 0) fail("cannot flush", file);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+    if (::close(fd) != 0) {
+        ::unlink(temp.c_str());
+        fail("cannot close", file);
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        const int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        fail("cannot replace", file);
+    }
+    // The rename itself must reach the disk too.
+    const std::string dir = file.parent_path().empty() ? "." : file.parent_path().string();
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+} // namespace store

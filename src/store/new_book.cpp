@@ -1,0 +1,41 @@
+#include "store/new_book.hpp"
+
+#include "platform/run_failure.hpp"
+#include "store/atomic_file.hpp"
+#include "store/record_file.hpp"
+#include "store/sort_index.hpp"
+#include "store/user_data.hpp"
+
+namespace store {
+
+void writeNewBook(const std::filesystem::path& dir, std::string_view today) {
+    for (auto name : {kUserDataFile, kSortIndexFile, kRecordFile})
+        if (std::filesystem::exists(dir / name))
+            throw platform::RunFailure("a book is already here: " + (dir / name).string() +
+                                       " exists");
+
+    // Record 1 heads the book and cannot be edited; record 2 is the owner's own entry, the
+    // letterhead of printed letters, to be filled in with F2.
+    AddressRecord head;
+    head.setField(Field::family_name, "* KARDELLO *");
+    head.setField(Field::first_name, "ADDRESSES");
+    head.setField(Field::note, "This entry heads the book.");
+    AddressRecord owner;
+    owner.setField(Field::family_name, "MY OWN ENTRY");
+    owner.setField(Field::first_name, "use F2");
+    owner.setField(Field::note, "Your name and address head printed letters.");
+    replaceFile(dir / kRecordFile, std::string(head.bytes.begin(), head.bytes.end()) +
+                                       std::string(owner.bytes.begin(), owner.bytes.end()));
+
+    SortIndex index;
+    index.position[1] = 1;
+    index.position[2] = 2;
+    saveSortIndex(dir, index, 2);
+
+    UserData user;
+    user.recordCount = 2;
+    user.sortedCount = 2;
+    saveUserData(dir, user, today);
+}
+
+} // namespace store

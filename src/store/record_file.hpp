@@ -1,0 +1,51 @@
+#pragma once
+
+#include "store/address_record.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace store {
+
+constexpr std::string_view kRecordFile = "kdl.kdl";
+
+// The record file with the one record held in memory: the `RecordBuffer` (the record read last,
+// with what the form editor stored into it since), its `currentRecordNumber`, and the
+// `WorkingRecord`, its fields as separate texts.
+class RecordFile {
+public:
+    explicit RecordFile(std::filesystem::path file) : path_(std::move(file)) {}
+    ~RecordFile() { closeRecordFile(); }
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // Opens for reading and writing by record number; a missing file is created empty.
+    void openRecordFile();
+    void closeRecordFile();
+    bool isOpen() const { return fd_ >= 0; }
+
+    // A number below 1 reads record 1. Bytes the file lacks read as blanks. Opens the file when
+    // it is closed.
+    void readRecord(int n);
+    // Writes the buffer as record n. A gap before it is filled with blank records.
+    void writeRecord(int n);
+    // Number of whole or partial records in the file.
+    int recordsInFile();
+
+    void setField(int i, std::string_view text) { buffer.setField(i, text); }
+    void copyToWorking();
+    void trimWorking();
+
+    std::int16_t currentRecordNumber() const { return current_; }
+
+    AddressRecord buffer;   // the RecordBuffer
+    WorkingRecord working;  // the WorkingRecord
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+    std::int16_t current_ = 0;
+};
+
+} // namespace store

@@ -1,0 +1,61 @@
+#include "store/sort_index.hpp"
+
+#include "platform/run_failure.hpp"
+#include "store/atomic_file.hpp"
+#include "store/value_reader.hpp"
+
+namespace store {
+
+using platform::RunFailure;
+
+int letterBucket(unsigned char first) {
+    if (first >= 'a' && first <= 'z') first = static_cast<unsigned char>(first - 'a' + 'A');
+    return first >= 'A' && first <= 'Z' ? first - 'A' + 1 : kBucketCount;
+}
+
+std::string sortKey(const AddressRecord& record) {
+    std::string key(record.field(Field::family_name));
+    key += record.field(Field::first_name);
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+SortIndex parseSortIndex(std::string_view bytes, int recordCount) {
+    ValueReader in(bytes);
+    SortIndex index;
+    const auto next = [&in] {
+        const auto n = in.readNumber();
+        if (!n) throw RunFailure(std::string(kSortIndexFile) + " is damaged or short");
+        return *n;
+    };
+    for (int b = 1; b <= kBucketCount; ++b)
+        index.letterStart[b] = next();
+    for (int p = 1; p <= recordCount; ++p)
+        index.position[p] = next();
+    return index;
+}
+
+std::string formatSortIndex(const SortIndex& index, int recordCount) {
+    std::string out;
+    const auto line = [&out](int n) {
+        out += n < 0 ? "-" : " ";
+        out += std::to_string(n < 0 ? -n : n);
+        out += " \r\n";
+    };
+    for (int b = 1; b <= kBucketCount; ++b)
+        line(index.letterStart[b]);
+    for (int p = 1; p <= recordCount; ++p)
+        line(index.position[p]);
+    return out;
+}
+
+SortIndex loadSortIndex(const std::filesystem::path& dir, int recordCount) {
+    return parseSortIndex(readWholeFile(dir / kSortIndexFile), recordCount);
+}
+
+void saveSortIndex(const std::filesystem::path& dir, const SortIndex& index, int recordCount) {
+    replaceFile(dir / kSortIndexFile, formatSortIndex(index, recordCount));
+}
+
+} // namespace store

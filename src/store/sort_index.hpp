@@ -1,0 +1,48 @@
+#pragma once
+
+#include "store/address_record.hpp"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace store {
+
+constexpr std::string_view kSortIndexFile = "Order.kdl";
+constexpr int kBucketCount = 27;
+
+// Alphabetical order of the book: sorted position to record number, and the first sorted
+// position of each initial-letter bucket (1-26 for A-Z, 27 for everything else).
+struct SortIndex {
+    std::array<std::int16_t, kMaxRecords + 1> position{};    // [1..500]; [0] unused
+    std::array<std::int16_t, kBucketCount + 1> letterStart{}; // [1..27]; [0] unused
+    std::int16_t lastFiledRecord = 0;                          // held in memory only
+
+    friend bool operator==(const SortIndex&, const SortIndex&) = default;
+};
+
+// 1-26 for a letter in either case, 27 for every other character.
+int letterBucket(unsigned char first);
+inline int letterBucket(std::string_view text) {
+    return letterBucket(text.empty() ? static_cast<unsigned char>(' ') : static_cast<unsigned char>(text[0]));
+}
+
+// family_name (20) then first_name (15), a-z turned to A-Z: always 35 characters.
+std::string sortKey(const AddressRecord& record);
+
+} // namespace store
+
+namespace store {
+
+// Reads 27 letter starts and `recordCount` record numbers; too few numbers is a RunFailure.
+SortIndex parseSortIndex(std::string_view bytes, int recordCount);
+// The file's bytes: one number a line, each as sign place, digits, blank, CR LF.
+std::string formatSortIndex(const SortIndex& index, int recordCount);
+
+SortIndex loadSortIndex(const std::filesystem::path& dir, int recordCount);
+// Replaces the file whole: a failed save leaves the old file as it was.
+void saveSortIndex(const std::filesystem::path& dir, const SortIndex& index, int recordCount);
+
+} // namespace store

@@ -1,0 +1,10 @@
+target_sources(kardello_core PRIVATE
+  src/store/address_record.cpp
+  src/store/atomic_file.cpp
+  src/store/new_book.cpp
+  src/store/record_file.cpp
+  src/store/reference_tables.cpp
+  src/store/sort_index.cpp
+  src/store/user_data.cpp
+  src/store/value_reader.cpp
+)

@@ -1,0 +1,73 @@
+#include "store/value_reader.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace store {
+
+ValueReader::ValueReader(std::string_view bytes) : data_(bytes) {
+    if (const auto eof = data_.find('\x1a'); eof != std::string_view::npos) data_ = data_.substr(0, eof);
+}
+
+void ValueReader::skipBlanks() {
+    while (pos_ < data_.size() && data_[pos_] == ' ')
+        ++pos_;
+}
+
+// Consumes what ends a value: a comma, or a line end.
+void ValueReader::endValue() {
+    if (pos_ >= data_.size()) return;
+    if (data_[pos_] == ',') {
+        ++pos_;
+        return;
+    }
+    while (pos_ < data_.size() && (data_[pos_] == '\r' || data_[pos_] == '\n'))
+        ++pos_;
+}
+
+bool ValueReader::atEnd() {
+    while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\r' || data_[pos_] == '\n'))
+        ++pos_;
+    return pos_ >= data_.size();
+}
+
+std::optional<std::string> ValueReader::readText() {
+    skipBlanks();
+    if (pos_ >= data_.size()) return std::nullopt;
+    if (data_[pos_] == '"') {
+        const auto close = data_.find('"', pos_ + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        std::string text(data_.substr(pos_ + 1, close - pos_ - 1));
+        pos_ = close + 1;
+        while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t'))
+            ++pos_;
+        endValue();
+        return text;
+    }
+    const auto end = std::min(data_.find_first_of(",\r\n", pos_), data_.size());
+    std::string text(data_.substr(pos_, end - pos_));
+    pos_ = end;
+    endValue();
+    return text;
+}
+
+std::optional<std::int16_t> ValueReader::readNumber() {
+    skipBlanks();
+    if (pos_ >= data_.size()) return std::nullopt;
+    const auto end = std::min(data_.find_first_of(", \r\n", pos_), data_.size());
+    const std::string text(data_.substr(pos_, end - pos_));
+    pos_ = end;
+    skipBlanks();
+    endValue();
+    if (text.empty()) return std::nullopt;
+    char* stop = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &stop);
+    if (*stop != '\0' || errno != 0 || !std::isfinite(value)) return std::nullopt;
+    const double rounded = std::nearbyint(value);
+    if (rounded < INT16_MIN || rounded > INT16_MAX) return std::nullopt;
+    return static_cast<std::int16_t>(rounded);
+}
+
+} // namespace store

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/memory_platform.hpp"
+#include "shell/program.hpp"
+#include "store/address_record.hpp"
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string readFile(const std::filesystem::path& file);
+void writeFile(const std::filesystem::path& file, std::string_view bytes);
+
+store::AddressRecord makeRecord(std::initializer_list<std::pair<store::Field, std::string_view>> fields);
+inline store::AddressRecord person(std::string_view family, std::string_view first = "",
+                                   std::string_view phone = "") {
+    return makeRecord({{store::Field::family_name, family},
+                       {store::Field::first_name, first},
+                       {store::Field::home_phone, phone}});
+}
+
+// Writes a whole book: the two reserved records of a new book, then `names` as records 3 on,
+// filed in alphabetical order with their letter starts, and a user data file counting them.
+void writeBook(const std::filesystem::path& dir, const std::vector<store::AddressRecord>& names);
+
+// A machine and a book directory; `program` runs against both.
+struct Book {
+    TempDir dir;
+    platform::MemoryPlatform machine;
+    shell::Program program{machine.platform, dir.path()};
+
+    // Loads the book's files the way the start-up does.
+    void load();
+    std::string file(std::string_view name) const { return readFile(dir.path() / name); }
+};
+
+} // namespace testing_support
