@@ -40,13 +40,16 @@ std::string MemoryConsole::dump() const {
 }
 
 bool MemoryKeyboard::awaitKey(std::chrono::milliseconds) {
+    if (!queue_.empty() && !queue_.front()) queue_.pop_front();
     if (queue_.empty()) throw ScriptEnded();
-    return true;
+    return keyWaiting();
 }
 
 Key MemoryKeyboard::readKey() {
+    while (!queue_.empty() && !queue_.front())
+        queue_.pop_front();
     if (queue_.empty()) throw ScriptEnded();
-    Key k = queue_.front();
+    const Key k = *queue_.front();
     queue_.pop_front();
     return k;
 }

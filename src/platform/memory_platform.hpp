@@ -4,6 +4,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,16 +44,19 @@ private:
 
 class MemoryKeyboard final : public Keyboard {
 public:
-    bool keyWaiting() override { return !queue_.empty(); }
+    bool keyWaiting() override { return !queue_.empty() && queue_.front().has_value(); }
     bool awaitKey(std::chrono::milliseconds) override;
     Key readKey() override;
 
+    // Keys pressed or typed are waiting at once, as if typed ahead.
     void press(Key k) { queue_.push_back(k); }
     void type(std::string_view text);
+    // The keys after a pause arrive only once the program waits for a key.
+    void pause() { queue_.push_back(std::nullopt); }
     std::size_t pending() const { return queue_.size(); }
 
 private:
-    std::deque<Key> queue_;
+    std::deque<std::optional<Key>> queue_;
 };
 
 class MemoryClock final : public Clock {

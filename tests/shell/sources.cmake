@@ -1,3 +1,6 @@
 target_sources(kardello_tests PRIVATE
+  shell/error_screen_test.cpp
+  shell/line_entry_test.cpp
+  shell/run_test.cpp
   shell/screen_kit_test.cpp
 )
