@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# kardello-init writes a new book, and refuses to touch a directory that already holds one.
+set -euo pipefail
+init=$2
+command -v faketime >/dev/null || { echo "faketime is needed for this test"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+faketime -f '2026-01-05 13:05:00' "$init" >/dev/null
+
+printf '"01-05-2026",2,2,"",5,0,0,7,7,1,15,0,5\r\n' > expected.udat
+cmp Udat.kdl expected.udat
+{ for _ in $(seq 27); do printf ' 0 \r\n'; done; printf ' 1 \r\n 2 \r\n'; } > expected.order
+cmp Order.kdl expected.order
+[ "$(stat -c %s kdl.kdl)" = 486 ] || { echo "kdl.kdl is not two records"; exit 1; }
+
+before=$(md5sum Udat.kdl Order.kdl kdl.kdl)
+if "$init" 2> err.txt; then echo "a second kardello-init succeeded"; exit 1; fi
+grep -q 'a book is already here' err.txt || { cat err.txt; exit 1; }
+[ "$before" = "$(md5sum Udat.kdl Order.kdl kdl.kdl)" ] || { echo "the book was changed"; exit 1; }
+
+# One file of a book is enough to refuse.
+mkdir partial && cd partial && touch Order.kdl
+if "$init" 2>/dev/null; then echo "kardello-init wrote over a partial book"; exit 1; fi
+[ ! -e Udat.kdl ] && [ ! -s Order.kdl ]
+echo "init: ok"
