@@ -1,7 +1,9 @@
 target_sources(kardello_core PRIVATE
   src/store/address_record.cpp
+  src/store/alphabetize.cpp
   src/store/atomic_file.cpp
   src/store/new_book.cpp
+  src/store/progress_screen.cpp
   src/store/record_file.cpp
   src/store/reference_tables.cpp
   src/store/sort_index.cpp

@@ -1,0 +1,96 @@
+#include "store/alphabetize.hpp"
+
+#include "platform/run_failure.hpp"
+#include "shell/program.hpp"
+#include "store/progress_screen.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace store {
+
+namespace {
+
+// Positions 1 and 2 hold records 1 and 2 for good; filing works from position 3 on.
+constexpr int kFirstFiledPosition = 3;
+
+// Files record r by insertion. `filled` is the number of filled positions, at least 2 and below
+// kMaxRecords.
+void fileRecord(RecordFile& records, SortIndex& index, int filled, int r, ProgressScreen& progress) {
+    records.readRecord(r);
+    progress.showFiling(records.buffer.field(Field::family_name));
+    const std::string key = sortKey(records.buffer);
+    const int bucket = letterBucket(key);
+
+    // A start read from a damaged file may point anywhere: never before position 3, and the scan
+    // ends at the last filled position whatever the start says.
+    const int start = std::max<int>(index.letterStart[bucket] > 0 ? index.letterStart[bucket] : 0,
+                                    kFirstFiledPosition);
+    int at = filled + 1;
+    for (int p = start; p <= filled; ++p) {
+        records.readRecord(index.position[p]);
+        progress.showComparing(records.buffer.field(Field::family_name));
+        if (key < sortKey(records.buffer)) { // std::string compares chars as unsigned
+            at = p;
+            break;
+        }
+    }
+    std::copy_backward(index.position.begin() + at, index.position.begin() + filled + 1,
+                       index.position.begin() + filled + 2);
+    index.position[at] = static_cast<std::int16_t>(r);
+
+    if (index.letterStart[bucket] == 0) index.letterStart[bucket] = static_cast<std::int16_t>(at);
+    for (int b = bucket + 1; b <= kBucketCount; ++b)
+        if (index.letterStart[b] > 0) ++index.letterStart[b];
+}
+
+} // namespace
+
+void alphabetizeNewRecords(shell::Program& program) {
+    RecordFile& records = program.records;
+    SortIndex& index = program.index;
+    UserData& user = program.user;
+    records.openRecordFile();
+
+    const int first = index.lastFiledRecord + 1;
+    const int last = user.recordCount;
+    int filled = std::max<int>(user.sortedCount, kFirstFiledPosition - 1);
+    // Only counts that disagree with each other can ask for more positions than a book has.
+    if (last >= first && filled + (last - first + 1) > kMaxRecords)
+        throw platform::RunFailure("the order has no room for " + std::to_string(last - first + 1) +
+                                   " more names after " + std::to_string(filled) + " positions");
+
+    ProgressScreen progress(program.screen);
+    for (int r = first; r <= last; ++r) {
+        fileRecord(records, index, filled, r, progress);
+        user.sortedCount = static_cast<std::int16_t>(++filled);
+    }
+    index.lastFiledRecord = static_cast<std::int16_t>(last);
+    saveSortIndex(program.dir, index, last);
+}
+
+void redoAlphabeticalOrder(shell::Program& program) {
+    RecordFile& records = program.records;
+    SortIndex& index = program.index;
+    UserData& user = program.user;
+    records.openRecordFile();
+
+    index.letterStart.fill(0);
+    std::fill(index.position.begin() + 1, index.position.end(), 0);
+    index.position[1] = 1;
+    index.position[2] = 2;
+    // Record 3 is the seed; a book without it has nothing to alphabetize, and the counts must not
+    // claim records it does not have.
+    int seeded = std::min<int>(user.recordCount, kFirstFiledPosition - 1);
+    if (user.recordCount >= kFirstFiledPosition) {
+        index.position[3] = 3;
+        records.readRecord(3);
+        index.letterStart[letterBucket(sortKey(records.buffer))] = 3;
+        seeded = kFirstFiledPosition;
+    }
+    index.lastFiledRecord = static_cast<std::int16_t>(seeded);
+    user.sortedCount = static_cast<std::int16_t>(seeded);
+    alphabetizeNewRecords(program);
+}
+
+} // namespace store

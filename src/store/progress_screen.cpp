@@ -1,0 +1,30 @@
+#include "store/progress_screen.hpp"
+
+#include "shell/screen_kit.hpp"
+
+#include <string>
+
+namespace store {
+
+using shell::ColourSlot;
+
+ProgressScreen::ProgressScreen(shell::ScreenKit& screen) : screen_(screen) {
+    screen_.clearToBlack();
+    screen_.drawHeader();
+    screen_.selectColours(ColourSlot::regular);
+    const std::string panel(57, ' ');
+    for (int row = 10; row <= 16; ++row)
+        screen_.print(row, 12, panel);
+    screen_.selectColours(ColourSlot::frame);
+    screen_.print(13, 15, kMessage);
+    screen_.console().flush();
+}
+
+void ProgressScreen::showName(int row, std::string_view familyName) {
+    screen_.selectColours(ColourSlot::frame);
+    screen_.print(row, kNameColumn, " " + std::string(familyName) + " ");
+    // Names change once per comparison: let the terminal decide when the screen is worth sending.
+    screen_.console().flushIfDue();
+}
+
+} // namespace store
