@@ -1,0 +1,56 @@
+#include "editor/add_flow.hpp"
+
+#include "editor/form_editor.hpp"
+#include "shell/program.hpp"
+#include "store/alphabetize.hpp"
+
+namespace editor {
+
+using shell::ColourSlot;
+
+namespace {
+
+constexpr std::string_view kAddStatus = " F10 is END ADD NAMES ";
+
+void showBookFull(shell::Program& program) {
+    auto& screen = program.screen;
+    screen.selectColours(ColourSlot::highlight);
+    screen.print(10, 12, "ADDRESS BOOK IS FULL + SEE MANUAL FOR INSTRUCTIONS");
+    screen.print(13, 12, ">>>>>>>>>>>  Press any key to continue  <<<<<<<<<<");
+    screen.drawHeader();
+    // The answer is not passed on to the book.
+    screen.nextKey();
+}
+
+} // namespace
+
+bool addNames(shell::Program& program) {
+    auto& records = program.records;
+    program.index.lastFiledRecord = program.user.recordCount;
+    int last = program.user.recordCount; // the last record this flow has written
+    // New names are written at once but counted only at the end, so the header keeps the old
+    // count and an add that never ends leaves them uncounted, to be shown again next time.
+    for (;;) {
+        drawFormScreen(program, kAddStatus);
+        const int n = last + 1;
+        if (n > store::kMaxRecords) {
+            showBookFull(program);
+            break;
+        }
+        records.readRecord(n);
+        FormEditor form(program);
+        form.draw();
+        if (form.edit() == FormOutcome::EndRequested) break;
+        records.writeRecord(n);
+        last = n;
+    }
+    // Records, then the order, then the count: a failure at any step leaves files that load.
+    program.user.recordCount = static_cast<std::int16_t>(last);
+    const bool filed = last > program.index.lastFiledRecord;
+    if (filed) store::alphabetizeNewRecords(program);
+    store::saveUserData(program.dir, program.user, program.today());
+    records.closeRecordFile();
+    return filed;
+}
+
+} // namespace editor

@@ -1,0 +1,41 @@
+#include "editor/edit_flow.hpp"
+
+#include "editor/form_editor.hpp"
+#include "shell/program.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+namespace editor {
+
+namespace {
+
+constexpr std::string_view kEditStatus = " F10 is END EDIT ";
+
+} // namespace
+
+void editNames(shell::Program& program, int pointedPosition) {
+    auto& records = program.records;
+    // Position 1 heads the book and is never changed; position 2, the owner's entry, may be.
+    if (pointedPosition < 2) {
+        records.closeRecordFile();
+        return;
+    }
+    assert(pointedPosition <= program.user.recordCount);
+    int p = pointedPosition;
+    for (;;) {
+        records.readRecord(program.index.position[p]);
+        drawFormScreen(program, kEditStatus);
+        FormEditor form(program);
+        form.draw();
+        if (form.edit() == FormOutcome::EndRequested) break;
+        records.writeRecord(records.currentRecordNumber());
+        p = std::min<int>(p + 1, program.user.recordCount);
+    }
+    program.screen.clearToBlack();
+    // F10 writes the fields as last stored: what was typed into the field being edited is lost.
+    records.writeRecord(records.currentRecordNumber());
+    records.closeRecordFile();
+}
+
+} // namespace editor
