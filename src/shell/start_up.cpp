@@ -1,5 +1,6 @@
 #include "shell/start_up.hpp"
 
+#include "browse/book_page.hpp"
 #include "platform/run_failure.hpp"
 #include "shell/cover.hpp"
 #include "shell/error_screen.hpp"
@@ -19,7 +20,7 @@ void startUp(Program& program) {
             sayGoodbye(program);
             return;
         }
-        program.screen.clearToBlack();
+        browse::openBook(program, key);
     }
 }
 
