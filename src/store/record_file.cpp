@@ -19,6 +19,24 @@ namespace {
 
 off_t offsetOf(int n) { return static_cast<off_t>(n - 1) * kRecordLength; }
 
+// A short write is retried for the rest, so a full disk shows up as the error of the next try.
+void writeAt(int fd, const char* bytes, std::size_t size, off_t offset, const std::filesystem::path& file) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, bytes, size, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail("cannot write", file);
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+}
+
+off_t fileSize(int fd, const std::filesystem::path& file) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) fail("cannot read", file);
+    return st.st_size;
+}
+
 } // namespace
 
 void RecordFile::openRecordFile() {
@@ -35,9 +53,7 @@ void RecordFile::closeRecordFile() {
 
 int RecordFile::recordsInFile() {
     openRecordFile();
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) fail("cannot read", path_);
-    return static_cast<int>((st.st_size + kRecordLength - 1) / kRecordLength);
+    return static_cast<int>((fileSize(fd_, path_) + kRecordLength - 1) / kRecordLength);
 }
 
 void RecordFile::readRecord(int n) {
@@ -60,15 +76,11 @@ void RecordFile::writeRecord(int n) {
     openRecordFile();
     if (n < 1) n = 1;
     // A hole in the file would read back as zero bytes: fill any gap before the record with blanks.
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) fail("cannot read", path_);
-    if (st.st_size < offsetOf(n)) {
-        const std::string blanks(static_cast<std::size_t>(offsetOf(n) - st.st_size), ' ');
-        if (::pwrite(fd_, blanks.data(), blanks.size(), st.st_size) != static_cast<ssize_t>(blanks.size()))
-            fail("cannot write", path_);
+    if (const off_t size = fileSize(fd_, path_); size < offsetOf(n)) {
+        const std::string blanks(static_cast<std::size_t>(offsetOf(n) - size), ' ');
+        writeAt(fd_, blanks.data(), blanks.size(), size, path_);
     }
-    if (::pwrite(fd_, buffer.bytes.data(), kRecordLength, offsetOf(n)) != kRecordLength)
-        fail("cannot write", path_);
+    writeAt(fd_, buffer.bytes.data(), buffer.bytes.size(), offsetOf(n), path_);
 }
 
 void RecordFile::copyToWorking() {

@@ -21,7 +21,18 @@ std::string sortKey(const AddressRecord& record) {
     return key;
 }
 
+namespace {
+
+void checkCount(int recordCount) {
+    if (recordCount < 0 || recordCount > kMaxRecords)
+        throw RunFailure(std::string(kSortIndexFile) + " cannot hold " + std::to_string(recordCount) +
+                         " names");
+}
+
+} // namespace
+
 SortIndex parseSortIndex(std::string_view bytes, int recordCount) {
+    checkCount(recordCount);
     ValueReader in(bytes);
     SortIndex index;
     const auto next = [&in] {
@@ -29,14 +40,23 @@ SortIndex parseSortIndex(std::string_view bytes, int recordCount) {
         if (!n) throw RunFailure(std::string(kSortIndexFile) + " is damaged or short");
         return *n;
     };
+    // Letter starts may hold anything: whoever uses one bounds it.
     for (int b = 1; b <= kBucketCount; ++b)
         index.letterStart[b] = next();
-    for (int p = 1; p <= recordCount; ++p)
+    // Every position leads to a record, so it must hold a number a book can have. One above the
+    // count of names is allowed: a run that saved this file but not the user data file leaves
+    // the numbers of the names it added.
+    for (int p = 1; p <= recordCount; ++p) {
         index.position[p] = next();
+        if (index.position[p] < 1 || index.position[p] > kMaxRecords)
+            throw RunFailure(std::string(kSortIndexFile) + " is damaged: record " +
+                             std::to_string(index.position[p]) + " at position " + std::to_string(p));
+    }
     return index;
 }
 
 std::string formatSortIndex(const SortIndex& index, int recordCount) {
+    checkCount(recordCount);
     std::string out;
     const auto line = [&out](int n) {
         out += n < 0 ? "-" : " ";

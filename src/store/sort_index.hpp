@@ -32,11 +32,8 @@ inline int letterBucket(std::string_view text) {
 // family_name (20) then first_name (15), a-z turned to A-Z: always 35 characters.
 std::string sortKey(const AddressRecord& record);
 
-} // namespace store
-
-namespace store {
-
-// Reads 27 letter starts and `recordCount` record numbers; too few numbers is a RunFailure.
+// Reads 27 letter starts and `recordCount` record numbers. Too few numbers, a record number outside
+// 1..500 or a count outside 0..500 is a RunFailure; letter starts are taken as they are.
 SortIndex parseSortIndex(std::string_view bytes, int recordCount);
 // The file's bytes: one number a line, each as sign place, digits, blank, CR LF.
 std::string formatSortIndex(const SortIndex& index, int recordCount);

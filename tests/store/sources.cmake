@@ -1,3 +1,5 @@
 target_sources(kardello_tests PRIVATE
+  support/store_fixture.cpp
+  store/alphabetize_test.cpp
   store/user_data_test.cpp
 )

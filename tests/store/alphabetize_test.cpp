@@ -1,0 +1,274 @@
+#include "support/store_fixture.hpp"
+
+#include "platform/run_failure.hpp"
+#include "store/alphabetize.hpp"
+#include "store/progress_screen.hpp"
+#include "store/user_data.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+using store::AddressRecord;
+using testing_support::appendNames;
+using testing_support::filedOrder;
+using testing_support::person;
+using testing_support::startsText;
+using testing_support::WatchedBook;
+
+std::string padded(std::string_view text, std::size_t width) {
+    std::string out(text);
+    out.resize(width, ' ');
+    return out;
+}
+
+// Everything an alphabetizing run must leave, whatever it filed.
+void expectSettled(const WatchedBook& book) {
+    const auto& program = book.program;
+    EXPECT_EQ(program.index.position[1], 1);
+    EXPECT_EQ(program.index.position[2], 2);
+    EXPECT_EQ(program.index.lastFiledRecord, program.user.recordCount);
+    EXPECT_EQ(book.file(store::kSortIndexFile),
+              store::formatSortIndex(program.index, program.user.recordCount));
+}
+
+TEST(AlphabetizeNewRecords, FilesOneNameAsTheDesignedInsertion) {
+    struct Case {
+        const char* what;
+        std::vector<AddressRecord> filed; // records 3 on, already in order
+        AddressRecord added;
+        std::vector<int> order;             // record numbers from position 3 afterwards
+        std::vector<std::string> compared;  // the names the scan read, in order
+        const char* starts;
+    };
+    const Case cases[] = {
+        {"first name of an empty book: no comparison", {}, person("Smith", "Anna"), {3}, {}, "S=3"},
+        {"equal keys: after all of them",
+         {person("Baker", "Ann"), person("Baker", "Ann"), person("Carter", "Joe")},
+         person("Baker", "Ann"), {3, 4, 6, 5}, {"Baker", "Baker", "Carter"}, "B=3 C=6"},
+        {"before its bucket's first: the start stays, later set starts grow",
+         {person("Adams"), person("Brown"), person("Clark"), person("Zane")}, person("Bell"),
+         {3, 7, 4, 5, 6}, {"Brown"}, "A=3 B=4 C=6 Z=7"},
+        {"bucket without a start: scanned from position 3, on past other buckets",
+         {person("Adams"), person("Clark")}, person("Baker"), {3, 5, 4}, {"Adams", "Clark"},
+         "A=3 B=4 C=5"},
+        {"greater than every name: at sortedCount + 1", {person("Adams"), person("Clark")},
+         person("Young"), {3, 4, 5}, {"Adams", "Clark"}, "A=3 C=4 Y=5"},
+        {"a shorter family name before a longer one it begins", {person("Smithers")},
+         person("Smith"), {4, 3}, {"Smithers"}, "S=3"},
+        {"equal family names by first name", {person("Lee", "Mark")}, person("Lee", "Anna"),
+         {4, 3}, {"Lee"}, "L=3"},
+        {"digit initial: bucket 27, no letter start changes", {person("Adams"), person("Clark")},
+         person("4 Seasons"), {5, 3, 4}, {"Adams"}, "A=3 C=4 #=3"},
+        {"empty family name: bucket 27", {person("Adams")}, person("", "Zoe"), {4, 3}, {"Adams"},
+         "A=3 #=3"},
+        {"a letter name adds 1 to the set start of bucket 27",
+         {person("Adams"), person("9 Lives")}, person("Baker"), {4, 3, 5}, {"9 Lives", "Adams"},
+         "A=4 B=5 #=4"},
+        {"lower-case initial files like a capital", {person("Davis"), person("Dunn")},
+         person("de Vries"), {3, 5, 4}, {"Davis", "Dunn"}, "D=3"},
+        {"lower-case key equals the capitalised one", {person("Vance", "Ed")},
+         person("vance", "Ed"), {3, 4}, {"Vance"}, "V=3"},
+        {"bytes compare unsigned: 142 after Z", {person("Zimmer")}, person("\x8e" "berg"), {3, 4},
+         {"Zimmer"}, "Z=3 #=4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WatchedBook book;
+        book.write(c.filed);
+        appendNames(book.program, {c.added});
+        store::alphabetizeNewRecords(book.program);
+
+        EXPECT_EQ(filedOrder(book.program), c.order);
+        EXPECT_EQ(book.log.compared, c.compared);
+        EXPECT_EQ(startsText(book.program.index), c.starts);
+        EXPECT_EQ(book.program.user.sortedCount, book.program.user.recordCount);
+        expectSettled(book);
+    }
+}
+
+TEST(AlphabetizeNewRecords, FilesSeveralNamesInRecordOrderAndFlushesOnlyWhenDue) {
+    WatchedBook book;
+    book.write({person("Moss", "Ian"), person("Ward")});
+    appendNames(book.program, {person("Moss", "Ian"), person("Adams"), person("moss", "ian")});
+    store::alphabetizeNewRecords(book.program);
+
+    EXPECT_EQ(filedOrder(book.program), (std::vector<int>{6, 3, 5, 7, 4}));
+    EXPECT_EQ(startsText(book.program.index), "A=3 M=4 W=7");
+    expectSettled(book);
+    // The screen is sent once when drawn; during the run the backend decides.
+    EXPECT_EQ(book.log.flushes, 1);
+    EXPECT_GE(book.log.flushesIfDue, static_cast<int>(book.log.compared.size()));
+}
+
+TEST(ProgressScreen, ShowsTheMessageAndTheNamesInTheirColours) {
+    WatchedBook book;
+    book.write({person("Adams"), person("Clark")});
+    appendNames(book.program, {person("Baker")});
+    store::alphabetizeNewRecords(book.program);
+
+    const auto& screen = book.machine.console;
+    const auto frame = platform::Attr{5, 0}, regular = platform::Attr{0, 7};
+    EXPECT_EQ(screen.rowText(1, 32, 48), " 5 names in use. ") << screen.dump();
+    for (int row = 10; row <= 16; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(screen.attrAt(row, 11), (platform::Attr{0, 0}));
+        EXPECT_EQ(screen.attrAt(row, 69), (platform::Attr{0, 0}));
+        if (row == 13) continue;
+        EXPECT_EQ(screen.rowText(row, 12, 68), std::string(57, ' '));
+        EXPECT_EQ(screen.attrAt(row, 12), regular);
+        EXPECT_EQ(screen.attrAt(row, 68), regular);
+    }
+    EXPECT_EQ(screen.rowText(13, 12, 68),
+              "   " + std::string(store::ProgressScreen::kMessage) + "   ");
+    EXPECT_EQ(store::ProgressScreen::kMessage.size(), 51u);
+    EXPECT_EQ(screen.attrAt(13, 14), regular);
+    EXPECT_EQ(screen.attrAt(13, 15), frame);
+    EXPECT_EQ(screen.attrAt(13, 65), frame);
+    EXPECT_EQ(screen.attrAt(13, 66), regular);
+    // The name being filed, and the last one it was compared with: 20 characters between blanks.
+    EXPECT_EQ(screen.rowText(5, 29, 52), "  " + padded("Baker", 20) + "  ");
+    EXPECT_EQ(screen.rowText(7, 29, 52), "  " + padded("Clark", 20) + "  ");
+    for (int row : {5, 7})
+        for (int col : {30, 51})
+            EXPECT_EQ(screen.attrAt(row, col), frame) << row << "," << col;
+}
+
+TEST(ProgressScreen, RunWithNothingToFileStillShowsAndSaves) {
+    WatchedBook book;
+    book.write({person("Adams")});
+    book.program.index.lastFiledRecord = book.program.user.recordCount;
+    std::filesystem::remove(book.dir.path() / store::kSortIndexFile);
+    book.machine.console.put(5, 30, "stale", {7, 0});
+    store::alphabetizeNewRecords(book.program);
+
+    EXPECT_EQ(book.machine.console.rowText(13, 15, 65), store::ProgressScreen::kMessage);
+    EXPECT_EQ(book.machine.console.rowText(5), std::string(80, ' '));
+    EXPECT_EQ(filedOrder(book.program), (std::vector<int>{3}));
+    expectSettled(book);
+}
+
+// Letter-only family names with repeats, in an order unlike the sorted one.
+std::vector<AddressRecord> scrambledNames() {
+    const char* families[] = {"Smith", "smith", "Lee",    "Ng",      "Nguyen", "O'Brien", "MacLeod",
+                              "Mack",  "van Dyke", "Zhou", "Abbott", "Young",  "Bell",    "Bellamy"};
+    const char* firsts[] = {"Ann", "", "Ben", "ann"};
+    std::vector<AddressRecord> names;
+    for (const char* family : families)
+        for (const char* first : firsts)
+            names.push_back(person(family, first, std::to_string(names.size())));
+    std::shuffle(names.begin(), names.end(), std::mt19937(7));
+    return names;
+}
+
+TEST(RedoAlphabeticalOrder, RebuildsAscendingOrderWithEqualKeysInRecordOrder) {
+    WatchedBook book;
+    // The fixture writes the order as a stable sort of the keys with each bucket's first position:
+    // what a redo must rebuild from any index, however damaged.
+    book.write(scrambledNames());
+    const std::string sorted = book.file(store::kSortIndexFile);
+    auto& index = book.program.index;
+    std::reverse(index.position.begin() + 3, index.position.begin() + book.program.user.recordCount + 1);
+    index.letterStart.fill(-300);
+    index.letterStart[5] = 32767;
+    book.program.user.sortedCount = 17;
+    const std::string userData = book.file(store::kUserDataFile);
+
+    store::redoAlphabeticalOrder(book.program);
+
+    EXPECT_EQ(book.file(store::kSortIndexFile), sorted);
+    EXPECT_EQ(book.program.user.sortedCount, book.program.user.recordCount);
+    EXPECT_TRUE(book.program.records.isOpen());
+    expectSettled(book);
+    // The redo saves the order only; the user data file takes the count at its next save.
+    EXPECT_EQ(book.file(store::kUserDataFile), userData);
+}
+
+TEST(RedoAlphabeticalOrder, BookOfFewerThanThreeRecordsKeepsCountsItHas) {
+    struct Case {
+        int recordCount;
+        const char* positions; // the lines after the 27 letter starts
+        const char* starts;
+    };
+    const Case cases[] = {
+        {0, "", ""},
+        {1, " 1 \r\n", ""},
+        {2, " 1 \r\n 2 \r\n", ""},
+        {3, " 1 \r\n 2 \r\n 3 \r\n", "P=3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recordCount);
+        WatchedBook book;
+        book.write({person("Park")});
+        book.program.user.recordCount = static_cast<std::int16_t>(c.recordCount);
+        book.program.index.letterStart[16] = 3;
+        store::redoAlphabeticalOrder(book.program);
+
+        EXPECT_EQ(book.program.user.sortedCount, c.recordCount);
+        EXPECT_EQ(startsText(book.program.index), c.starts);
+        std::string expected;
+        for (int b = 1; b <= store::kBucketCount; ++b)
+            expected += b == 16 && c.recordCount == 3 ? " 3 \r\n" : " 0 \r\n";
+        EXPECT_EQ(book.file(store::kSortIndexFile), expected + c.positions);
+        expectSettled(book);
+    }
+}
+
+TEST(AlphabetizeNewRecords, WildLetterStartNeverReachesTheReservedPositions) {
+    struct Case {
+        int start; // of bucket B, where the new name files
+        std::vector<int> order;
+        int startAfter;
+    };
+    const Case cases[] = {
+        {1, {3, 6, 4, 5}, 1},          {2, {3, 6, 4, 5}, 2},
+        {-7, {3, 6, 4, 5}, -7},        {-32768, {3, 6, 4, 5}, -32768},
+        {400, {3, 4, 5, 6}, 400},      {32767, {3, 4, 5, 6}, 32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        WatchedBook book;
+        book.write({person("Adams"), person("Brown"), person("Clark")});
+        book.program.index.letterStart[2] = static_cast<std::int16_t>(c.start);
+        appendNames(book.program, {person("Baker")});
+        store::alphabetizeNewRecords(book.program);
+
+        EXPECT_EQ(filedOrder(book.program), c.order);
+        EXPECT_EQ(book.program.index.letterStart[2], c.startAfter);
+        EXPECT_EQ(book.program.index.letterStart[3], 6);
+        expectSettled(book);
+    }
+}
+
+TEST(AlphabetizeNewRecords, SortedCountThatDisagreesWithTheBook) {
+    struct Case {
+        int sortedCount;
+        int filedAt; // where record 5 ends up; 0: the run fails
+        int sortedAfter;
+    };
+    // Positions past the loaded ones hold 0, which reads record 1: harmless, and never reached
+    // here, since Clark ends the scan.
+    const Case cases[] = {{0, 3, 3}, {1, 3, 3}, {10, 4, 11}, {499, 4, 500}, {500, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sortedCount);
+        WatchedBook book;
+        book.write({person("Adams"), person("Clark")});
+        const std::string before = book.file(store::kSortIndexFile);
+        book.program.user.sortedCount = static_cast<std::int16_t>(c.sortedCount);
+        appendNames(book.program, {person("Baker")});
+        if (c.filedAt == 0) {
+            EXPECT_THROW(store::alphabetizeNewRecords(book.program), platform::RunFailure);
+            EXPECT_EQ(book.file(store::kSortIndexFile), before);
+            continue;
+        }
+        store::alphabetizeNewRecords(book.program);
+        EXPECT_EQ(book.program.index.position[c.filedAt], 5);
+        EXPECT_EQ(book.program.user.sortedCount, c.sortedAfter);
+        expectSettled(book);
+    }
+}
+
+} // namespace
