@@ -48,16 +48,13 @@ void settlePointer(store::BrowseState& state, unsigned char scan, int last) {
     if (pastLast()) {
         switch (scan) {
         case scan::Up:
-        case scan::Down: state.pointerRow = kFirstRow; break;
+        case scan::Down:
+        case scan::Left: state.pointerRow = kFirstRow; break;
         case scan::Right: state.pointerColumn = kLeftPointerColumn; break;
-        case scan::Left:
-            state.pointerRow = kFirstRow;
-            if (pastLast()) state.pointerColumn = kLeftPointerColumn; // a page of a single name
-            break;
         default: break;
         }
-        // The moves above always end on a name; only a page that changed under the pointer
-        // could still leave it past the last one. The first cell holds a name on every page.
+        // Left on a page of a single name, or a page that changed under the pointer: the first
+        // cell holds a name on every page.
         if (pastLast()) {
             state.pointerRow = kFirstRow;
             state.pointerColumn = kLeftPointerColumn;
