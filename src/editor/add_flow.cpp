@@ -27,9 +27,9 @@ void showBookFull(shell::Program& program) {
 bool addNames(shell::Program& program) {
     auto& records = program.records;
     program.index.lastFiledRecord = program.user.recordCount;
-    int last = program.user.recordCount; // the last record this flow has written
-    // New names are written at once but counted only at the end, so the header keeps the old
-    // count and an add that never ends leaves them uncounted, to be shown again next time.
+    // The last record in use. New names are written at once but counted only at the end: the
+    // header keeps the old count, and an add that never ends leaves them to be shown again.
+    int last = program.user.recordCount;
     for (;;) {
         drawFormScreen(program, kAddStatus);
         const int n = last + 1;
