@@ -34,6 +34,7 @@ public:
     int recordsInFile();
 
     void setField(int i, std::string_view text) { buffer.setField(i, text); }
+    void setField(Field f, std::string_view text) { buffer.setField(f, text); }
     void copyToWorking();
     void trimWorking();
 

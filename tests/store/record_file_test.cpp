@@ -1,0 +1,224 @@
+#include "support/book_fixture.hpp"
+
+#include "platform/run_failure.hpp"
+#include "store/record_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+using platform::RunFailure;
+using store::AddressRecord;
+using store::Field;
+using store::kRecordLength;
+using store::RecordFile;
+using testing_support::makeRecord;
+using testing_support::person;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+std::string bytesOf(const AddressRecord& record) { return {record.bytes.begin(), record.bytes.end()}; }
+
+// A record file of the given records in a fresh directory.
+struct RecordBook {
+    TempDir dir;
+    std::filesystem::path path = dir.path() / store::kRecordFile;
+    RecordFile records{path};
+
+    explicit RecordBook(const std::vector<AddressRecord>& names = {}) {
+        std::string bytes;
+        for (const auto& r : names)
+            bytes += bytesOf(r);
+        if (!names.empty()) writeFile(path, bytes);
+    }
+    std::string bytes() const { return readFile(path); }
+};
+
+const std::vector<AddressRecord> kThree = {person("Head"), person("Owner"), person("Third")};
+
+TEST(RecordFile, NumberBelowOneReadsRecordOneAndWritesGoThere) {
+    for (int n : {0, -1, -32768}) {
+        SCOPED_TRACE(n);
+        RecordBook book(kThree);
+        book.records.readRecord(n);
+        EXPECT_EQ(book.records.currentRecordNumber(), 1);
+        EXPECT_EQ(bytesOf(book.records.buffer), bytesOf(kThree[0]));
+
+        book.records.setField(Field::note, "changed");
+        book.records.writeRecord(book.records.currentRecordNumber());
+        EXPECT_EQ(book.bytes().substr(0, kRecordLength), bytesOf(book.records.buffer));
+    }
+}
+
+TEST(RecordFile, MissingFileIsCreatedEmptyAndReadsBlank) {
+    RecordBook book;
+    book.records.readRecord(1);
+    book.records.copyToWorking();
+    book.records.trimWorking();
+    for (const auto& text : book.records.working)
+        EXPECT_EQ(text, "");
+    EXPECT_TRUE(std::filesystem::exists(book.path));
+    EXPECT_EQ(std::filesystem::file_size(book.path), 0u);
+}
+
+TEST(RecordFile, BytesPastTheEndReadAsBlanks) {
+    RecordBook book;
+    const std::string partial = bytesOf(kThree[0]) + bytesOf(kThree[1]).substr(0, 100);
+    writeFile(book.path, partial);
+    struct Case {
+        int n;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {2, bytesOf(kThree[1]).substr(0, 100) + std::string(kRecordLength - 100, ' ')},
+        {3, std::string(kRecordLength, ' ')},
+        {500, std::string(kRecordLength, ' ')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        book.records.readRecord(c.n);
+        EXPECT_EQ(book.records.currentRecordNumber(), c.n);
+        EXPECT_EQ(bytesOf(book.records.buffer), c.expected);
+    }
+    EXPECT_EQ(book.bytes(), partial);
+}
+
+TEST(RecordFile, WriteChangesOnlyItsOwnRecord) {
+    const AddressRecord changed = person("Changed", "Name", "555-0100");
+    const std::string three = bytesOf(kThree[0]) + bytesOf(kThree[1]) + bytesOf(kThree[2]);
+    const std::string blank(kRecordLength, ' ');
+    struct Case {
+        const char* what;
+        std::string before;
+        int n;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"in place", three, 2, bytesOf(kThree[0]) + bytesOf(changed) + bytesOf(kThree[2])},
+        {"one past the end grows by one record", three, 4, three + bytesOf(changed)},
+        {"a gap before it is filled with blanks, never zero bytes", three, 6,
+         three + blank + blank + bytesOf(changed)},
+        {"a partial last record keeps its bytes, the rest turns blank",
+         three.substr(0, 2 * kRecordLength + 10), 4,
+         three.substr(0, 2 * kRecordLength + 10) + std::string(kRecordLength - 10, ' ') + bytesOf(changed)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordBook book;
+        writeFile(book.path, c.before);
+        book.records.buffer = changed;
+        book.records.writeRecord(c.n);
+        EXPECT_EQ(book.bytes(), c.after);
+    }
+}
+
+TEST(RecordFile, RecordsRoundTripByteForByte) {
+    // Every byte value, code page 437 letters and zero bytes from an old file included.
+    std::string bytes(4 * kRecordLength, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 % 256);
+    RecordBook book;
+    writeFile(book.path, bytes);
+    for (int n = 4; n >= 1; --n) {
+        book.records.readRecord(n);
+        book.records.writeRecord(n);
+    }
+    EXPECT_EQ(book.bytes(), bytes);
+}
+
+TEST(RecordFile, SetFieldCutsOrPadsToTheWidthAndLeavesNeighboursAlone) {
+    struct Case {
+        Field field;
+        const char* text;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {Field::po_box, "RR 2", "RR 2  "},
+        {Field::po_box, "1234567", "123456"},
+        {Field::home_area, "613", "613"},
+        {Field::title, "", "            "},
+        {Field::note, "  leading blanks stay", "  leading blanks stay                         "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordBook book;
+        book.records.buffer = makeRecord({{Field::street_no, "#"}, {Field::home_phone, "#"}});
+        const AddressRecord before = book.records.buffer;
+        book.records.setField(c.field, c.text);
+        EXPECT_EQ(book.records.buffer.field(c.field), c.stored);
+        for (int i = 0; i < store::kFieldCount; ++i) {
+            if (i != store::fieldNumber(c.field)) {
+                EXPECT_EQ(book.records.buffer.field(i), before.field(i)) << i;
+            }
+        }
+    }
+}
+
+TEST(RecordFile, WorkingRecordIsTheFieldsThenTrimmedOfBlanksOnly) {
+    struct Case {
+        const char* stored;
+        const char* trimmed;
+    };
+    const Case cases[] = {
+        {"  word", "  word"},
+        {"", ""},
+        {"two  words", "two  words"},
+        {"tab\t", "tab\t"},
+        {"exactly twenty chars", "exactly twenty chars"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        RecordBook book;
+        book.records.setField(Field::family_name, c.stored);
+        book.records.copyToWorking();
+        EXPECT_EQ(book.records.working[store::fieldNumber(Field::family_name)].size(), 20u);
+        book.records.trimWorking();
+        EXPECT_EQ(book.records.working[store::fieldNumber(Field::family_name)], c.trimmed);
+        EXPECT_EQ(book.records.working[store::fieldNumber(Field::note)], "");
+    }
+}
+
+TEST(RecordFile, FailuresOfTheFileSystemAreRunFailures) {
+    using Path = std::filesystem::path;
+    struct Case {
+        const char* what;
+        // Makes the record file's place in the directory fail; returns the record file's path.
+        std::function<Path(const Path& dir)> prepare;
+        std::function<void(RecordFile&)> operation;
+    };
+    const auto read = [](RecordFile& f) { f.readRecord(1); };
+    const auto write = [](RecordFile& f) { f.writeRecord(1); };
+    const auto asDirectory = [](const Path& dir) {
+        std::filesystem::create_directory(dir / store::kRecordFile);
+        return dir / store::kRecordFile;
+    };
+    // Reads and writes by position fail on a pipe, whoever runs the test.
+    const auto asPipe = [](const Path& dir) {
+        ::mkfifo((dir / store::kRecordFile).c_str(), 0600);
+        return dir / store::kRecordFile;
+    };
+    const auto onFullDisk = [](const Path& dir) {
+        std::filesystem::create_symlink("/dev/full", dir / store::kRecordFile);
+        return dir / store::kRecordFile;
+    };
+    const auto inMissingDirectory = [](const Path& dir) { return dir / "gone" / store::kRecordFile; };
+    const Case cases[] = {
+        {"open: the name is a directory", asDirectory, read},
+        {"open: the book's directory is gone", inMissingDirectory, read},
+        {"read: a pipe", asPipe, read},
+        {"write: a pipe", asPipe, write},
+        {"write: the disk is full", onFullDisk, write},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        RecordFile records(c.prepare(dir.path()));
+        EXPECT_THROW(c.operation(records), RunFailure);
+    }
+}
+
+} // namespace
