@@ -5,6 +5,7 @@
 #include "shell/program.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <string>
 #include <string_view>
@@ -96,6 +97,7 @@ void showPointedName(Program& program) {
 } // namespace
 
 void openAt(Program& program, int bucket) {
+    assert(bucket >= 1 && bucket <= store::kBucketCount);
     auto& state = program.browse;
     state.pageTop = openingPageTop(program.index.letterStart[bucket], lastName(program));
     state.pointerRow = kFirstRow;
@@ -144,13 +146,13 @@ void placePointer(Program& program, Key lastKey) {
     screen.print(state.pointerRow, state.pointerColumn, std::string(1, kPointer));
 }
 
-void openBook(Program& program, Key key) {
-    openAt(program, bucketOf(key));
+void openBook(Program& program, Key opening) {
+    openAt(program, bucketOf(opening));
     for (;;) {
-        key = program.screen.nextKey();
+        const Key key = program.screen.nextKey();
         if (!key.isExtended()) {
             if (const int bucket = bucketOf(key); bucket < store::kBucketCount)
-                openAt(program, bucket); // the record file stays open
+                openAt(program, bucket); // the record file is open already: it stays so
             else if (key.is(platform::keys::Enter))
                 showPointedName(program);
             continue; // any other ordinary key: nothing

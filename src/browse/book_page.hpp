@@ -11,9 +11,9 @@ namespace browse {
 // The open book (the BookPage): 22 names a page with a pointer, paging, letter jumps and the
 // detail panel. The record file is open while it is shown.
 
-// Opens the book at the letter of `key` (any key that is not a letter opens bucket 27) and runs
+// Opens the book at the letter of the `opening` key (any other key opens bucket 27) and runs
 // its key loop. Returns after F10, with the record file closed and the screen cleared.
-void openBook(shell::Program& program, platform::Key key);
+void openBook(shell::Program& program, platform::Key opening);
 
 // Sets pageTop from the letter start of `bucket` (1-26 for A-Z, 27 for the rest), puts the
 // pointer on the first name and draws the whole screen: what a flow calls to open the book anew.

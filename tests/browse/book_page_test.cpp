@@ -13,7 +13,6 @@ using testing_support::person;
 
 const std::string kStatus =
     " F2/EDIT  F3/OTHER  F4/Add name  PRINT F5/6/7 Label/List/Total  F10/CLOSE BOOK ";
-const std::string kBlankEntry = std::string(26, ' ') + "<        >";
 
 void expectFrameHelpAndStatus(const platform::MemoryConsole& console) {
     EXPECT_EQ(console.rowText(5, 1, 79), "\xda" + std::string(38, '\xc4') + "\xc2" + std::string(38, '\xc4') + "\xbf");
@@ -86,7 +85,7 @@ TEST(BookScreen, DamagedIndexEntriesReadLikeRecordsDo) {
     book.program.index.position[6] = -300;
     testing_support::runBook(book, Key::extended(platform::scan::Home));
     const auto& console = book.machine.console;
-    EXPECT_EQ(console.rowText(7, 43, 78), kBlankEntry);
+    EXPECT_EQ(console.rowText(7, 43, 78), std::string(26, ' ') + "<        >");
     EXPECT_EQ(console.rowText(8, 3, 38), "* KARDELLO *    ADDRESSES <        >");
     EXPECT_EQ(console.rowText(8, 43, 78), "* KARDELLO *    ADDRESSES <        >");
     EXPECT_EQ(console.rowText(9, 3, 38), "Name 007        First     <555-0107>");
