@@ -1,7 +1,16 @@
 target_sources(kardello_tests PRIVATE
   support/store_fixture.cpp
   store/alphabetize_test.cpp
+  store/demo_book_test.cpp
   store/record_file_test.cpp
   store/sort_index_test.cpp
   store/user_data_test.cpp
 )
+
+set_source_files_properties(store/demo_book_test.cpp PROPERTIES
+  COMPILE_DEFINITIONS "KARDELLO_DEMO_DIR=\"${PROJECT_SOURCE_DIR}/examples/demo\"")
+
+# Writes examples/demo: see the comment at its top.
+add_executable(kardello_make_demo ${PROJECT_SOURCE_DIR}/examples/demo/make_demo_book.cpp)
+target_link_libraries(kardello_make_demo PRIVATE kardello_core)
+kardello_warnings(kardello_make_demo)
