@@ -1,3 +1,137 @@
+// How long a redo of the alphabetical order takes on a full book of 500 names, with the progress
+// screen drawn into memory and through the real terminal backend.
+#include "platform/memory_platform.hpp"
+#include "platform/terminal.hpp"
+#include "shell/program.hpp"
+#include "store/alphabetize.hpp"
+#include "store/new_book.hpp"
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <pty.h>
+#include <random>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+enum class Entry { shuffled, worstCase };
+
+// A book directory, removed with its files.
+class BenchBook {
+public:
+    // 498 names after the two reserved records. Shuffled: initials spread over A-Z. Worst case:
+    // one initial, entered in ascending order, so every filing scans every name filed before it.
+    explicit BenchBook(Entry entry) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kardello-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+        store::writeNewBook(dir_, "12-22-2026");
+
+        std::mt19937 random(42);
+        std::vector<std::string> families;
+        for (int i = 0; i < store::kMaxRecords - 2; ++i) {
+            std::string family(1, entry == Entry::worstCase ? 'M' : static_cast<char>('A' + random() % 26));
+            for (int n = 4 + static_cast<int>(random() % 8); n > 0; --n)
+                family += static_cast<char>('a' + random() % 26);
+            families.push_back(family);
+        }
+        if (entry == Entry::worstCase) std::sort(families.begin(), families.end());
+
+        store::RecordFile records(dir_ / store::kRecordFile);
+        for (std::size_t i = 0; i < families.size(); ++i) {
+            records.buffer = store::AddressRecord{};
+            records.setField(store::Field::family_name, families[i]);
+            records.setField(store::Field::first_name, "Pat");
+            records.writeRecord(3 + static_cast<int>(i));
+        }
+        // Any order will do: the redo builds its own.
+        store::SortIndex index;
+        for (int p = 1; p <= store::kMaxRecords; ++p)
+            index.position[p] = static_cast<std::int16_t>(p);
+        store::saveSortIndex(dir_, index, store::kMaxRecords);
+        store::UserData user = store::loadUserData(dir_);
+        user.recordCount = user.sortedCount = store::kMaxRecords;
+        store::saveUserData(dir_, user, "12-22-2026");
+    }
+    ~BenchBook() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    void load(shell::Program& program) const {
+        program.user = store::loadUserData(dir_);
+        program.index = store::loadSortIndex(dir_, program.user.recordCount);
+    }
+    const std::filesystem::path& dir() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+};
+
+void redo(benchmark::State& state, platform::Platform& platform) {
+    const BenchBook book(static_cast<Entry>(state.range(0)));
+    shell::Program program(platform, book.dir());
+    book.load(program);
+    for (auto _ : state)
+        store::redoAlphabeticalOrder(program);
+    state.SetLabel(state.range(0) == 0 ? "500 names, shuffled" : "500 names, one initial, ascending");
+}
+
+void BM_RedoInMemory(benchmark::State& state) {
+    platform::MemoryPlatform machine;
+    redo(state, machine.platform);
+}
+
+void BM_RedoOnTerminalToDevNull(benchmark::State& state) {
+    std::FILE* out = std::fopen("/dev/null", "w");
+    std::FILE* in = std::fopen("/dev/null", "r");
+    {
+        platform::TerminalPlatform terminal(out, in);
+        redo(state, terminal.platform());
+    }
+    std::fclose(out);
+    std::fclose(in);
+}
+
+// A pseudo-terminal whose other end is read as fast as it is written, as a terminal emulator does.
+void BM_RedoOnPseudoTerminal(benchmark::State& state) {
+    int master = -1, slave = -1;
+    winsize size{};
+    size.ws_row = platform::kRows;
+    size.ws_col = platform::kColumns;
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    std::atomic<long> sent{0};
+    std::thread reader([master, &sent] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+            sent += n;
+    });
+    std::FILE* out = ::fdopen(slave, "w");
+    std::FILE* in = ::fdopen(::dup(slave), "r");
+    {
+        platform::TerminalPlatform terminal(out, in);
+        redo(state, terminal.platform());
+    }
+    std::fclose(out);
+    std::fclose(in);
+    reader.join(); // reading ends once no one holds the terminal's side open
+    ::close(master);
+    // What reached the terminal per redo: the progress screen is seen, but not once per comparison.
+    state.counters["bytes_sent"] = benchmark::Counter(static_cast<double>(sent), benchmark::Counter::kAvgIterations);
+}
+
+} // namespace
+
+BENCHMARK(BM_RedoInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoOnTerminalToDevNull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoOnPseudoTerminal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
