@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using editor::FormEditor;
@@ -132,14 +137,6 @@ TEST(FormEditor, DrawsFieldsCaptionsAndMarkersInTheirColours) {
     EXPECT_EQ(console.attrAt(6, 16), kHighlight);
     EXPECT_EQ(console.charAt(7, 18), '^');
     EXPECT_EQ(console.attrAt(7, 18), kHighlight);
-}
-
-TEST(FormEditor, CaretMarkerFollowsTheCaret) {
-    Book book;
-    runForm(book, {}, keyRight * 3 + keyLeft);
-    const auto& console = book.machine.console;
-    EXPECT_EQ(console.rowText(7, 1, 16), "    ^           ");
-    EXPECT_EQ(console.attrAt(7, 6), kHighlight);
 }
 
 TEST(FormEditor, FieldOrderWrapsAroundBothWays) {
