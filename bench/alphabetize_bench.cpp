@@ -87,15 +87,18 @@ void BM_RedoInMemory(benchmark::State& state) {
     redo(state, machine.platform);
 }
 
-void BM_RedoOnTerminalToDevNull(benchmark::State& state) {
-    std::FILE* out = std::fopen("/dev/null", "w");
-    std::FILE* in = std::fopen("/dev/null", "r");
+// The terminal backend on these streams, which it closes when done.
+void redoOnTerminal(benchmark::State& state, std::FILE* out, std::FILE* in) {
     {
         platform::TerminalPlatform terminal(out, in);
         redo(state, terminal.platform());
     }
     std::fclose(out);
     std::fclose(in);
+}
+
+void BM_RedoOnTerminalToDevNull(benchmark::State& state) {
+    redoOnTerminal(state, std::fopen("/dev/null", "w"), std::fopen("/dev/null", "r"));
 }
 
 // A pseudo-terminal whose other end is read as fast as it is written, as a terminal emulator does.
@@ -114,18 +117,12 @@ void BM_RedoOnPseudoTerminal(benchmark::State& state) {
         for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
             sent += n;
     });
-    std::FILE* out = ::fdopen(slave, "w");
-    std::FILE* in = ::fdopen(::dup(slave), "r");
-    {
-        platform::TerminalPlatform terminal(out, in);
-        redo(state, terminal.platform());
-    }
-    std::fclose(out);
-    std::fclose(in);
+    redoOnTerminal(state, ::fdopen(slave, "w"), ::fdopen(::dup(slave), "r"));
     reader.join(); // reading ends once no one holds the terminal's side open
     ::close(master);
     // What reached the terminal per redo: the progress screen is seen, but not once per comparison.
-    state.counters["bytes_sent"] = benchmark::Counter(static_cast<double>(sent), benchmark::Counter::kAvgIterations);
+    state.counters["bytes_sent"] =
+        benchmark::Counter(static_cast<double>(sent), benchmark::Counter::kAvgIterations);
 }
 
 } // namespace

@@ -23,9 +23,8 @@ void fileRecord(RecordFile& records, SortIndex& index, int filled, int r, Progre
     const int bucket = letterBucket(key);
 
     // A start read from a damaged file may point anywhere: never before position 3, and the scan
-    // ends at the last filled position whatever the start says.
-    const int start = std::max<int>(index.letterStart[bucket] > 0 ? index.letterStart[bucket] : 0,
-                                    kFirstFiledPosition);
+    // ends at the last filled position whatever the start says. An unset start is 0.
+    const int start = std::max<int>(index.letterStart[bucket], kFirstFiledPosition);
     int at = filled + 1;
     for (int p = start; p <= filled; ++p) {
         records.readRecord(index.position[p]);
@@ -70,26 +69,20 @@ void alphabetizeNewRecords(shell::Program& program) {
 }
 
 void redoAlphabeticalOrder(shell::Program& program) {
-    RecordFile& records = program.records;
     SortIndex& index = program.index;
-    UserData& user = program.user;
-    records.openRecordFile();
-
     index.letterStart.fill(0);
-    std::fill(index.position.begin() + 1, index.position.end(), 0);
+    index.position.fill(0);
     index.position[1] = 1;
     index.position[2] = 2;
-    // Record 3 is the seed; a book without it has nothing to alphabetize, and the counts must not
-    // claim records it does not have.
-    int seeded = std::min<int>(user.recordCount, kFirstFiledPosition - 1);
-    if (user.recordCount >= kFirstFiledPosition) {
+    // Record 3 is the seed. A book without it has nothing to file, and its counts must not claim
+    // records it does not have.
+    const int seeded = std::min<int>(program.user.recordCount, kFirstFiledPosition);
+    if (seeded == kFirstFiledPosition) {
         index.position[3] = 3;
-        records.readRecord(3);
-        index.letterStart[letterBucket(sortKey(records.buffer))] = 3;
-        seeded = kFirstFiledPosition;
+        program.records.readRecord(3);
+        index.letterStart[letterBucket(sortKey(program.records.buffer))] = 3;
     }
-    index.lastFiledRecord = static_cast<std::int16_t>(seeded);
-    user.sortedCount = static_cast<std::int16_t>(seeded);
+    index.lastFiledRecord = program.user.sortedCount = static_cast<std::int16_t>(seeded);
     alphabetizeNewRecords(program);
 }
 

@@ -43,9 +43,9 @@ SortIndex parseSortIndex(std::string_view bytes, int recordCount) {
     // Letter starts may hold anything: whoever uses one bounds it.
     for (int b = 1; b <= kBucketCount; ++b)
         index.letterStart[b] = next();
-    // Every position leads to a record, so it must hold a number a book can have. One above the
-    // count of names is allowed: a run that saved this file but not the user data file leaves
-    // the numbers of the names it added.
+    // Every position leads to a record, so it must hold a number a book can have. Numbers above
+    // the count of names are allowed: a run that saved this file but not the user data file
+    // leaves those of the names it added.
     for (int p = 1; p <= recordCount; ++p) {
         index.position[p] = next();
         if (index.position[p] < 1 || index.position[p] > kMaxRecords)
