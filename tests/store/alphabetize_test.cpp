@@ -2,7 +2,6 @@
 
 #include "platform/run_failure.hpp"
 #include "store/alphabetize.hpp"
-#include "store/progress_screen.hpp"
 #include "store/user_data.hpp"
 
 #include <gtest/gtest.h>
@@ -18,6 +17,8 @@ using testing_support::filedOrder;
 using testing_support::person;
 using testing_support::startsText;
 using testing_support::WatchedBook;
+
+constexpr const char* kMessage = " Your names are being alphabetized... please wait. ";
 
 std::string padded(std::string_view text, std::size_t width) {
     std::string out(text);
@@ -122,9 +123,7 @@ TEST(ProgressScreen, ShowsTheMessageAndTheNamesInTheirColours) {
         EXPECT_EQ(screen.attrAt(row, 12), regular);
         EXPECT_EQ(screen.attrAt(row, 68), regular);
     }
-    EXPECT_EQ(screen.rowText(13, 12, 68),
-              "   " + std::string(store::ProgressScreen::kMessage) + "   ");
-    EXPECT_EQ(store::ProgressScreen::kMessage.size(), 51u);
+    EXPECT_EQ(screen.rowText(13, 12, 68), std::string("   ") + kMessage + "   ");
     EXPECT_EQ(screen.attrAt(13, 14), regular);
     EXPECT_EQ(screen.attrAt(13, 15), frame);
     EXPECT_EQ(screen.attrAt(13, 65), frame);
@@ -145,7 +144,7 @@ TEST(ProgressScreen, RunWithNothingToFileStillShowsAndSaves) {
     book.machine.console.put(5, 30, "stale", {7, 0});
     store::alphabetizeNewRecords(book.program);
 
-    EXPECT_EQ(book.machine.console.rowText(13, 15, 65), store::ProgressScreen::kMessage);
+    EXPECT_EQ(book.machine.console.rowText(13, 15, 65), kMessage);
     EXPECT_EQ(book.machine.console.rowText(5), std::string(80, ' '));
     EXPECT_EQ(filedOrder(book.program), (std::vector<int>{3}));
     expectSettled(book);
