@@ -5,8 +5,8 @@
 #include "shell/program.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <array>
+#include <cassert>
 #include <string>
 #include <string_view>
 
@@ -41,8 +41,12 @@ constexpr int kDividerColumn = 40;
 // Placing the pointer after a full draw or a page turn: no correction by a move.
 constexpr Key kNoMove = Key::extended(0);
 
-int lastName(const Program& program) { return lastPosition(program.user.recordCount); }
-bool hasNames(const Program& program) { return lastName(program) >= 1; }
+int lastName(const Program& program) {
+    return lastPosition(program.user.recordCount);
+}
+bool hasNames(const Program& program) {
+    return lastName(program) >= 1;
+}
 
 int bucketOf(Key key) {
     return key.isExtended() ? store::kBucketCount : store::letterBucket(key.ch);
@@ -161,14 +165,19 @@ void openBook(Program& program, Key opening) {
         case scan::Left:
         case scan::Right:
         case scan::Up:
-        case scan::Down: moveOnPage(program, key); break;
+        case scan::Down:
+            moveOnPage(program, key);
+            break;
         case scan::PgUp:
-        case scan::PgDn: turnPage(program, key); break;
+        case scan::PgDn:
+            turnPage(program, key);
+            break;
         case scan::F10:
             program.records.closeRecordFile();
             program.screen.clearToBlack();
             return;
-        default: break; // any other function or cursor key: nothing
+        default:
+            break; // any other function or cursor key: nothing
         }
     }
 }

@@ -15,8 +15,10 @@ const std::string kStatus =
     " F2/EDIT  F3/OTHER  F4/Add name  PRINT F5/6/7 Label/List/Total  F10/CLOSE BOOK ";
 
 void expectFrameHelpAndStatus(const platform::MemoryConsole& console) {
-    EXPECT_EQ(console.rowText(5, 1, 79), "\xda" + std::string(38, '\xc4') + "\xc2" + std::string(38, '\xc4') + "\xbf");
-    EXPECT_EQ(console.rowText(17, 1, 79), "\xc0" + std::string(38, '\xc4') + "\xc1" + std::string(38, '\xc4') + "\xd9");
+    EXPECT_EQ(console.rowText(5, 1, 79),
+              "\xda" + std::string(38, '\xc4') + "\xc2" + std::string(38, '\xc4') + "\xbf");
+    EXPECT_EQ(console.rowText(17, 1, 79),
+              "\xc0" + std::string(38, '\xc4') + "\xc1" + std::string(38, '\xc4') + "\xd9");
     for (int row = 6; row <= 16; ++row)
         for (int column : {1, 40, 79}) {
             EXPECT_EQ(console.charAt(row, column), 179) << row << "," << column;
@@ -25,7 +27,8 @@ void expectFrameHelpAndStatus(const platform::MemoryConsole& console) {
     EXPECT_EQ(console.rowText(1, 31, 48), " 60 names in use. ");
     EXPECT_EQ(console.rowText(19, 12, 57), " Use the  ARROW  keys to  navigate this page. ");
     EXPECT_EQ(console.rowText(21, 12, 57), " PgUp / PgDn (Num Lock off) for a fresh page. ");
-    EXPECT_EQ(console.rowText(23, 12, 71), " Press the ENTER or RETURN key to see all your information. ");
+    EXPECT_EQ(console.rowText(23, 12, 71),
+              " Press the ENTER or RETURN key to see all your information. ");
     EXPECT_EQ(console.attrAt(19, 12), (Attr{7, 1}));
     EXPECT_EQ(console.rowText(25, 1, 79), kStatus);
     EXPECT_EQ(console.attrAt(25, 79), (Attr{7, 1}));
@@ -74,14 +77,15 @@ TEST(BookScreen, DrawPageLeavesCellsAfterTheLastNameAndEndsOnIt) {
     EXPECT_EQ(console.rowText(9, 3, 6), "left");
     EXPECT_EQ(console.rowText(16, 43, 47), "right");
     EXPECT_EQ(book.program.records.currentRecordNumber(), 30);
-    EXPECT_EQ(book.program.records.buffer.field(store::Field::family_name).substr(0, 8), "Name 030");
+    EXPECT_EQ(book.program.records.buffer.field(store::Field::family_name).substr(0, 8),
+              "Name 030");
 }
 
 TEST(BookScreen, DamagedIndexEntriesReadLikeRecordsDo) {
     Book book;
     testing_support::loadNumberedBook(book, 8);
-    book.program.index.position[4] = 400;  // past the end of the file: a blank record
-    book.program.index.position[5] = 0;    // below 1: record 1
+    book.program.index.position[4] = 400; // past the end of the file: a blank record
+    book.program.index.position[5] = 0;   // below 1: record 1
     book.program.index.position[6] = -300;
     testing_support::runBook(book, Key::extended(platform::scan::Home));
     const auto& console = book.machine.console;
@@ -96,7 +100,8 @@ TEST(BookScreen, EmptyBookShowsNoNamesAndNoPointer) {
     testing_support::loadNumberedBook(book, 2);
     book.program.user.recordCount = 0;
     book.program.index.letterStart[1] = 3;
-    EXPECT_TRUE(testing_support::runBook(book, Key::character('a'), "down right pgdn pgup enter up a f10"));
+    EXPECT_TRUE(
+        testing_support::runBook(book, Key::character('a'), "down right pgdn pgup enter up a f10"));
     EXPECT_EQ(book.program.records.currentRecordNumber(), 0); // nothing was read
 
     Book open;
@@ -121,7 +126,8 @@ TEST(BookScreen, F10ClosesTheRecordFileAndClearsTheScreen) {
     const auto& console = book.machine.console;
     for (int row = 1; row <= 25; ++row)
         for (int column = 1; column <= 80; ++column)
-            ASSERT_TRUE(console.charAt(row, column) == ' ' && console.attrAt(row, column) == (Attr{0, 0}))
+            ASSERT_TRUE(console.charAt(row, column) == ' ' &&
+                        console.attrAt(row, column) == (Attr{0, 0}))
                 << row << "," << column;
     EXPECT_EQ(book.machine.keyboard.pending(), 0u);
 }

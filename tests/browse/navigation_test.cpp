@@ -43,14 +43,14 @@ const Case kCases[] = {
     {"PgUp turns 20 positions", 60, 45, "pgup", 25, 6, 2, 25, 46},
     {"PgUp from position 5 draws from 1", 60, 5, "pgup", 1, 6, 2, 1, 22},
     {"the pointer keeps its cell over a page turn", 60, 3, "down right pgdn", 23, 7, 42, 26, 44},
-    {"Down to row 16 does not turn the page", 60, 3, "down down down down down down down down down down",
-     3, 16, 2, 23, 24},
+    {"Down to row 16 does not turn the page", 60, 3,
+     "down down down down down down down down down down", 3, 16, 2, 23, 24},
     {"Down from row 16 wraps to row 6", 60, 3,
      "down down down down down down down down down down down", 3, 6, 2, 3, 24},
     {"Up from row 6 goes to row 16", 60, 3, "right up", 3, 16, 42, 24, 24},
     {"Up with no name in row 16 stays in row 6", 30, 25, "up", 25, 6, 2, 25, 30},
-    {"Down from the last name of the left column wraps to row 6", 30, 25, "down down down", 25, 6, 2,
-     25, 30},
+    {"Down from the last name of the left column wraps to row 6", 30, 25, "down down down", 25, 6,
+     2, 25, 30},
     {"Down from the last name of the right column wraps to row 6", 29, 25, "right down down", 25, 6,
      42, 26, 29},
     {"Right with no name to the right stays", 29, 25, "down down right", 25, 8, 2, 29, 29},
@@ -60,11 +60,11 @@ const Case kCases[] = {
     {"a letter key opens its letter anew", 60, 3, "pgdn down right m", 3, 6, 2, 3, 24},
     {"a capital opens the same letter", 60, 3, "pgdn down right M", 3, 6, 2, 3, 24},
     {"a letter of no names opens at position 1", 60, 30, "down b", 1, 6, 2, 1, 22},
-    {"other keys do nothing", 60, 3, "down 1 # esc f1 f2 f3 f4 f5 f6 f7 f8 f9 home end ins del", 3, 7, 2,
-     5, 24},
+    {"other keys do nothing", 60, 3, "down 1 # esc f1 f2 f3 f4 f5 f6 f7 f8 f9 home end ins del", 3,
+     7, 2, 5, 24},
     {"Enter reads the pointed name", 60, 3, "down enter", 3, 7, 2, 5, 5, 5},
-    {"a pointer move after Enter keeps the panel's name", 60, 3, "down enter down right", 3, 8, 42, 8,
-     5, 5},
+    {"a pointer move after Enter keeps the panel's name", 60, 3, "down enter down right", 3, 8, 42,
+     8, 5, 5},
     {"a page turn after Enter reads the page again", 60, 3, "down enter pgdn", 23, 7, 2, 25, 44, 5},
     {"Enter again takes the new name", 60, 3, "enter down down enter", 3, 8, 2, 7, 7, 7},
 };
@@ -97,12 +97,24 @@ TEST(Navigation, PageTopPointerAndRecordLastRead) {
 
 TEST(Navigation, OpeningKeyChoosesTheLetterStart) {
     const std::pair<Key, int> cases[] = {
-        {Key::character('a'), 1},   {Key::character('A'), 1},   {Key::character('q'), 17},
-        {Key::character('Q'), 17},  {Key::character('z'), 26},  {Key::character('D'), 4},
-        {Key::character('@'), 27},  {Key::character('['), 27},  {Key::character('`'), 27},
-        {Key::character('{'), 27},  {Key::character('5'), 27},  {Key::character(' '), 27},
-        {Key::character(13), 27},   {Key::character(27), 27},   {Key::character(0xe1), 27},
-        {platform::keys::F(1), 27}, {platform::keys::F(10), 27}, {Key::extended(platform::scan::Up), 27},
+        {Key::character('a'), 1},
+        {Key::character('A'), 1},
+        {Key::character('q'), 17},
+        {Key::character('Q'), 17},
+        {Key::character('z'), 26},
+        {Key::character('D'), 4},
+        {Key::character('@'), 27},
+        {Key::character('['), 27},
+        {Key::character('`'), 27},
+        {Key::character('{'), 27},
+        {Key::character('5'), 27},
+        {Key::character(' '), 27},
+        {Key::character(13), 27},
+        {Key::character(27), 27},
+        {Key::character(0xe1), 27},
+        {platform::keys::F(1), 27},
+        {platform::keys::F(10), 27},
+        {Key::extended(platform::scan::Up), 27},
         {Key::extended(platform::scan::PgDn), 27},
     };
     for (auto [key, bucket] : cases) {
@@ -134,8 +146,9 @@ TEST(Navigation, PointerIsDrawnInHighlightAndErasedBlackOnBlack) {
 
 // What reaches the terminal is what is written: a move must not redraw the page.
 TEST(Navigation, MovesWriteOnlyWhatChanges) {
-    const std::pair<const char*, int> cases[] = {
-        {"down", 2}, {"right", 2}, {"up", 2}, {"pgdn", 22 + 2}, {"pgup", 22 + 2}, {"f2", 0}, {"1", 0}};
+    const std::pair<const char*, int> cases[] = {{"down", 2},      {"right", 2},     {"up", 2},
+                                                 {"pgdn", 22 + 2}, {"pgup", 22 + 2}, {"f2", 0},
+                                                 {"1", 0}};
     const auto writesFor = [](const char* keys) {
         Book book;
         testing_support::loadNumberedBook(book, 60);

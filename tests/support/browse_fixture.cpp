@@ -27,11 +27,16 @@ void loadNumberedBook(Book& book, int recordCount) {
 void pressKeys(platform::MemoryKeyboard& keyboard, std::string_view words) {
     namespace scan = platform::scan;
     static const std::map<std::string, Key, std::less<>> named = {
-        {"up", Key::extended(scan::Up)},     {"down", Key::extended(scan::Down)},
-        {"left", Key::extended(scan::Left)}, {"right", Key::extended(scan::Right)},
-        {"pgup", Key::extended(scan::PgUp)}, {"pgdn", Key::extended(scan::PgDn)},
-        {"home", Key::extended(scan::Home)}, {"end", Key::extended(scan::End)},
-        {"ins", Key::extended(scan::Ins)},   {"del", Key::extended(scan::Del)},
+        {"up", Key::extended(scan::Up)},
+        {"down", Key::extended(scan::Down)},
+        {"left", Key::extended(scan::Left)},
+        {"right", Key::extended(scan::Right)},
+        {"pgup", Key::extended(scan::PgUp)},
+        {"pgdn", Key::extended(scan::PgDn)},
+        {"home", Key::extended(scan::Home)},
+        {"end", Key::extended(scan::End)},
+        {"ins", Key::extended(scan::Ins)},
+        {"del", Key::extended(scan::Del)},
         {"enter", Key::character(platform::keys::Enter)},
         {"esc", Key::character(platform::keys::Escape)},
     };
@@ -42,7 +47,8 @@ void pressKeys(platform::MemoryKeyboard& keyboard, std::string_view words) {
         if (word.empty()) continue;
         if (const auto k = named.find(word); k != named.end())
             keyboard.press(k->second);
-        else if (word.size() >= 2 && word[0] == 'f' && std::isdigit(static_cast<unsigned char>(word[1])))
+        else if (word.size() >= 2 && word[0] == 'f' &&
+                 std::isdigit(static_cast<unsigned char>(word[1])))
             keyboard.press(platform::keys::F(std::stoi(std::string(word.substr(1)))));
         else
             keyboard.type(word);
