@@ -5,4 +5,9 @@ target_sources(kardello_core PRIVATE
 )
 target_sources(kardello_terminal PRIVATE
   src/platform/terminal.cpp
+  src/platform/terminal_colours.cpp
+  src/platform/terminal_keyboard.cpp
+  src/platform/terminal_keys.cpp
+  src/platform/terminal_restore.cpp
+  src/platform/terminal_screen.cpp
 )

@@ -1,11 +1,128 @@
-// Placeholder until the ncursesw backend lands.
 #include "platform/terminal.hpp"
 
+#include "platform/system_clock.hpp"
+#include "platform/terminal_curses.hpp"
+#include "platform/terminal_keyboard.hpp"
+#include "platform/terminal_restore.hpp"
+#include "platform/terminal_screen.hpp"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <unistd.h>
 
 namespace platform {
-struct TerminalPlatform::Impl {};
-TerminalPlatform::TerminalPlatform() { throw std::runtime_error("terminal backend not built yet"); }
+
+namespace {
+
+// Curses draws the box characters only in a UTF-8 locale.
+void useUtf8Locale() {
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0 &&
+        (std::setlocale(LC_ALL, "C.UTF-8") == nullptr ||
+         std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0))
+        throw std::runtime_error("no UTF-8 locale to draw the screen with: set LANG to a UTF-8 "
+                                 "locale such as C.UTF-8");
+    // The book's files hold numbers the C way, whatever the user's language.
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void setUpColours(ColourDepth depth) {
+    if (depth == ColourDepth::none) return;
+    if (depth == ColourDepth::eight) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (int i = 0; i < pairCount(depth); ++i) {
+        const PairColours p = pairColours(i, depth);
+        init_pair(p.pair, p.fg, p.bg);
+    }
+}
+
+// One curses screen on a pair of streams, from newterm to endwin.
+class Session {
+  public:
+    Session(std::FILE* out, std::FILE* in, const char* term, bool ownsTerminal) {
+        useUtf8Locale();
+        termios shellModes{};
+        if (ownsTerminal) {
+            restore_.emplace();
+            tcgetattr(fileno(out), &shellModes);
+        }
+        screen_ = newterm(term, out, in);
+        if (screen_ == nullptr)
+            throw std::runtime_error(
+                term != nullptr && *term != '\0'
+                    ? "unknown terminal type \"" + std::string(term) +
+                          "\": set TERM to the terminal's type, such as xterm-256color"
+                    : "TERM is not set: set it to the terminal's type, such as xterm-256color");
+        set_escdelay(25); // Esc alone comes at once, not a second late
+        cbreak();         // Ctrl+C still interrupts; the restore gives the terminal back then
+        noecho();
+        nonl(); // Enter reads as 13
+        intrflush(stdscr, FALSE);
+        leaveok(stdscr, TRUE); // the cursor is hidden: no need to move it after each update
+        curs_set(0);
+        if (has_colors()) start_color();
+        depth_ = colourDepth(has_colors(), COLORS, COLOR_PAIRS);
+        setUpColours(depth_);
+        if (!isatty(fileno(out))) resize_term(kRows, kColumns);
+        if (restore_) restore_->arm(fileno(out), shellModes);
+    }
+
+    ~Session() {
+        endwin();
+        delscreen(screen_);
+    }
+
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    ColourDepth depth() const { return depth_; }
+
+  private:
+    // Declared first so that it outlives curses: it disarms only after endwin.
+    std::optional<TerminalRestore> restore_;
+    SCREEN* screen_ = nullptr;
+    ColourDepth depth_ = ColourDepth::none;
+};
+
+std::FILE* checkedTerminal(std::FILE* stream) {
+    if (!isatty(fileno(stream)))
+        throw std::runtime_error("its input and output must be a terminal: start it from a "
+                                 "terminal window, without redirecting them");
+    return stream;
+}
+
+} // namespace
+
+struct TerminalPlatform::Impl {
+    Impl(std::FILE* out, std::FILE* in, const char* term, bool ownsTerminal)
+        : session(out, in, term, ownsTerminal), console(session.depth()),
+          keyboard(fileno(in), console) {}
+
+    Session session;
+    TerminalScreen console;
+    TerminalKeyboard keyboard;
+    SystemClock clock;
+    Platform platform{console, keyboard, clock};
+};
+
+TerminalPlatform::TerminalPlatform()
+    : impl_(std::make_unique<Impl>(checkedTerminal(stdout), checkedTerminal(stdin),
+                                   std::getenv("TERM"), true)) {}
+
+TerminalPlatform::TerminalPlatform(std::FILE* out, std::FILE* in) {
+    const char* term = std::getenv("TERM");
+    impl_ = std::make_unique<Impl>(
+        out, in, term != nullptr && *term != '\0' ? term : "xterm-256color", false);
+}
+
 TerminalPlatform::~TerminalPlatform() = default;
-Platform& TerminalPlatform::platform() { throw std::runtime_error("no terminal"); }
+
+Platform& TerminalPlatform::platform() {
+    return impl_->platform;
+}
+
 } // namespace platform

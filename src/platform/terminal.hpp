@@ -2,23 +2,29 @@
 
 #include "platform/platform.hpp"
 
+#include <cstdio>
 #include <memory>
 
 namespace platform {
 
 // The real machine: the ncursesw terminal as screen and keyboard, the C library's clock.
 // Construction takes over the terminal; destruction, a fatal signal or exit gives it back as it
-// was.
+// was. Only one may be alive at a time. Failing to start is a std::runtime_error that says why.
 class TerminalPlatform {
-public:
+  public:
+    // The terminal on standard input and output.
     TerminalPlatform();
+    // Any stream pair, such as a pseudo-terminal or /dev/null, for measuring what is drawn. TERM
+    // comes from the environment, xterm-256color when unset; an output that is not a terminal is
+    // taken to be 80x25. The caller owns the streams; no signal is handled.
+    TerminalPlatform(std::FILE* out, std::FILE* in);
     ~TerminalPlatform();
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
     Platform& platform();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,122 @@
+#include "platform/terminal_keyboard.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long an Esc waits for a digit that makes it a function key. Terminals that send Alt+digit
+// as Esc and the digit send both at once; a person pressing Esc, then a digit, takes a few
+// hundred milliseconds. A lone Esc is ignored by nearly every screen, so its delay costs little.
+constexpr std::chrono::milliseconds kEscapeWait = 500ms;
+
+// readKey waits in passes of this length; a pass ends early on any input.
+constexpr std::chrono::milliseconds kReadPass = 60s;
+
+// Where the terminal description has no Ctrl+End, we teach curses the xterm sequence under a
+// code far above those curses gives the terminal's own extended keys.
+constexpr const char* kXtermCtrlEnd = "\033[1;5F";
+constexpr int kOwnCtrlEndCode = KEY_MAX + 0x400;
+
+// Curses must already decode this window's keys (keypad), or key_defined knows nothing.
+int ctrlEndCode() {
+    const char* sequence = tigetstr("kEND5");
+    if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1))
+        if (const int code = key_defined(sequence); code > 0) return code;
+    if (const int code = key_defined(kXtermCtrlEnd); code > 0) return code;
+    define_key(kXtermCtrlEnd, kOwnCtrlEndCode);
+    return kOwnCtrlEndCode;
+}
+
+// Home and End as other common terminals send them, for a TERM that does not match the terminal
+// (TERM=xterm-256color inside tmux is a frequent one): otherwise they would type "[1~".
+void learnOtherHomeAndEnd() {
+    const std::pair<const char*, int> others[] = {{"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},
+                                                  {"\033[H", KEY_HOME},  {"\033[F", KEY_END},
+                                                  {"\033OH", KEY_HOME},  {"\033OF", KEY_END}};
+    for (auto [sequence, code] : others)
+        if (key_defined(sequence) == 0) define_key(sequence, code);
+}
+
+WINDOW* newInputPad() {
+    WINDOW* pad = newpad(1, 1);
+    if (pad == nullptr) throw std::runtime_error("curses cannot make its input window");
+    keypad(pad, TRUE);
+    nodelay(pad, TRUE);
+    learnOtherHomeAndEnd();
+    return pad;
+}
+
+} // namespace
+
+TerminalKeyboard::TerminalKeyboard(int inputFd, TerminalScreen& screen)
+    : inputFd_(inputFd), screen_(screen), input_(newInputPad()), decoder_(ctrlEndCode()) {}
+
+TerminalKeyboard::~TerminalKeyboard() {
+    delwin(input_);
+}
+
+bool TerminalKeyboard::keyWaiting() {
+    readAvailable();
+    return decoder_.ready();
+}
+
+bool TerminalKeyboard::awaitKey(std::chrono::milliseconds timeout) {
+    if (keyWaiting()) return true;
+    const bool escaping = decoder_.escapePending();
+    const auto wait =
+        std::clamp(escaping ? std::min(timeout, escapeLeft_) : timeout, 0ms, kReadPass);
+    pollfd input{inputFd_, POLLIN, 0};
+    const int polled = poll(&input, 1, static_cast<int>(wait.count()));
+    if (polled == 0) {
+        // Counted by the waits, not by a clock, which faketime may hold still.
+        if (escaping && (escapeLeft_ -= wait) <= 0ms) decoder_.escapeTimedOut();
+    } else if (polled > 0) {
+        if (readAvailable()) {
+            emptyReads_ = 0;
+        } else if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || ++emptyReads_ > 3) {
+            // Readable but nothing to read, again and again: the terminal is gone.
+            throw std::runtime_error("the terminal has closed");
+        }
+    } else if (errno == EINTR) {
+        readAvailable(); // most likely a resize, which curses reports as a key
+    } else {
+        throw std::system_error(errno, std::generic_category(), "waiting for a key");
+    }
+    return decoder_.ready();
+}
+
+Key TerminalKeyboard::readKey() {
+    while (!awaitKey(kReadPass)) {
+    }
+    return decoder_.take();
+}
+
+bool TerminalKeyboard::readAvailable() {
+    bool gotAny = false;
+    wint_t value;
+    for (int kind; (kind = wget_wch(input_, &value)) != ERR;) {
+        gotAny = true;
+        if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
+            screen_.fitToTerminal();
+        } else if (screen_.tooSmall()) {
+            // Keys typed at a screen that cannot be seen are dropped.
+        } else if (kind == KEY_CODE_YES) {
+            decoder_.feedCode(static_cast<int>(value));
+        } else {
+            decoder_.feedCharacter(static_cast<char32_t>(value));
+            if (value == keys::Escape) escapeLeft_ = kEscapeWait;
+        }
+    }
+    return gotAny;
+}
+
+} // namespace platform

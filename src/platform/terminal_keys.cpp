@@ -1,0 +1,99 @@
+#include "platform/terminal_keys.hpp"
+
+#include "platform/cp437.hpp"
+#include "platform/terminal_curses.hpp"
+
+#include <cassert>
+
+namespace platform {
+
+std::optional<Key> keyOfCode(int code, int ctrlEndCode) {
+    if (code >= KEY_F(1) && code <= KEY_F(10)) return keys::F(code - KEY_F(0));
+    if (code == ctrlEndCode) return Key::extended(scan::CtrlEnd);
+    switch (code) {
+    case KEY_HOME:
+    case KEY_A1:
+        return Key::extended(scan::Home);
+    case KEY_UP:
+        return Key::extended(scan::Up);
+    case KEY_PPAGE:
+    case KEY_A3:
+        return Key::extended(scan::PgUp);
+    case KEY_LEFT:
+        return Key::extended(scan::Left);
+    case KEY_RIGHT:
+        return Key::extended(scan::Right);
+    case KEY_END:
+    case KEY_C1:
+        return Key::extended(scan::End);
+    case KEY_DOWN:
+        return Key::extended(scan::Down);
+    case KEY_NPAGE:
+    case KEY_C3:
+        return Key::extended(scan::PgDn);
+    case KEY_IC:
+        return Key::extended(scan::Ins);
+    case KEY_DC:
+        return Key::extended(scan::Del);
+    case KEY_ENTER:
+        return Key::character(keys::Enter);
+    case KEY_BACKSPACE:
+        return Key::character(keys::Backspace);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Key> keyOfCharacter(char32_t c) {
+    switch (c) {
+    case 0:
+        return std::nullopt; // Ctrl+@ would read as the start of an extended key
+    case '\n':
+    case '\r':
+        return Key::character(keys::Enter);
+    case 127:
+    case 8:
+        return Key::character(keys::Backspace);
+    default:
+        break;
+    }
+    if (const auto byte = unicodeToCp437(c)) return Key::character(*byte);
+    return std::nullopt;
+}
+
+void KeyDecoder::feedCode(int code) {
+    releaseEscape();
+    if (const auto key = keyOfCode(code, ctrlEndCode_)) keys_.push_back(*key);
+}
+
+void KeyDecoder::feedCharacter(char32_t c) {
+    if (escapePending_ && c >= '0' && c <= '9') {
+        escapePending_ = false;
+        keys_.push_back(keys::F(c == '0' ? 10 : static_cast<int>(c - '0')));
+        return;
+    }
+    releaseEscape();
+    if (c == keys::Escape)
+        escapePending_ = true;
+    else if (const auto key = keyOfCharacter(c))
+        keys_.push_back(*key);
+}
+
+void KeyDecoder::escapeTimedOut() {
+    releaseEscape();
+}
+
+void KeyDecoder::releaseEscape() {
+    if (!escapePending_) return;
+    escapePending_ = false;
+    keys_.push_back(Key::character(keys::Escape));
+}
+
+Key KeyDecoder::take() {
+    assert(ready());
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/key.hpp"
+
+#include <deque>
+#include <optional>
+
+namespace platform {
+
+// The PC key of a curses key code (KEY_F(1), KEY_HOME, ...), if the program knows the key.
+// ctrlEndCode is the code this terminal gives Ctrl+End, which has no fixed curses name.
+std::optional<Key> keyOfCode(int code, int ctrlEndCode);
+
+// The PC key of a character that wget_wch returned, if it has one: Enter as 13, Backspace as 8,
+// other text in code page 437. Esc is not decided here (see KeyDecoder).
+std::optional<Key> keyOfCharacter(char32_t c);
+
+// Turns what wget_wch reads into PC keys, in order. Esc followed by a digit 1-9 or 0 is F1-F9 or
+// F10, for terminals that keep those keys for themselves; so an Esc waits until the next input,
+// or until the reader reports that nothing came in time.
+class KeyDecoder {
+  public:
+    explicit KeyDecoder(int ctrlEndCode) : ctrlEndCode_(ctrlEndCode) {}
+
+    void feedCode(int code);
+    void feedCharacter(char32_t c);
+    void escapeTimedOut();
+
+    bool escapePending() const { return escapePending_; }
+    bool ready() const { return !keys_.empty(); }
+    Key take(); // only when ready()
+
+  private:
+    void releaseEscape();
+
+    int ctrlEndCode_;
+    bool escapePending_ = false;
+    std::deque<Key> keys_;
+};
+
+} // namespace platform

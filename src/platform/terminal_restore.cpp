@@ -1,0 +1,115 @@
+#include "platform/terminal_restore.hpp"
+
+#include "platform/terminal_curses.hpp"
+
+#include <atomic>
+#include <cassert>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+
+// A signal handler may use only async-signal-safe calls (write, tcsetattr, raise; endwin is none
+// of them) and reach only static storage: so the bytes that undo curses are prepared in advance.
+struct Saved {
+    std::atomic<bool> installed{false};
+    std::atomic<bool> armed{false};
+    int fd = -1;
+    termios modes{};
+    char reset[512]{};
+    std::size_t resetLength = 0;
+    struct sigaction previous[std::size(kSignals)]{};
+};
+static_assert(std::atomic<bool>::is_always_lock_free);
+Saved saved;
+
+void appendCapability(const char* name) {
+    const char* text = tigetstr(name);
+    if (text == nullptr || text == reinterpret_cast<char*>(-1)) return;
+    for (const char* p = text; *p != '\0'; ++p) {
+        // "$<5>" is a delay for slow terminals, not bytes to send.
+        if (p[0] == '$' && p[1] == '<')
+            if (const char* end = std::strchr(p, '>')) {
+                p = end;
+                continue;
+            }
+        if (saved.resetLength < sizeof saved.reset) saved.reset[saved.resetLength++] = *p;
+    }
+}
+
+void writeAll(int fd, const char* text, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(fd, text, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+void onFatalSignal(int signal) {
+    if (saved.armed.exchange(false)) {
+        writeAll(saved.fd, saved.reset, saved.resetLength);
+        tcsetattr(saved.fd, TCSADRAIN, &saved.modes);
+        char message[] = "kardello: ended by signal 00\n";
+        std::size_t end = 26;
+        if (signal >= 10) message[end++] = static_cast<char>('0' + signal / 10 % 10);
+        message[end++] = static_cast<char>('0' + signal % 10);
+        message[end++] = '\n';
+        writeAll(STDERR_FILENO, message, end);
+    }
+    // End by the signal itself, so that whoever started us sees why.
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
+// exit() from anywhere runs no destructor of ours: end curses here instead.
+void onExit() {
+    if (saved.armed.exchange(false)) endwin();
+}
+
+} // namespace
+
+TerminalRestore::TerminalRestore() {
+    [[maybe_unused]] const bool wasInstalled = saved.installed.exchange(true);
+    assert(!wasInstalled && "only one TerminalRestore at a time");
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    sigfillset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &action, &saved.previous[i]);
+    static const bool atExitRegistered = std::atexit(onExit) == 0;
+    (void)atExitRegistered;
+}
+
+TerminalRestore::~TerminalRestore() {
+    saved.armed = false;
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &saved.previous[i], nullptr);
+    saved.installed = false;
+}
+
+void TerminalRestore::arm(int outputFd, const termios& shellModes) {
+    saved.fd = outputFd;
+    saved.modes = shellModes;
+    saved.resetLength = 0;
+    // Attributes, colours, cursor, keypad mode, then back from the alternate screen.
+    for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"})
+        appendCapability(name);
+    saved.armed = true;
+}
+
+} // namespace platform

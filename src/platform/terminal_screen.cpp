@@ -1,0 +1,95 @@
+#include "platform/terminal_screen.hpp"
+
+#include "platform/cp437.hpp"
+#include "platform/terminal_curses.hpp"
+
+#include <cassert>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kTooSmall =
+    "Kardello needs a window of at least 80 x 25; please enlarge it.";
+
+// Long work flushes at most this often: often enough to look alive, rarely enough to cost
+// nothing.
+constexpr std::chrono::milliseconds kFlushInterval{30};
+
+} // namespace
+
+TerminalScreen::TerminalScreen(ColourDepth depth) : depth_(depth) {
+    fitToTerminal();
+}
+
+void TerminalScreen::put(int row, int col, std::string_view cp437, Attr attr) {
+    assert(row >= 1 && row <= kRows && col >= 1);
+    if (row < 1 || row > kRows || col < 1) return;
+    for (unsigned char c : cp437) {
+        if (col > kColumns) break;
+        set(row - 1, col - 1, Cell{c, attr});
+        ++col;
+    }
+}
+
+void TerminalScreen::clear(Attr attr) {
+    for (int row = 0; row < kRows; ++row)
+        for (int col = 0; col < kColumns; ++col)
+            set(row, col, Cell{' ', attr});
+}
+
+unsigned char TerminalScreen::charAt(int row, int col) const {
+    assert(row >= 1 && row <= kRows && col >= 1 && col <= kColumns);
+    if (row < 1 || row > kRows || col < 1 || col > kColumns) return ' ';
+    return cells_[row - 1][col - 1].ch;
+}
+
+void TerminalScreen::flush() {
+    if (!tooSmall_) refresh();
+    lastFlush_ = std::chrono::steady_clock::now();
+}
+
+void TerminalScreen::flushIfDue() {
+    if (std::chrono::steady_clock::now() - lastFlush_ >= kFlushInterval) flush();
+}
+
+void TerminalScreen::fitToTerminal() {
+    tooSmall_ = LINES < kRows || COLS < kColumns;
+    erase();
+    if (tooSmall_) {
+        mvaddnstr(0, 0, kTooSmall.data(), std::min(COLS, static_cast<int>(kTooSmall.size())));
+    } else {
+        for (int row = 0; row < kRows; ++row)
+            for (int col = 0; col < kColumns; ++col)
+                draw(row, col);
+    }
+    // What the terminal shows after a resize is not what curses last sent: send it all, once.
+    clearok(curscr, TRUE);
+    refresh();
+    lastFlush_ = std::chrono::steady_clock::now();
+}
+
+void TerminalScreen::set(int row, int col, Cell cell) {
+    Cell& old = cells_[row][col];
+    if (old.ch == cell.ch && old.attr == cell.attr) return;
+    old = cell;
+    if (!tooSmall_) draw(row, col);
+}
+
+void TerminalScreen::draw(int row, int col) const {
+    const Cell& cell = cells_[row][col];
+    const CellStyle style = cellStyle(cell.attr, depth_);
+    attr_t attrs = A_NORMAL;
+    if (style.bold) attrs |= A_BOLD;
+    if (style.blink) attrs |= A_BLINK;
+    if (style.reverse) attrs |= A_REVERSE;
+    const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
+    cchar_t glyph;
+    setcchar(&glyph, text, attrs, style.pair, nullptr);
+    // The bottom right cell of an 80x25 terminal reports an error (the cursor cannot move on),
+    // but is drawn.
+    mvadd_wch(row, col, &glyph);
+}
+
+} // namespace platform

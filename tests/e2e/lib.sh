@@ -1,0 +1,205 @@
+# Helpers for the end-to-end tests: the real kardello in a detached tmux session of 80x25 on a
+# socket of its own, with the clock pinned by faketime. Source it from a *_test.sh script:
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_init "$@"                    # KARDELLO KARDELLO_INIT [SOURCE_DIR]
+#   book=$(e2e_new_book)             # a fresh book made by kardello-init
+#   e2e_start "$book"
+#   e2e_wait_for "Push a key"
+#   e2e_keys F10; e2e_type "memo"; e2e_keys Enter
+#   e2e_expect_exit 0
+#
+# Every failure prints the screen and ends the script with status 1. The tmux server and the
+# temporary files are removed on exit.
+
+set -euo pipefail
+
+E2E_TIME=${E2E_TIME:-'2026-01-05 13:05:00'}
+E2E_TERM=${E2E_TERM:-tmux-256color}
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n ${E2E_SOCKET:-} ]] && e2e_tmux has-session -t k 2>/dev/null; then
+        echo "--- screen:" >&2
+        e2e_tmux capture-pane -p -t k >&2 || true
+        echo "--- end of screen" >&2
+    fi
+    exit 1
+}
+
+e2e_tmux() { tmux -u -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    rm -rf "$E2E_TMP"
+}
+
+e2e_init() {
+    [[ $# -ge 2 ]] || e2e_fail "usage: $0 KARDELLO KARDELLO_INIT [SOURCE_DIR]"
+    KARDELLO=$(realpath "$1")
+    KARDELLO_INIT=$(realpath "$2")
+    SOURCE_DIR=${3:-}
+    local tool
+    for tool in tmux faketime; do
+        command -v "$tool" >/dev/null ||
+            e2e_fail "$tool is not installed; the end-to-end tests need it (apt-get install $tool)"
+    done
+    [[ -x $KARDELLO ]] || e2e_fail "not a program: $KARDELLO"
+    [[ -x $KARDELLO_INIT ]] || e2e_fail "not a program: $KARDELLO_INIT"
+    unset TMUX # a test started inside tmux must still use only its own server
+    E2E_SOCKET="kardello-e2e-$$-$RANDOM"
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kardello-e2e.XXXXXX")
+    trap e2e_cleanup EXIT
+}
+
+# A new directory under the test's temporary one; prints its path.
+e2e_dir() {
+    mktemp -d "$E2E_TMP/book.XXXXXX"
+}
+
+# A fresh book written by kardello-init on DATE (faketime's format, default 2025-12-24), so that
+# its cover shows a last use before E2E_TIME; prints its directory.
+e2e_new_book() {
+    local date=${1:-'2025-12-24 10:00:00'} dir
+    dir=$(e2e_dir)
+    (cd "$dir" && faketime -f "$date" "$KARDELLO_INIT" >/dev/null) ||
+        e2e_fail "kardello-init could not write a book in $dir"
+    echo "$dir"
+}
+
+# Starts kardello in DIR as session k, the clock pinned at E2E_TIME. Its exit status goes to a
+# file (tmux 3.3 does not always report a dead pane's status). Ends any earlier session first.
+e2e_start() {
+    local dir=$1 command
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    E2E_STATUS=$(mktemp -u "$E2E_TMP/status.XXXXXX")
+    # faketime freezes the wall clock; the monotonic clock keeps running for the screen's timers.
+    printf -v command 'cd %q && env TERM=%q FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f %q %q; echo $? >%q' \
+        "$dir" "$E2E_TERM" "$E2E_TIME" "$KARDELLO" "$E2E_STATUS"
+    e2e_tmux start-server \; set-option -g remain-on-exit on \; \
+        new-session -d -s k -x 80 -y 25 "$command" ||
+        e2e_fail "tmux could not start a session"
+}
+
+# tmux key names: F1..F10, Enter, Escape, BSpace, PPage, NPage, IC, DC, Home, End, C-End, Up, ...
+e2e_keys() { e2e_tmux send-keys -t k "$@"; }
+# Literal text.
+e2e_type() { e2e_tmux send-keys -t k -l "$1"; }
+
+# The screen as text, one line of 80 characters per row.
+e2e_screen() { e2e_tmux capture-pane -p -N -t k; }
+
+# Waits until TEXT shows anywhere on the screen.
+e2e_wait_for() {
+    local text=$1 deadline=$((SECONDS + E2E_TIMEOUT))
+    until e2e_screen | grep -qF -- "$text"; do
+        ((SECONDS < deadline)) || e2e_fail "waited ${E2E_TIMEOUT}s for \"$text\""
+        sleep 0.1
+    done
+}
+
+# Characters COL..COL+LENGTH-1 of ROW (both 1-based).
+e2e_text_at() {
+    local row=$1 col=$2 length=$3 line
+    local LC_ALL=C.UTF-8 # count characters, not bytes
+    line=$(e2e_screen | sed -n "${row}p")
+    printf '%s' "${line:col-1:length}"
+}
+
+e2e_expect_text_at() {
+    local row=$1 col=$2 text=$3 shown
+    local LC_ALL=C.UTF-8
+    shown=$(e2e_text_at "$row" "$col" "${#text}")
+    [[ $shown == "$text" ]] ||
+        e2e_fail "row $row, column $col: expected \"$text\", the screen shows \"$shown\""
+}
+
+# The colours of the cell at ROW, COL as tmux keeps them: "FG BG" as SGR numbers (30-37 and
+# 90-97 foreground, 40-47 background, 39/49 the terminal's default), then any of bold, blink,
+# reverse. Worked out from capture-pane -e, which sends only the changes from one cell to the
+# next, across lines.
+e2e_colours_at() {
+    local want_row=$1 want_col=$2
+    local LC_ALL=C.UTF-8
+    local fg=39 bg=49 bold='' blink='' reverse='' row=0 line rest col params p
+    local sgr=$'^\e\\[([0-9;]*)m' other=$'^\e'
+    local -a codes
+    while IFS= read -r line; do
+        ((++row))
+        col=0
+        rest=$line
+        while [[ -n $rest ]]; do
+            if [[ $rest =~ $sgr ]]; then
+                params=${BASH_REMATCH[1]}
+                rest=${rest:${#BASH_REMATCH[0]}}
+                IFS=';' read -ra codes <<<"${params:-0}"
+                for ((p = 0; p < ${#codes[@]}; ++p)); do
+                    case ${codes[p]} in
+                    0 | '') fg=39 bg=49 bold='' blink='' reverse='' ;;
+                    1) bold=' bold' ;;
+                    5) blink=' blink' ;;
+                    7) reverse=' reverse' ;;
+                    22) bold='' ;;
+                    25) blink='' ;;
+                    27) reverse='' ;;
+                    3[0-7] | 39 | 9[0-7]) fg=${codes[p]} ;;
+                    4[0-7] | 49 | 10[0-7]) bg=${codes[p]} ;;
+                    38) fg="38;5;${codes[p + 2]}" p=$((p + 2)) ;;
+                    48) bg="48;5;${codes[p + 2]}" p=$((p + 2)) ;;
+                    esac
+                done
+                continue
+            fi
+            if [[ $rest =~ $other ]]; then # some other sequence: not a cell
+                rest=${rest:1}
+                continue
+            fi
+            ((++col))
+            if ((row == want_row && col == want_col)); then
+                echo "$fg $bg$bold$blink$reverse"
+                return
+            fi
+            rest=${rest:1}
+        done
+        if ((row == want_row)); then # past the end of the line: blanks in the last colours
+            echo "$fg $bg$bold$blink$reverse"
+            return
+        fi
+    done < <(e2e_tmux capture-pane -p -e -t k)
+    e2e_fail "no row $want_row on the screen"
+}
+
+e2e_expect_colours_at() {
+    local row=$1 col=$2 expected=$3 shown
+    shown=$(e2e_colours_at "$row" "$col")
+    [[ $shown == "$expected" ]] ||
+        e2e_fail "row $row, column $col: expected colours \"$expected\", the cell has \"$shown\""
+}
+
+# Waits until the program has ended and checks its exit status.
+e2e_expect_exit() {
+    local expected=$1 deadline=$((SECONDS + E2E_TIMEOUT)) status
+    until [[ -s $E2E_STATUS ]]; do
+        ((SECONDS < deadline)) || e2e_fail "the program did not end within ${E2E_TIMEOUT}s"
+        sleep 0.1
+    done
+    status=$(<"$E2E_STATUS")
+    [[ $status == "$expected" ]] || e2e_fail "the program ended with status $status, expected $expected"
+}
+
+# FILE holds exactly the bytes that printf FORMAT ARGS... makes.
+e2e_expect_bytes() {
+    local file=$1
+    shift
+    [[ -f $file ]] || e2e_fail "$file is missing"
+    # shellcheck disable=SC2059 # the format is the caller's
+    if ! cmp -s "$file" <(printf "$@"); then
+        echo "expected:" >&2
+        # shellcheck disable=SC2059
+        printf "$@" | od -c >&2
+        echo "found:" >&2
+        od -c "$file" >&2
+        e2e_fail "$file does not hold the expected bytes"
+    fi
+}

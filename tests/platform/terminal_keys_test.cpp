@@ -1,0 +1,124 @@
+#include "platform/terminal_keys.hpp"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using platform::Key;
+using platform::KeyDecoder;
+using platform::keys::F;
+namespace scan = platform::scan;
+
+constexpr int kCtrlEnd = 538; // as tmux-256color numbers it
+
+Key ext(unsigned char code) {
+    return Key::extended(code);
+}
+Key chr(unsigned char c) {
+    return Key::character(c);
+}
+
+TEST(KeyOfCode, CursesKeysBecomePcScanCodes) {
+    const std::pair<int, Key> cases[] = {
+        {KEY_F(1), F(1)},          {KEY_F(8), F(8)},         {KEY_F(9), F(9)},
+        {KEY_F(10), ext(68)},      {KEY_HOME, ext(71)},      {KEY_UP, ext(72)},
+        {KEY_PPAGE, ext(73)},      {KEY_LEFT, ext(75)},      {KEY_RIGHT, ext(77)},
+        {KEY_END, ext(79)},        {KEY_DOWN, ext(80)},      {KEY_NPAGE, ext(81)},
+        {KEY_IC, ext(82)},         {KEY_DC, ext(83)},        {kCtrlEnd, ext(117)},
+        {KEY_A1, ext(scan::Home)}, {KEY_C1, ext(scan::End)}, {KEY_A3, ext(scan::PgUp)},
+        {KEY_C3, ext(scan::PgDn)}, {KEY_ENTER, chr(13)},     {KEY_BACKSPACE, chr(8)},
+    };
+    for (auto [code, key] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(platform::keyOfCode(code, kCtrlEnd), key);
+    }
+    for (int unknown : {KEY_F(11), KEY_F(12), KEY_BTAB, KEY_MOUSE, 535})
+        EXPECT_FALSE(platform::keyOfCode(unknown, kCtrlEnd).has_value()) << unknown;
+}
+
+TEST(KeyOfCharacter, EnterBackspaceAndCodePage437) {
+    const std::pair<char32_t, Key> cases[] = {
+        {U'\r', chr(13)}, {U'\n', chr(13)}, {127, chr(8)},    {8, chr(8)},
+        {U'a', chr('a')}, {U'~', chr('~')}, {9, chr(9)},      {3, chr(3)},
+        {U'ä', chr(132)}, {U'é', chr(130)}, {U'│', chr(179)}, {U'ß', chr(225)},
+    };
+    for (auto [c, key] : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        EXPECT_EQ(platform::keyOfCharacter(c), key);
+    }
+    // Ctrl+@ would read as the start of an extended key; the rest has no code page 437 byte.
+    for (char32_t dropped : {char32_t{0}, U'€', U'日', char32_t{0x85}})
+        EXPECT_FALSE(platform::keyOfCharacter(dropped).has_value())
+            << static_cast<unsigned>(dropped);
+}
+
+// What wget_wch returns, in order: a key code, a character, or "nothing came in time".
+struct Code {
+    int value;
+};
+struct Char {
+    char32_t value;
+};
+struct Silence {};
+using Input = std::variant<Code, Char, Silence>;
+
+std::vector<Key> decode(const std::vector<Input>& inputs) {
+    KeyDecoder decoder(kCtrlEnd);
+    std::vector<Key> out;
+    for (const Input& in : inputs) {
+        if (auto* code = std::get_if<Code>(&in)) decoder.feedCode(code->value);
+        if (auto* c = std::get_if<Char>(&in)) decoder.feedCharacter(c->value);
+        if (std::holds_alternative<Silence>(in)) decoder.escapeTimedOut();
+        while (decoder.ready())
+            out.push_back(decoder.take());
+    }
+    return out;
+}
+
+TEST(KeyDecoder, EscapeThenDigitIsAFunctionKey) {
+    struct Case {
+        const char* what;
+        std::vector<Input> inputs;
+        std::vector<Key> keys;
+    };
+    const Case cases[] = {
+        {"Esc 1", {Char{27}, Char{'1'}}, {F(1)}},
+        {"Esc 9", {Char{27}, Char{'9'}}, {F(9)}},
+        {"Esc 0", {Char{27}, Char{'0'}}, {F(10)}},
+        {"Esc alone", {Char{27}, Silence{}}, {chr(27)}},
+        {"Esc, late digit", {Char{27}, Silence{}, Char{'0'}}, {chr(27), chr('0')}},
+        {"Esc letter", {Char{27}, Char{'x'}}, {chr(27), chr('x')}},
+        {"Esc Esc 0", {Char{27}, Char{27}, Char{'0'}}, {chr(27), F(10)}},
+        {"Esc F2", {Char{27}, Code{KEY_F(2)}}, {chr(27), F(2)}},
+        {"Esc unknown code", {Char{27}, Code{KEY_MOUSE}}, {chr(27)}},
+        {"digit alone", {Char{'0'}}, {chr('0')}},
+        {"text in order",
+         {Char{'a'}, Code{KEY_LEFT}, Char{U'ä'}, Char{0}, Char{'\r'}},
+         {chr('a'), ext(scan::Left), chr(132), chr(13)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decode(c.inputs), c.keys);
+    }
+}
+
+TEST(KeyDecoder, EscapeWaitsForWhatFollows) {
+    KeyDecoder decoder(kCtrlEnd);
+    decoder.feedCharacter(27);
+    EXPECT_FALSE(decoder.ready());
+    EXPECT_TRUE(decoder.escapePending());
+    decoder.escapeTimedOut();
+    ASSERT_TRUE(decoder.ready());
+    EXPECT_EQ(decoder.take(), chr(27));
+    EXPECT_FALSE(decoder.escapePending());
+}
+
+} // namespace
