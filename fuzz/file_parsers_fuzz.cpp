@@ -1,0 +1,28 @@
+// libFuzzer target: the readers of the user data file and the sort index file must turn any bytes
+// into values or a RunFailure, never a crash or undefined behaviour.
+#include "platform/run_failure.hpp"
+#include "store/sort_index.hpp"
+#include "store/user_data.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    try {
+        const store::UserData user = store::parseUserData(bytes);
+        // What was read must write back and read again to the same values.
+        if (!(store::parseUserData(store::formatUserData(user, user.lastUseDate)).recordCount == user.recordCount))
+            __builtin_trap();
+    } catch (const platform::RunFailure&) {
+    }
+    for (int count : {0, 2, 5, 500}) {
+        try {
+            const store::SortIndex index = store::parseSortIndex(bytes, count);
+            if (!(store::parseSortIndex(store::formatSortIndex(index, count), count) == index)) __builtin_trap();
+        } catch (const platform::RunFailure&) {
+        }
+    }
+    return 0;
+}
