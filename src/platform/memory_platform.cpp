@@ -39,17 +39,23 @@ std::string MemoryConsole::dump() const {
     return text;
 }
 
+void MemoryKeyboard::endPause() {
+    const auto meanwhile = std::move(queue_.front().meanwhile);
+    queue_.pop_front();
+    if (meanwhile) meanwhile();
+}
+
 bool MemoryKeyboard::awaitKey(std::chrono::milliseconds) {
-    if (!queue_.empty() && !queue_.front()) queue_.pop_front();
+    if (!queue_.empty() && !queue_.front().key) endPause();
     if (queue_.empty()) throw ScriptEnded();
     return keyWaiting();
 }
 
 Key MemoryKeyboard::readKey() {
-    while (!queue_.empty() && !queue_.front())
-        queue_.pop_front();
+    while (!queue_.empty() && !queue_.front().key)
+        endPause();
     if (queue_.empty()) throw ScriptEnded();
-    const Key k = *queue_.front();
+    const Key k = *queue_.front().key;
     queue_.pop_front();
     return k;
 }

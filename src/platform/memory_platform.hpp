@@ -4,6 +4,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -44,19 +45,25 @@ private:
 
 class MemoryKeyboard final : public Keyboard {
 public:
-    bool keyWaiting() override { return !queue_.empty() && queue_.front().has_value(); }
+    bool keyWaiting() override { return !queue_.empty() && queue_.front().key.has_value(); }
     bool awaitKey(std::chrono::milliseconds) override;
     Key readKey() override;
 
     // Keys pressed or typed are waiting at once, as if typed ahead.
-    void press(Key k) { queue_.push_back(k); }
+    void press(Key k) { queue_.push_back({k, {}}); }
     void type(std::string_view text);
-    // The keys after a pause arrive only once the program waits for a key.
-    void pause() { queue_.push_back(std::nullopt); }
+    // The keys after a pause arrive only once the program waits for a key; `meanwhile` runs then,
+    // as what the user does before answering.
+    void pause(std::function<void()> meanwhile = {}) { queue_.push_back({std::nullopt, std::move(meanwhile)}); }
     std::size_t pending() const { return queue_.size(); }
 
 private:
-    std::deque<std::optional<Key>> queue_;
+    struct Entry {
+        std::optional<Key> key; // none: a pause
+        std::function<void()> meanwhile;
+    };
+    void endPause();
+    std::deque<Entry> queue_;
 };
 
 class MemoryClock final : public Clock {

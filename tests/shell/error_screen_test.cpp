@@ -94,13 +94,12 @@ TEST(ErrorScreen, RestartAfterTheCauseIsGoneShowsTheCover) {
     const auto order = book.dir.path() / "Order.kdl";
     const std::string saved = testing_support::readFile(order);
     std::filesystem::remove(order);
-    EXPECT_THROW(book.run(), ScriptEnded);
-    expectErrorScreen(book.machine.console);
-    writeFile(order, saved);
-    book.machine.keyboard.pause();
+    // While the error screen waits, the user puts the file back; then any key restarts.
+    book.machine.keyboard.pause([&] { writeFile(order, saved); });
     book.machine.keyboard.type(" ");
     EXPECT_THROW(book.run(), ScriptEnded);
     EXPECT_EQ(book.machine.console.rowText(24, 19, 61), " Push a key to open book..or <F10> to EXIT ");
+    EXPECT_EQ(book.machine.console.rowText(13, 24, 55), " Last date of use was 01-01-1990");
 }
 
 TEST(ErrorScreen, OneKeyTypedAheadIsDroppedAndASecondAnswers) {
