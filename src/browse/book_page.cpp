@@ -2,6 +2,8 @@
 
 #include "browse/detail_panel.hpp"
 #include "browse/navigation.hpp"
+#include "editor/add_flow.hpp"
+#include "editor/edit_flow.hpp"
 #include "shell/program.hpp"
 
 #include <algorithm>
@@ -171,6 +173,13 @@ void openBook(Program& program, Key opening) {
         case scan::PgUp:
         case scan::PgDn:
             turnPage(program, key);
+            break;
+        case scan::F2:
+            editor::editNames(program, program.browse.pointedPosition);
+            drawBookScreen(program);
+            break;
+        case scan::F4:
+            openAt(program, editor::addNames(program) ? 1 : store::kBucketCount);
             break;
         case scan::F10:
             program.records.closeRecordFile();

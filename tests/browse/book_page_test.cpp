@@ -171,3 +171,50 @@ TEST(BookScreen, DrawBookScreenKeepsPageAndPointerAndOpenAtResetsThem) {
 }
 
 } // namespace
+
+namespace {
+
+// F2 and F4 hand the book over to the editing flows, and the book comes back where the design
+// puts it: the same page and pointer after an edit, bucket 27 after an add of nothing, A after an
+// add of names.
+TEST(BookScreen, EditAndAddFlowsReturnToTheBook) {
+    struct Case {
+        const char* keys;
+        int pageTop;
+        int pointerRow;
+        int pointerColumn;
+        int recordCount;
+    };
+    const Case cases[] = {
+        {"pgdn down right f2 f10", 21, 7, 42, 60},
+        {"down f4 f10", 1, 6, 2, 60},                   // nothing added: no name of bucket 27
+        {"down f4 enter enter Aaron f10", 1, 6, 2, 60}, // the form being typed is dropped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Book book;
+        testing_support::loadNumberedBook(book, 60);
+        testing_support::runBook(book, Key::character('a'), c.keys);
+        expectFrameHelpAndStatus(book.machine.console);
+        EXPECT_EQ(book.program.browse.pageTop, c.pageTop);
+        EXPECT_EQ(book.program.browse.pointerRow, c.pointerRow);
+        EXPECT_EQ(book.program.browse.pointerColumn, c.pointerColumn);
+        EXPECT_EQ(book.program.user.recordCount, c.recordCount);
+        EXPECT_TRUE(book.program.records.isOpen());
+    }
+}
+
+TEST(BookScreen, AddedNameOpensTheBookAtA) {
+    Book book;
+    testing_support::writeBook(book.dir.path(), {person("Moore", "Al"), person("Baker", "Bo")});
+    book.load();
+    std::string keys = "f4 enter enter Adams";
+    for (int field = 2; field < 18; ++field) keys += " enter";
+    testing_support::runBook(book, Key::character('m'), keys + " f10");
+    EXPECT_EQ(book.program.user.recordCount, 5);
+    EXPECT_EQ(book.program.browse.pageTop, 3);
+    EXPECT_EQ(book.machine.console.rowText(6, 3, 17), "Adams          ");
+    EXPECT_EQ(book.machine.console.rowText(1, 32, 48), " 5 names in use. ");
+}
+
+} // namespace

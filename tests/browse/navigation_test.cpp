@@ -60,7 +60,7 @@ const Case kCases[] = {
     {"a letter key opens its letter anew", 60, 3, "pgdn down right m", 3, 6, 2, 3, 24},
     {"a capital opens the same letter", 60, 3, "pgdn down right M", 3, 6, 2, 3, 24},
     {"a letter of no names opens at position 1", 60, 30, "down b", 1, 6, 2, 1, 22},
-    {"other keys do nothing", 60, 3, "down 1 # esc f1 f2 f3 f4 f5 f6 f7 f8 f9 home end ins del", 3,
+    {"other keys do nothing", 60, 3, "down 1 # esc f1 f3 f5 f6 f7 f8 f9 home end ins del", 3,
      7, 2, 5, 24},
     {"Enter reads the pointed name", 60, 3, "down enter", 3, 7, 2, 5, 5, 5},
     {"a pointer move after Enter keeps the panel's name", 60, 3, "down enter down right", 3, 8, 42,
@@ -147,7 +147,7 @@ TEST(Navigation, PointerIsDrawnInHighlightAndErasedBlackOnBlack) {
 // What reaches the terminal is what is written: a move must not redraw the page.
 TEST(Navigation, MovesWriteOnlyWhatChanges) {
     const std::pair<const char*, int> cases[] = {{"down", 2},      {"right", 2},     {"up", 2},
-                                                 {"pgdn", 22 + 2}, {"pgup", 22 + 2}, {"f2", 0},
+                                                 {"pgdn", 22 + 2}, {"pgup", 22 + 2}, {"f3", 0},
                                                  {"1", 0}};
     const auto writesFor = [](const char* keys) {
         Book book;
