@@ -42,7 +42,7 @@ void setUpColours(ColourDepth depth) {
 
 // One curses screen on a pair of streams, from newterm to endwin.
 class Session {
-  public:
+public:
     Session(std::FILE* out, std::FILE* in, const char* term, bool ownsTerminal) {
         useUtf8Locale();
         termios shellModes{};
@@ -81,7 +81,7 @@ class Session {
 
     ColourDepth depth() const { return depth_; }
 
-  private:
+private:
     // Declared first so that it outlives curses: it disarms only after endwin.
     std::optional<TerminalRestore> restore_;
     SCREEN* screen_ = nullptr;

@@ -11,7 +11,7 @@ namespace platform {
 // Construction takes over the terminal; destruction, a fatal signal or exit gives it back as it
 // was. Only one may be alive at a time. Failing to start is a std::runtime_error that says why.
 class TerminalPlatform {
-  public:
+public:
     // The terminal on standard input and output.
     TerminalPlatform();
     // Any stream pair, such as a pseudo-terminal or /dev/null, for measuring what is drawn. TERM
@@ -24,7 +24,7 @@ class TerminalPlatform {
 
     Platform& platform();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -10,7 +10,7 @@ namespace platform {
 // The keyboard of a curses terminal. Keys are decoded as they arrive into a queue, so that
 // asking whether a key is waiting never loses one; waiting blocks in poll(), not in a loop.
 class TerminalKeyboard final : public Keyboard {
-  public:
+public:
     // Curses must be running; inputFd is the descriptor curses reads.
     TerminalKeyboard(int inputFd, TerminalScreen& screen);
     ~TerminalKeyboard() override;
@@ -21,7 +21,7 @@ class TerminalKeyboard final : public Keyboard {
     bool awaitKey(std::chrono::milliseconds timeout) override;
     Key readKey() override;
 
-  private:
+private:
     // Decodes everything curses can give without waiting; false if the input has ended.
     bool readAvailable();
 

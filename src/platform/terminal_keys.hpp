@@ -19,7 +19,7 @@ std::optional<Key> keyOfCharacter(char32_t c);
 // F10, for terminals that keep those keys for themselves; so an Esc waits until the next input,
 // or until the reader reports that nothing came in time.
 class KeyDecoder {
-  public:
+public:
     explicit KeyDecoder(int ctrlEndCode) : ctrlEndCode_(ctrlEndCode) {}
 
     void feedCode(int code);
@@ -30,7 +30,7 @@ class KeyDecoder {
     bool ready() const { return !keys_.empty(); }
     Key take(); // only when ready()
 
-  private:
+private:
     void releaseEscape();
 
     int ctrlEndCode_;

@@ -7,7 +7,7 @@ namespace platform {
 // Gives the terminal back when the program ends without unwinding: on SIGINT, SIGTERM, SIGHUP,
 // SIGQUIT and SIGABRT, and at exit(). One at a time.
 class TerminalRestore {
-  public:
+public:
     // Installs the handlers before curses starts, so that curses leaves those signals to us.
     TerminalRestore();
     // Disarms and puts the previous handlers back; curses must have ended by then.

@@ -11,7 +11,7 @@ namespace platform {
 // The 80x25 screen in a curses terminal. The cells live here, so that a resize can show them
 // again; curses is told only of cells that change, and sends only those on a flush.
 class TerminalScreen final : public Console {
-  public:
+public:
     // Curses must be running, with the colour pairs of this depth set up.
     explicit TerminalScreen(ColourDepth depth);
 
@@ -26,7 +26,7 @@ class TerminalScreen final : public Console {
     void fitToTerminal();
     bool tooSmall() const { return tooSmall_; }
 
-  private:
+private:
     struct Cell {
         unsigned char ch = ' ';
         Attr attr{7, 0};

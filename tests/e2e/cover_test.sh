@@ -1,10 +1,11 @@
+#!/usr/bin/env bash
 # The cover, the goodbye with its memo, and the error screen, in the real terminal.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 # Colours as tmux shows the default scheme: frame magenta on black, regular black on light
-# grey, highlight bright white on black.
-frame='35 40' regular='30 47' highlight='97 40'
+# grey, instruction light grey on blue (PC 1, ANSI 4), highlight bright white on black.
+frame='35 40' regular='30 47' instruction='37 44' highlight='97 40'
 
 book=$(e2e_new_book '2025-12-24 10:00:00')
 
@@ -30,10 +31,21 @@ e2e_expect_colours_at 24 19 "$highlight"
 e2e_expect_colours_at 24 61 "$highlight"
 e2e_expect_colours_at 25 1 "30 40"
 
+# A window below 80x25 asks to be enlarged; back at 80x25 the cover is whole again.
+e2e_tmux resize-window -t k -x 70 -y 20
+e2e_wait_for "Kardello needs a window of at least 80 x 25; please enlarge it."
+e2e_tmux resize-window -t k -x 80 -y 25
+e2e_wait_for " Push a key to open book..or <F10> to EXIT "
+e2e_expect_text_at 2 20 "┌───────────────────────────────────────┐"
+e2e_expect_text_at 21 60 "├YZ"
+e2e_expect_colours_at 1 2 "$regular"
+
 e2e_keys F10
 e2e_wait_for " Thank you for using Kardello. "
 e2e_wait_for "Enter memo:"
 e2e_expect_text_at 1 32 " 2 names in use. "
+e2e_expect_colours_at 7 23 "$frame"
+e2e_expect_colours_at 10 8 "$instruction"
 e2e_type "Call the plumber"
 e2e_wait_for "Call the plumber"
 e2e_keys Enter

@@ -1,8 +1,6 @@
 #include "platform/terminal_keys.hpp"
 
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS
-#include <curses.h>
+#include "platform/terminal_curses.hpp"
 
 #include <gtest/gtest.h>
 
