@@ -20,15 +20,6 @@ done >>"$book/kdl.kdl"
 printf ' %d \r\n' 0 3 0 4 $(zeros 8) 5 $(zeros 14) 1 2 3 4 5 >"$book/Order.kdl"
 printf '"12-24-2025",5,5,"",5,0,0,7,7,1,15,0,5\r\n' >"$book/Udat.kdl"
 
-# Waits until ROW, COL shows TEXT.
-wait_for_text_at() {
-    local deadline=$((SECONDS + E2E_TIMEOUT))
-    until [[ $(e2e_text_at "$1" "$2" "${#3}") == "$3" ]]; do
-        ((SECONDS < deadline)) || e2e_expect_text_at "$@"
-        sleep 0.1
-    done
-}
-
 e2e_start "$book"
 e2e_wait_for "Push a key to open book"
 e2e_keys m
@@ -42,7 +33,7 @@ e2e_keys Enter
 e2e_type Carol
 e2e_keys Enter
 e2e_type Clark
-wait_for_text_at 6 34 "► Clark"
+e2e_wait_for_text_at 6 34 "► Clark"
 e2e_expect_text_at 6 18 "Carol"
 e2e_expect_text_at 7 41 "^"
 e2e_expect_colours_at 6 18 "$instruction"
@@ -50,7 +41,7 @@ e2e_expect_colours_at 6 36 "$regular"
 e2e_expect_colours_at 6 34 "$highlight"
 for _ in $(seq 16); do e2e_keys Enter; done
 # A blank form for the next name; the new one is not counted yet.
-wait_for_text_at 6 1 "►                 "
+e2e_wait_for_text_at 6 1 "►                 "
 e2e_expect_text_at 1 32 " 5 names in use. "
 
 e2e_keys F10

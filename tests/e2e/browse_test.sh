@@ -9,15 +9,6 @@ book=$(e2e_dir)
 cp "$SOURCE_DIR"/examples/demo/*.kdl "$book"
 out="$E2E_TMP/terminal.out"
 sent() { stat -c %s "$out"; }
-# Waits until ROW, COL shows TEXT.
-await_at() {
-    local deadline=$((SECONDS + E2E_TIMEOUT))
-    until [[ $(e2e_text_at "$1" "$2" "${#3}") == "$3" ]]; do
-        ((SECONDS < deadline)) || e2e_expect_text_at "$@"
-        sleep 0.05
-    done
-}
-
 e2e_start "$book"
 e2e_wait_for "Push a key to open book"
 touch "$out"
@@ -46,7 +37,7 @@ e2e_expect_text_at 23 61 "Ann. October 20"
 
 before=$(sent)
 e2e_keys Down
-await_at 7 42 "►"
+e2e_wait_for_text_at 7 42 "►"
 sleep 0.3
 move=$(($(sent) - before))
 e2e_expect_text_at 6 41 "  Clarke"

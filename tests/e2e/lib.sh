@@ -115,6 +115,16 @@ e2e_expect_text_at() {
         e2e_fail "row $row, column $col: expected \"$text\", the screen shows \"$shown\""
 }
 
+# Waits until ROW, COL shows TEXT.
+e2e_wait_for_text_at() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    local LC_ALL=C.UTF-8
+    until [[ $(e2e_text_at "$1" "$2" "${#3}") == "$3" ]]; do
+        ((SECONDS < deadline)) || e2e_expect_text_at "$@"
+        sleep 0.05
+    done
+}
+
 # The colours of the cell at ROW, COL as tmux keeps them: "FG BG" as SGR numbers (30-37 and
 # 90-97 foreground, 40-47 background, 39/49 the terminal's default), then any of bold, blink,
 # reverse. Worked out from capture-pane -e, which sends only the changes from one cell to the
