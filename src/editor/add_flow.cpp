@@ -2,7 +2,9 @@
 
 #include "editor/form_editor.hpp"
 #include "shell/program.hpp"
+#include "platform/run_failure.hpp"
 #include "store/alphabetize.hpp"
+#include "store/atomic_file.hpp"
 
 namespace editor {
 
@@ -44,11 +46,19 @@ bool addNames(shell::Program& program) {
         records.writeRecord(n);
         last = n;
     }
-    // Records, then the order, then the count: a failure at any step leaves files that load.
+    // Records, then the order, then the count. An order that files names the user data file does
+    // not count would hide old names: when the count cannot be saved, the old order comes back,
+    // and the new records wait, uncounted, for the next add to show them again.
     program.user.recordCount = static_cast<std::int16_t>(last);
     const bool filed = last > program.index.lastFiledRecord;
+    store::KeptCopy oldOrder(program.dir / store::kSortIndexFile);
     if (filed) store::alphabetizeNewRecords(program);
-    store::saveUserData(program.dir, program.user, program.today());
+    try {
+        store::saveUserData(program.dir, program.user, program.today());
+    } catch (const platform::RunFailure&) {
+        oldOrder.restore();
+        throw;
+    }
     records.closeRecordFile();
     return filed;
 }

@@ -75,4 +75,18 @@ void replaceFile(const std::filesystem::path& file, std::string_view bytes) {
     }
 }
 
+KeptCopy::KeptCopy(std::filesystem::path file) : file_(std::move(file)) {
+    const auto kept = file_.parent_path() / ("." + file_.filename().string() + ".kept");
+    ::unlink(kept.c_str());
+    if (::link(file_.c_str(), kept.c_str()) == 0) kept_ = kept;
+}
+
+KeptCopy::~KeptCopy() {
+    if (!kept_.empty()) ::unlink(kept_.c_str());
+}
+
+void KeptCopy::restore() {
+    if (!kept_.empty() && ::rename(kept_.c_str(), file_.c_str()) == 0) kept_.clear();
+}
+
 } // namespace store

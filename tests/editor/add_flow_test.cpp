@@ -184,7 +184,8 @@ TEST(AddNames, AFailedWriteLeavesABookThatLoads) {
     const Case cases[] = {
         {kRecordFile, false, false},
         {kSortIndexFile, true, false},
-        {kUserDataFile, true, true},
+        // The saved order is taken back: it would file names the old count does not hold.
+        {kUserDataFile, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.broken);
@@ -204,6 +205,7 @@ TEST(AddNames, AFailedWriteLeavesABookThatLoads) {
         const auto user = store::loadUserData(book.dir.path());
         EXPECT_EQ(user.recordCount, 4);
         EXPECT_NO_THROW(store::loadSortIndex(book.dir.path(), user.recordCount));
+        EXPECT_FALSE(std::filesystem::exists(book.dir.path() / ".Order.kdl.kept"));
     }
 }
 
