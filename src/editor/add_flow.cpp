@@ -1,10 +1,12 @@
 #include "editor/add_flow.hpp"
 
 #include "editor/form_editor.hpp"
-#include "shell/program.hpp"
 #include "platform/run_failure.hpp"
+#include "shell/program.hpp"
 #include "store/alphabetize.hpp"
 #include "store/atomic_file.hpp"
+
+#include <algorithm>
 
 namespace editor {
 
@@ -13,6 +15,7 @@ using shell::ColourSlot;
 namespace {
 
 constexpr std::string_view kAddStatus = " F10 is END ADD NAMES ";
+constexpr int kReservedRecords = 2;
 
 void showBookFull(shell::Program& program) {
     auto& screen = program.screen;
@@ -28,10 +31,12 @@ void showBookFull(shell::Program& program) {
 
 bool addNames(shell::Program& program) {
     auto& records = program.records;
-    program.index.lastFiledRecord = program.user.recordCount;
     // The last record in use. New names are written at once but counted only at the end: the
     // header keeps the old count, and an add that never ends leaves them to be shown again.
-    int last = program.user.recordCount;
+    // Records 1 and 2 are reserved even in a book whose count says it lacks them, so that a new
+    // name is never filed over them.
+    int last = std::max<int>(program.user.recordCount, kReservedRecords);
+    program.index.lastFiledRecord = static_cast<std::int16_t>(last);
     for (;;) {
         drawFormScreen(program, kAddStatus);
         const int n = last + 1;
@@ -49,8 +54,14 @@ bool addNames(shell::Program& program) {
     // Records, then the order, then the count. An order that files names the user data file does
     // not count would hide old names: when the count cannot be saved, the old order comes back,
     // and the new records wait, uncounted, for the next add to show them again.
-    program.user.recordCount = static_cast<std::int16_t>(last);
     const bool filed = last > program.index.lastFiledRecord;
+    if (filed) {
+        if (program.user.recordCount < kReservedRecords) {
+            program.index.position[1] = 1;
+            program.index.position[2] = 2;
+        }
+        program.user.recordCount = static_cast<std::int16_t>(last);
+    }
     store::KeptCopy oldOrder(program.dir / store::kSortIndexFile);
     if (filed) store::alphabetizeNewRecords(program);
     try {

@@ -174,9 +174,9 @@ TEST(BookScreen, DrawBookScreenKeepsPageAndPointerAndOpenAtResetsThem) {
 
 namespace {
 
-// F2 and F4 hand the book over to the editing flows, and the book comes back where the design
-// puts it: the same page and pointer after an edit, bucket 27 after an add of nothing, A after an
-// add of names.
+// F2 and F4 hand the book over to the editing flows, and the book comes back: at the same page
+// and pointer after an edit, at the names that begin with no letter after an add of nothing, at
+// A after an add of names.
 TEST(BookScreen, EditAndAddFlowsReturnToTheBook) {
     struct Case {
         const char* keys;
@@ -202,6 +202,16 @@ TEST(BookScreen, EditAndAddFlowsReturnToTheBook) {
         EXPECT_EQ(book.program.user.recordCount, c.recordCount);
         EXPECT_TRUE(book.program.records.isOpen());
     }
+}
+
+TEST(BookScreen, AddOfNothingOpensTheNamesThatBeginWithNoLetter) {
+    Book book;
+    testing_support::writeBook(book.dir.path(), {person("Moore", "Al"), person("Baker", "Bo"), person("9 Lives", "Cat")});
+    book.load();
+    ASSERT_EQ(book.program.index.letterStart[store::kBucketCount], 3);
+    testing_support::runBook(book, Key::character('m'), "f4 f10");
+    EXPECT_EQ(book.program.browse.pageTop, 3);
+    EXPECT_EQ(book.machine.console.rowText(6, 3, 17), "9 Lives        ");
 }
 
 TEST(BookScreen, AddedNameOpensTheBookAtA) {

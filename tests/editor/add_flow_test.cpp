@@ -209,6 +209,26 @@ TEST(AddNames, AFailedWriteLeavesABookThatLoads) {
     }
 }
 
+// A count below the two reserved records comes only from a damaged user data file; adding to
+// such a book must still leave one that opens, with the new name after the reserved records.
+TEST(AddNames, ABookCountingFewerThanTheReservedRecordsStillOpensAfterAnAdd) {
+    for (int count : {0, 1}) {
+        SCOPED_TRACE(count);
+        AddBook book(std::vector<AddressRecord>{});
+        book.program.user.recordCount = static_cast<std::int16_t>(count);
+        book.program.user.sortedCount = static_cast<std::int16_t>(count);
+        EXPECT_TRUE(book.add(formOf({"", "Jane", "Adams"}) + keyF10));
+        const auto user = store::loadUserData(book.dir.path());
+        EXPECT_EQ(user.recordCount, 3);
+        EXPECT_EQ(user.sortedCount, 3);
+        const auto index = store::loadSortIndex(book.dir.path(), user.recordCount);
+        EXPECT_EQ(index.position[1], 1);
+        EXPECT_EQ(index.position[2], 2);
+        EXPECT_EQ(index.position[3], 3);
+        EXPECT_EQ(book.file(kRecordFile).substr(2 * store::kRecordLength), bytesOf({person("Adams", "Jane")}));
+    }
+}
+
 TEST(AddNames, TypingModeHoldsFromOneFlowToTheNext) {
     AddBook book;
     auto& keyboard = book.machine.keyboard;

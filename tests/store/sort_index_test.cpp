@@ -12,7 +12,7 @@ using store::SortIndex;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
-// The file's lines for these numbers, as the design of the file writes them.
+// The file's lines for these numbers: sign place, digits, a blank, CR LF.
 std::string lines(std::initializer_list<int> numbers) {
     std::string out;
     for (int n : numbers)
