@@ -1,8 +1,8 @@
 // kardello-init: writes a new, empty book into the current directory.
-#include "platform/run_failure.hpp"
 #include "platform/system_clock.hpp"
 #include "store/new_book.hpp"
 
+#include <exception>
 #include <filesystem>
 #include <iostream>
 
@@ -13,7 +13,7 @@ int main(int argc, char**) {
     }
     try {
         store::writeNewBook(std::filesystem::current_path(), platform::SystemClock().today());
-    } catch (const platform::RunFailure& failure) {
+    } catch (const std::exception& failure) {
         std::cerr << "kardello-init: " << failure.what() << "\n"
                   << "kardello-init: nothing was written; start kardello here, or run kardello-init in an empty directory\n";
         return 1;

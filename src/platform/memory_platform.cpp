@@ -5,11 +5,11 @@
 namespace platform {
 
 void MemoryConsole::put(int row, int col, std::string_view cp437, Attr attr) {
-    assert(row >= 1 && row <= kRows && col >= 1);
+    assert(row >= 1 && row <= kRows);
     ++puts;
     for (unsigned char c : cp437) {
         if (col > kColumns) break;
-        cells_[row - 1][col - 1] = Cell{c, attr};
+        if (col >= 1) cells_[row - 1][col - 1] = Cell{c, attr};
         ++col;
     }
 }

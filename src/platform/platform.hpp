@@ -23,7 +23,8 @@ struct Attr {
 class Console {
 public:
     virtual ~Console() = default;
-    // Text that would run past column 80 is cut there; the screen never wraps or scrolls.
+    // Text outside columns 1 to 80 is cut off (a long text read from a damaged file may be
+    // centred to start left of the screen); the screen never wraps or scrolls.
     virtual void put(int row, int col, std::string_view cp437, Attr attr) = 0;
     virtual void clear(Attr attr) = 0;
     virtual unsigned char charAt(int row, int col) const = 0;

@@ -24,11 +24,11 @@ TerminalScreen::TerminalScreen(ColourDepth depth) : depth_(depth) {
 }
 
 void TerminalScreen::put(int row, int col, std::string_view cp437, Attr attr) {
-    assert(row >= 1 && row <= kRows && col >= 1);
-    if (row < 1 || row > kRows || col < 1) return;
+    assert(row >= 1 && row <= kRows);
+    if (row < 1 || row > kRows) return;
     for (unsigned char c : cp437) {
         if (col > kColumns) break;
-        set(row - 1, col - 1, Cell{c, attr});
+        if (col >= 1) set(row - 1, col - 1, Cell{c, attr});
         ++col;
     }
 }

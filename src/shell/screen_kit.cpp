@@ -34,8 +34,7 @@ ScreenKit::ScreenKit(platform::Platform& platform, const store::UserData& user)
     : platform_(platform), user_(user) {}
 
 void ScreenKit::selectColours(ColourSlot slot) {
-    const int fg = user_.colours.foreground(slot);
-    const int bg = user_.colours.background(slot);
+    const auto [fg, bg] = user_.colours.pair(slot);
     if (fg < 0 || fg > 31 || bg < 0 || bg > 15)
         throw RunFailure("colour numbers " + std::to_string(fg) + "," + std::to_string(bg) +
                          " cannot be shown (" + std::string(store::kUserDataFile) + " is damaged)");

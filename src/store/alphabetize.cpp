@@ -53,7 +53,10 @@ void alphabetizeNewRecords(shell::Program& program) {
 
     const int first = index.lastFiledRecord + 1;
     const int last = user.recordCount;
-    int filled = std::max<int>(user.sortedCount, kFirstFiledPosition - 1);
+    // The positions held are those of the records already filed. A sorted count that disagrees
+    // (a damaged user data file, or an old redo of a tiny book) would have the scan read positions
+    // never loaded, or file new names over loaded ones.
+    int filled = std::max<int>(index.lastFiledRecord, kFirstFiledPosition - 1);
     // Only counts that disagree with each other can ask for more positions than a book has.
     if (last >= first && filled + (last - first + 1) > kMaxRecords)
         throw platform::RunFailure("the order has no room for " + std::to_string(last - first + 1) +

@@ -40,7 +40,18 @@ std::string readWholeFile(const std::filesystem::path& file) {
     return std::move(bytes).str();
 }
 
-void replaceFile(const std::filesystem::path& file, std::string_view bytes) {
+void replaceFile(const std::filesystem::path& link, std::string_view bytes) {
+    // A book file kept elsewhere through a symbolic link is replaced where it is, link and all.
+    std::filesystem::path file = link;
+    std::error_code error;
+    for (int hops = 0; hops < 8 && std::filesystem::is_symlink(file, error); ++hops) {
+        const auto target = std::filesystem::read_symlink(file, error);
+        if (error) break;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    // Renaming would replace a file the user made read-only; writing it in place would fail.
+    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
+        fail("cannot write the read-only file", file);
     std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) fail("cannot create a temporary file for", file);

@@ -23,5 +23,11 @@ grep -q 'a book is already here' err.txt || { cat err.txt; exit 1; }
 # One file of a book is enough to refuse.
 mkdir partial && cd partial && touch Order.kdl
 if "$init" 2>/dev/null; then echo "kardello-init wrote over a partial book"; exit 1; fi
-[ ! -e Udat.kdl ] && [ ! -s Order.kdl ]
+[ ! -e Udat.kdl ] || { echo "kardello-init wrote Udat.kdl beside a partial book"; exit 1; }
+[ ! -s Order.kdl ] || { echo "kardello-init wrote over Order.kdl"; exit 1; }
+
+# A directory that cannot hold the files: a clear message, a non-zero status, nothing left.
+cd "$work" && mkdir gone && cd gone && rmdir ../gone
+if "$init" 2> "$work/err.txt"; then echo "kardello-init succeeded in a removed directory"; exit 1; fi
+grep -q '^kardello-init: ' "$work/err.txt" || { cat "$work/err.txt"; exit 1; }
 echo "init: ok"

@@ -108,7 +108,22 @@ TEST(Cover, OnlyTheExtendedF10LeadsToTheGoodbye) {
     CoverBook book;
     book.machine.keyboard.type("D"); // character 68, the same code as F10's scan code
     EXPECT_THROW(book.run(), ScriptEnded);
-    EXPECT_NE(book.screen().rowText(7, 23, 53), " Thank you for using Kardello. ");
+    EXPECT_EQ(book.screen().rowText(25, 1, 9), " F2/EDIT ");
+    EXPECT_EQ(book.program.browse.pageTop, 1); // no name begins with D
+}
+
+// Closing the book shows the cover again with the date and memo read at the start, although an
+// add in between saved the user data file anew.
+TEST(Cover, KeepsTheDateAndMemoReadAtTheStart) {
+    CoverBook again;
+    again.machine.keyboard.type("a");
+    again.machine.keyboard.press(Key::extended(platform::scan::F4));
+    again.machine.keyboard.press(kF10);
+    again.machine.keyboard.press(kF10);
+    EXPECT_THROW(again.run(), ScriptEnded);
+    EXPECT_EQ(again.screen().rowText(13, 24, 55), " Last date of use was 12-01-1989");
+    EXPECT_EQ(again.screen().rowText(3, 23, 32), "Buy stamps");
+    EXPECT_EQ(again.file("Udat.kdl").substr(0, 12), "\"01-05-1990\"");
 }
 
 } // namespace

@@ -36,7 +36,7 @@ void expectSettled(const WatchedBook& book) {
               store::formatSortIndex(program.index, program.user.recordCount));
 }
 
-TEST(AlphabetizeNewRecords, FilesOneNameAsTheDesignedInsertion) {
+TEST(AlphabetizeNewRecords, FilesOneNameByInsertion) {
     struct Case {
         const char* what;
         std::vector<AddressRecord> filed; // records 3 on, already in order
@@ -242,31 +242,22 @@ TEST(AlphabetizeNewRecords, WildLetterStartNeverReachesTheReservedPositions) {
     }
 }
 
-TEST(AlphabetizeNewRecords, SortedCountThatDisagreesWithTheBook) {
-    struct Case {
-        int sortedCount;
-        int filedAt; // where record 5 ends up; 0: the run fails
-        int sortedAfter;
-    };
-    // Positions past the loaded ones hold 0, which reads record 1: harmless, and never reached
-    // here, since Clark ends the scan.
-    const Case cases[] = {{0, 3, 3}, {1, 3, 3}, {10, 4, 11}, {499, 4, 500}, {500, 0, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.sortedCount);
+TEST(AlphabetizeNewRecords, SortedCountThatDisagreesWithTheBookIsNotTrusted) {
+    // Filing works on the positions the index holds: neither positions never loaded (which hold
+    // 0, record 1) are scanned, nor are loaded ones filed over. Young sorts after every name, so
+    // a scan past the loaded positions would meet record 1 and file it among them.
+    for (int sortedCount : {0, 1, 3, 10, 499, 500}) {
+        SCOPED_TRACE(sortedCount);
         WatchedBook book;
         book.write({person("Adams"), person("Clark")});
-        const std::string before = book.file(store::kSortIndexFile);
-        book.program.user.sortedCount = static_cast<std::int16_t>(c.sortedCount);
-        appendNames(book.program, {person("Baker")});
-        if (c.filedAt == 0) {
-            EXPECT_THROW(store::alphabetizeNewRecords(book.program), platform::RunFailure);
-            EXPECT_EQ(book.file(store::kSortIndexFile), before);
-            continue;
-        }
+        book.program.user.sortedCount = static_cast<std::int16_t>(sortedCount);
+        appendNames(book.program, {person("Young"), person("Baker")});
         store::alphabetizeNewRecords(book.program);
-        EXPECT_EQ(book.program.index.position[c.filedAt], 5);
-        EXPECT_EQ(book.program.user.sortedCount, c.sortedAfter);
+        EXPECT_EQ(filedOrder(book.program), (std::vector<int>{3, 6, 4, 5}));
+        EXPECT_EQ(book.program.user.sortedCount, 6);
         expectSettled(book);
+        const auto index = store::loadSortIndex(book.dir.path(), book.program.user.recordCount);
+        EXPECT_EQ(index.position[6], 5);
     }
 }
 

@@ -4,6 +4,7 @@ target_sources(kardello_tests PRIVATE
   store/demo_book_test.cpp
   store/record_file_test.cpp
   store/sort_index_test.cpp
+  store/new_book_test.cpp
   store/user_data_test.cpp
 )
 
