@@ -3,6 +3,7 @@
 #include "platform/memory_platform.hpp"
 #include "platform/terminal.hpp"
 #include "shell/program.hpp"
+#include "shell/start_up.hpp"
 #include "store/alphabetize.hpp"
 #include "store/new_book.hpp"
 
@@ -63,10 +64,6 @@ public:
         std::filesystem::remove_all(dir_, ignored);
     }
 
-    void load(shell::Program& program) const {
-        program.user = store::loadUserData(dir_);
-        program.index = store::loadSortIndex(dir_, program.user.recordCount);
-    }
     const std::filesystem::path& dir() const { return dir_; }
 
 private:
@@ -76,7 +73,7 @@ private:
 void redo(benchmark::State& state, platform::Platform& platform) {
     const BenchBook book(static_cast<Entry>(state.range(0)));
     shell::Program program(platform, book.dir());
-    book.load(program);
+    shell::loadBook(program);
     for (auto _ : state)
         store::redoAlphabeticalOrder(program);
     state.SetLabel(state.range(0) == 0 ? "500 names, shuffled" : "500 names, one initial, ascending");

@@ -6,6 +6,7 @@
 #include "platform/memory_platform.hpp"
 #include "platform/run_failure.hpp"
 #include "shell/program.hpp"
+#include "shell/start_up.hpp"
 #include "store/alphabetize.hpp"
 #include "store/new_book.hpp"
 
@@ -101,8 +102,7 @@ int main(int argc, char** argv) {
         platform::MemoryPlatform machine;
         machine.clock.date = std::string(kDate);
         shell::Program program(machine.platform, dir);
-        program.user = store::loadUserData(dir);
-        program.index = store::loadSortIndex(dir, program.user.recordCount);
+        shell::loadBook(program);
         for (const Entry& entry : kNames) {
             store::AddressRecord record;
             for (int i = 0; i < store::kFieldCount; ++i) {

@@ -7,11 +7,7 @@ namespace platform {
 void MemoryConsole::put(int row, int col, std::string_view cp437, Attr attr) {
     assert(row >= 1 && row <= kRows);
     ++puts;
-    for (unsigned char c : cp437) {
-        if (col > kColumns) break;
-        if (col >= 1) cells_[row - 1][col - 1] = Cell{c, attr};
-        ++col;
-    }
+    placeText(col, cp437, [&](int at, unsigned char c) { cells_[row - 1][at - 1] = Cell{c, attr}; });
 }
 
 void MemoryConsole::clear(Attr attr) {

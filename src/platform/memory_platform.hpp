@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/cells.hpp"
 #include "platform/platform.hpp"
 
-#include <array>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -17,17 +17,12 @@ struct ScriptEnded : std::runtime_error {
     ScriptEnded() : std::runtime_error("scripted keys ran out") {}
 };
 
-struct Cell {
-    unsigned char ch = ' ';
-    Attr attr{7, 0};
-};
-
 class MemoryConsole final : public Console {
 public:
     void put(int row, int col, std::string_view cp437, Attr attr) override;
     void clear(Attr attr) override;
     unsigned char charAt(int row, int col) const override;
-    void flush() override { ++flushes; }
+    void flush() override {}
     void flushIfDue() override {}
 
     // Columns from..to of a row, as code page 437 bytes.
@@ -36,11 +31,10 @@ public:
     // Whole screen, one line per row, for failure messages.
     std::string dump() const;
 
-    int flushes = 0;
-    int puts = 0;
+    int puts = 0; // calls of put, to see how much a screen rewrites
 
 private:
-    std::array<std::array<Cell, kColumns>, kRows> cells_{};
+    Cells cells_{};
 };
 
 class MemoryKeyboard final : public Keyboard {

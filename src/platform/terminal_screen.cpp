@@ -26,11 +26,7 @@ TerminalScreen::TerminalScreen(ColourDepth depth) : depth_(depth) {
 void TerminalScreen::put(int row, int col, std::string_view cp437, Attr attr) {
     assert(row >= 1 && row <= kRows);
     if (row < 1 || row > kRows) return;
-    for (unsigned char c : cp437) {
-        if (col > kColumns) break;
-        if (col >= 1) set(row - 1, col - 1, Cell{c, attr});
-        ++col;
-    }
+    placeText(col, cp437, [&](int at, unsigned char c) { set(row - 1, at - 1, Cell{c, attr}); });
 }
 
 void TerminalScreen::clear(Attr attr) {
@@ -72,7 +68,7 @@ void TerminalScreen::fitToTerminal() {
 
 void TerminalScreen::set(int row, int col, Cell cell) {
     Cell& old = cells_[row][col];
-    if (old.ch == cell.ch && old.attr == cell.attr) return;
+    if (old == cell) return;
     old = cell;
     if (!tooSmall_) draw(row, col);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/cells.hpp"
 #include "platform/platform.hpp"
 #include "platform/terminal_colours.hpp"
 
-#include <array>
 #include <chrono>
 
 namespace platform {
@@ -27,15 +27,11 @@ public:
     bool tooSmall() const { return tooSmall_; }
 
 private:
-    struct Cell {
-        unsigned char ch = ' ';
-        Attr attr{7, 0};
-    };
     void set(int row, int col, Cell cell);
     void draw(int row, int col) const;
 
     ColourDepth depth_;
-    std::array<std::array<Cell, kColumns>, kRows> cells_{};
+    Cells cells_{};
     bool tooSmall_ = false;
     std::chrono::steady_clock::time_point lastFlush_{};
 };

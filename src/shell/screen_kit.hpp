@@ -45,7 +45,6 @@ public:
     // waitForKey, then readKey.
     platform::Key nextKey();
 
-    platform::Platform& platform() { return platform_; }
     platform::Console& console() { return platform_.console; }
 
 private:

@@ -12,8 +12,7 @@ namespace {
 
 void startUp(Program& program) {
     program.screen.clearToBlack();
-    program.user = store::loadUserData(program.dir);
-    program.index = store::loadSortIndex(program.dir, program.user.recordCount);
+    loadBook(program);
     for (;;) {
         const platform::Key key = showCover(program);
         if (key.isExtended(platform::scan::F10)) {
@@ -25,6 +24,11 @@ void startUp(Program& program) {
 }
 
 } // namespace
+
+void loadBook(Program& program) {
+    program.user = store::loadUserData(program.dir);
+    program.index = store::loadSortIndex(program.dir, program.user.recordCount);
+}
 
 void runKardello(platform::Platform& platform, const std::filesystem::path& bookDir) {
     for (;;) {

@@ -1,9 +1,8 @@
 #include "store/atomic_file.hpp"
 
-#include "platform/run_failure.hpp"
+#include "store/file_io.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -12,31 +11,12 @@
 
 namespace store {
 
-using platform::RunFailure;
-
-namespace {
-
-[[noreturn]] void fail(const std::string& what, const std::filesystem::path& file) {
-    throw RunFailure(what + " " + file.string() + ": " + std::strerror(errno));
-}
-
-void writeAll(int fd, std::string_view bytes, const std::filesystem::path& file) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail("cannot write", file);
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
-} // namespace
-
 std::string readWholeFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) fail("cannot open", file);
+    if (!in) fileFailure("cannot open", file);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    if (in.bad()) fail("cannot read", file);
+    if (in.bad()) fileFailure("cannot read", file);
     return std::move(bytes).str();
 }
 
@@ -51,32 +31,30 @@ void replaceFile(const std::filesystem::path& link, std::string_view bytes) {
     }
     // Renaming would replace a file the user made read-only; writing it in place would fail.
     if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
-        fail("cannot write the read-only file", file);
+        fileFailure("cannot write the read-only file", file);
     std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) fail("cannot create a temporary file for", file);
+    if (fd < 0) fileFailure("cannot create a temporary file for", file);
     try {
         // mkstemp makes the file private; a data file is as readable as any other the user writes.
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
-        writeAll(fd, bytes, file);
-        if (::fsync(fd) != 0) fail("cannot flush", file);
+        writeAt(fd, bytes, 0, file);
+        if (::fsync(fd) != 0) fileFailure("cannot flush", file);
     } catch (...) {
         ::close(fd);
         ::unlink(temp.c_str());
         throw;
     }
-    if (::close(fd) != 0) {
+    const auto dropTemporaryAndFail = [&](std::string_view what) {
+        const int reason = errno;
         ::unlink(temp.c_str());
-        fail("cannot close", file);
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        fail("cannot replace", file);
-    }
+        errno = reason;
+        fileFailure(what, file);
+    };
+    if (::close(fd) != 0) dropTemporaryAndFail("cannot close");
+    if (::rename(temp.c_str(), file.c_str()) != 0) dropTemporaryAndFail("cannot replace");
     // The rename itself must reach the disk too.
     const std::string dir = file.parent_path().empty() ? "." : file.parent_path().string();
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,9 +1,8 @@
 #include "store/record_file.hpp"
 
-#include "platform/run_failure.hpp"
+#include "store/file_io.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -13,27 +12,11 @@ namespace store {
 
 namespace {
 
-[[noreturn]] void fail(const char* what, const std::filesystem::path& file) {
-    throw platform::RunFailure(std::string(what) + " " + file.string() + ": " + std::strerror(errno));
-}
-
 off_t offsetOf(int n) { return static_cast<off_t>(n - 1) * kRecordLength; }
-
-// A short write is retried for the rest, so a full disk shows up as the error of the next try.
-void writeAt(int fd, const char* bytes, std::size_t size, off_t offset, const std::filesystem::path& file) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, bytes, size, offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail("cannot write", file);
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-}
 
 off_t fileSize(int fd, const std::filesystem::path& file) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) fail("cannot read", file);
+    if (::fstat(fd, &st) != 0) fileFailure("cannot read", file);
     return st.st_size;
 }
 
@@ -42,18 +25,13 @@ off_t fileSize(int fd, const std::filesystem::path& file) {
 void RecordFile::openRecordFile() {
     if (isOpen()) return;
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) fail("cannot open", path_);
+    if (fd_ < 0) fileFailure("cannot open", path_);
 }
 
 void RecordFile::closeRecordFile() {
     if (!isOpen()) return;
     ::close(fd_);
     fd_ = -1;
-}
-
-int RecordFile::recordsInFile() {
-    openRecordFile();
-    return static_cast<int>((fileSize(fd_, path_) + kRecordLength - 1) / kRecordLength);
 }
 
 void RecordFile::readRecord(int n) {
@@ -66,7 +44,7 @@ void RecordFile::readRecord(int n) {
         const ssize_t got = ::pread(fd_, buffer.bytes.data() + done, buffer.bytes.size() - done,
                                     offsetOf(n) + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) fail("cannot read", path_);
+        if (got < 0) fileFailure("cannot read", path_);
         if (got == 0) break; // past the end: the rest stays blank
         done += static_cast<std::size_t>(got);
     }
@@ -77,10 +55,9 @@ void RecordFile::writeRecord(int n) {
     if (n < 1) n = 1;
     // A hole in the file would read back as zero bytes: fill any gap before the record with blanks.
     if (const off_t size = fileSize(fd_, path_); size < offsetOf(n)) {
-        const std::string blanks(static_cast<std::size_t>(offsetOf(n) - size), ' ');
-        writeAt(fd_, blanks.data(), blanks.size(), size, path_);
+        writeAt(fd_, std::string(static_cast<std::size_t>(offsetOf(n) - size), ' '), size, path_);
     }
-    writeAt(fd_, buffer.bytes.data(), buffer.bytes.size(), offsetOf(n), path_);
+    writeAt(fd_, {buffer.bytes.data(), buffer.bytes.size()}, offsetOf(n), path_);
 }
 
 void RecordFile::copyToWorking() {

@@ -30,8 +30,6 @@ public:
     void readRecord(int n);
     // Writes the buffer as record n. A gap before it is filled with blank records.
     void writeRecord(int n);
-    // Number of whole or partial records in the file.
-    int recordsInFile();
 
     void setField(int i, std::string_view text) { buffer.setField(i, text); }
     void setField(Field f, std::string_view text) { buffer.setField(f, text); }

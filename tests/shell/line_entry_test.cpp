@@ -1,4 +1,5 @@
 #include "support/book_fixture.hpp"
+#include "support/editor_fixture.hpp"
 
 #include "shell/line_entry.hpp"
 
@@ -7,42 +8,29 @@
 namespace {
 
 using platform::Attr;
-using platform::Key;
 using testing_support::Book;
-
-constexpr Key kF10 = Key::extended(platform::scan::F10);
-constexpr Key kLeft = Key::extended(platform::scan::Left);
+using testing_support::keyF10;
+using testing_support::keyLeft;
+using testing_support::Keys;
 
 TEST(LineEntry, ReturnsTheTypedText) {
     struct Case {
-        std::vector<Key> keys;
+        Keys keys;
         const char* result;
         std::size_t keysLeft;
     };
-    const auto chars = [](std::string_view text) {
-        std::vector<Key> keys;
-        for (unsigned char c : text) keys.push_back(Key::character(c));
-        return keys;
-    };
-    const auto join = [](std::vector<Key> a, const std::vector<Key>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
     const Case cases[] = {
-        {chars("\r"), "", 0},
-        {chars("memo\r"), "memo", 0},
+        {"\r", "", 0},
+        {"memo\r", "memo", 0},
         // full at eight characters: returns without Enter, the Enter stays for the next screen
-        {chars("abcdefgh\r"), "abcdefgh", 1},
-        {chars("\b\bab\bc\r"), "ac", 0},
-        {join(join(chars("a"), {kF10, kLeft, Key::character(27), Key::character(9), Key::character(128),
-                                Key::character(255)}),
-              chars("\x7f\r")),
-         "a\x7f", 0},
+        {"abcdefgh\r", "abcdefgh", 1},
+        {"\b\bab\bc\r", "ac", 0},
+        {Keys("a") + keyF10 + keyLeft + "\x1b\t\x80\xff\x7f\r", "a\x7f", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         Book book;
-        for (Key k : c.keys) book.machine.keyboard.press(k);
+        testing_support::press(book.machine.keyboard, c.keys);
         EXPECT_EQ((shell::LineEntry{"", 8, 35, 12}.run(book.program.screen)), c.result);
         EXPECT_EQ(book.machine.keyboard.pending(), c.keysLeft);
     }

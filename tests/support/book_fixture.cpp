@@ -1,5 +1,6 @@
 #include "support/book_fixture.hpp"
 
+#include "shell/start_up.hpp"
 #include "store/new_book.hpp"
 #include "store/sort_index.hpp"
 #include "store/user_data.hpp"
@@ -72,9 +73,6 @@ void writeBook(const std::filesystem::path& dir, const std::vector<store::Addres
     store::saveUserData(dir, user, "01-01-1990");
 }
 
-void Book::load() {
-    program.user = store::loadUserData(program.dir);
-    program.index = store::loadSortIndex(program.dir, program.user.recordCount);
-}
+void Book::load() { shell::loadBook(program); }
 
 } // namespace testing_support

@@ -1,5 +1,6 @@
 #include "support/store_fixture.hpp"
 
+#include "shell/start_up.hpp"
 #include "store/progress_screen.hpp"
 #include "store/user_data.hpp"
 
@@ -13,8 +14,7 @@ void ScanLog::put(int row, int col, std::string_view cp437, platform::Attr attr)
 
 void WatchedBook::write(const std::vector<store::AddressRecord>& names) {
     writeBook(dir.path(), names);
-    program.user = store::loadUserData(program.dir);
-    program.index = store::loadSortIndex(program.dir, program.user.recordCount);
+    shell::loadBook(program);
 }
 
 void appendNames(shell::Program& program, const std::vector<store::AddressRecord>& names) {

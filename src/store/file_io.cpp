@@ -1,0 +1,26 @@
+#include "store/file_io.hpp"
+
+#include "platform/run_failure.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace store {
+
+void fileFailure(std::string_view what, const std::filesystem::path& file) {
+    throw platform::RunFailure(std::string(what) + " " + file.string() + ": " + std::strerror(errno));
+}
+
+void writeAt(int fd, std::string_view bytes, off_t offset, const std::filesystem::path& file) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fileFailure("cannot write", file);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
+    }
+}
+
+} // namespace store
