@@ -28,7 +28,8 @@ public:
     // 498 names after the two reserved records. Shuffled: initials spread over A-Z. Worst case:
     // one initial, entered in ascending order, so every filing scans every name filed before it.
     explicit BenchBook(Entry entry) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kardello-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kardello-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         dir_ = pattern;
         store::writeNewBook(dir_, "12-22-2026");
@@ -36,7 +37,8 @@ public:
         std::mt19937 random(42);
         std::vector<std::string> families;
         for (int i = 0; i < store::kMaxRecords - 2; ++i) {
-            std::string family(1, entry == Entry::worstCase ? 'M' : static_cast<char>('A' + random() % 26));
+            std::string family(
+                1, entry == Entry::worstCase ? 'M' : static_cast<char>('A' + random() % 26));
             for (int n = 4 + static_cast<int>(random() % 8); n > 0; --n)
                 family += static_cast<char>('a' + random() % 26);
             families.push_back(family);
@@ -76,7 +78,8 @@ void redo(benchmark::State& state, platform::Platform& platform) {
     shell::loadBook(program);
     for (auto _ : state)
         store::redoAlphabeticalOrder(program);
-    state.SetLabel(state.range(0) == 0 ? "500 names, shuffled" : "500 names, one initial, ascending");
+    state.SetLabel(state.range(0) == 0 ? "500 names, shuffled"
+                                       : "500 names, one initial, ascending");
 }
 
 void BM_RedoInMemory(benchmark::State& state) {

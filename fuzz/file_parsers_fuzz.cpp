@@ -13,14 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const store::UserData user = store::parseUserData(bytes);
         // What was read must write back and read again to the same values.
-        if (!(store::parseUserData(store::formatUserData(user, user.lastUseDate)).recordCount == user.recordCount))
+        if (!(store::parseUserData(store::formatUserData(user, user.lastUseDate)).recordCount ==
+              user.recordCount))
             __builtin_trap();
     } catch (const platform::RunFailure&) {
     }
     for (int count : {0, 2, 5, 500}) {
         try {
             const store::SortIndex index = store::parseSortIndex(bytes, count);
-            if (!(store::parseSortIndex(store::formatSortIndex(index, count), count) == index)) __builtin_trap();
+            if (!(store::parseSortIndex(store::formatSortIndex(index, count), count) == index))
+                __builtin_trap();
         } catch (const platform::RunFailure&) {
         }
     }

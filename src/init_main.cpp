@@ -15,7 +15,8 @@ int main(int argc, char**) {
         store::writeNewBook(std::filesystem::current_path(), platform::SystemClock().today());
     } catch (const std::exception& failure) {
         std::cerr << "kardello-init: " << failure.what() << "\n"
-                  << "kardello-init: nothing was written; start kardello here, or run kardello-init in an empty directory\n";
+                  << "kardello-init: nothing was written; start kardello here, or run "
+                     "kardello-init in an empty directory\n";
         return 1;
     }
     std::cout << "A new book is ready here. Start it with: kardello\n";

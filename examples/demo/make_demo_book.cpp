@@ -23,6 +23,8 @@ constexpr std::string_view kMemo = "Welcome to the demo book";
 // postal_code, home_area, home_phone, work_area, work_phone, birthday, anniversary, note
 using Entry = std::array<std::string_view, store::kFieldCount>;
 
+// One row per name, as a table reads best.
+// clang-format off
 constexpr Entry kNames[] = {
     // Initials other than letters file into one bucket whose start every letter name moves on:
     // entered first, they stand first and leave the letter starts right.
@@ -87,6 +89,7 @@ constexpr Entry kNames[] = {
     {"Mr.", "Frederick", "Underhill", "Mabel", "", "21", "Queen Street", "Pembroke", "ON", "", "K8A 1R5", "613", "555-0180", "", "", "December 10", "March 7", "Retired postmaster"},
     {"Mrs.", "Carmen", "Ortega", "Luis", "", "48", "Bay Street", "Kingston", "ON", "", "K7K 2B5", "613", "555-0106", "", "", "September 8", "January 6", ""},
 };
+// clang-format on
 static_assert(std::size(kNames) == 60);
 
 } // namespace

@@ -16,11 +16,11 @@ constexpr int kLastPanelRow = 24;
 constexpr int kPanelWidth = 79; // column 80 is never written
 
 class Fields {
-  public:
+public:
     explicit Fields(const store::WorkingRecord& working) : working_(working) {}
     const std::string& operator[](Field f) const { return working_[store::fieldNumber(f)]; }
 
-  private:
+private:
     const store::WorkingRecord& working_;
 };
 

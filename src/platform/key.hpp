@@ -27,7 +27,9 @@ constexpr unsigned char Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, En
 
 namespace keys {
 constexpr unsigned char Enter = 13, Backspace = 8, Escape = 27, Tab = 9;
-constexpr Key F(int n) { return Key::extended(static_cast<unsigned char>(n == 10 ? scan::F10 : scan::F1 + n - 1)); }
+constexpr Key F(int n) {
+    return Key::extended(static_cast<unsigned char>(n == 10 ? scan::F10 : scan::F1 + n - 1));
+}
 } // namespace keys
 
 } // namespace platform

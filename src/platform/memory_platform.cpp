@@ -7,7 +7,9 @@ namespace platform {
 void MemoryConsole::put(int row, int col, std::string_view cp437, Attr attr) {
     assert(row >= 1 && row <= kRows);
     ++puts;
-    placeText(col, cp437, [&](int at, unsigned char c) { cells_[row - 1][at - 1] = Cell{c, attr}; });
+    placeText(col, cp437, [&](int at, unsigned char c) {
+        cells_[row - 1][at - 1] = Cell{c, attr};
+    });
 }
 
 void MemoryConsole::clear(Attr attr) {
@@ -26,7 +28,9 @@ std::string MemoryConsole::rowText(int row, int from, int to) const {
     return text;
 }
 
-Attr MemoryConsole::attrAt(int row, int col) const { return cells_[row - 1][col - 1].attr; }
+Attr MemoryConsole::attrAt(int row, int col) const {
+    return cells_[row - 1][col - 1].attr;
+}
 
 std::string MemoryConsole::dump() const {
     std::string text;

@@ -48,7 +48,9 @@ public:
     void type(std::string_view text);
     // The keys after a pause arrive only once the program waits for a key; `meanwhile` runs then,
     // as what the user does before answering.
-    void pause(std::function<void()> meanwhile = {}) { queue_.push_back({std::nullopt, std::move(meanwhile)}); }
+    void pause(std::function<void()> meanwhile = {}) {
+        queue_.push_back({std::nullopt, std::move(meanwhile)});
+    }
     std::size_t pending() const { return queue_.size(); }
 
 private:

@@ -17,7 +17,11 @@ std::string now(const char* format) {
 
 } // namespace
 
-std::string SystemClock::today() { return now("%m-%d-%Y"); }
-std::string SystemClock::timeOfDay() { return now("%H:%M:%S"); }
+std::string SystemClock::today() {
+    return now("%m-%d-%Y");
+}
+std::string SystemClock::timeOfDay() {
+    return now("%H:%M:%S");
+}
 
 } // namespace platform

@@ -14,7 +14,9 @@ constexpr std::string_view kTabs = "A B C DEFGH IJKLM N O PQR S T UVWXYZ";
 constexpr std::string_view kLastUseCaption = " Last date of use was ";
 constexpr std::string_view kCoverPrompt = " Push a key to open book..or <F10> to EXIT ";
 
-std::string repeat(unsigned char c, int n) { return std::string(static_cast<std::size_t>(n), static_cast<char>(c)); }
+std::string repeat(unsigned char c, int n) {
+    return std::string(static_cast<std::size_t>(n), static_cast<char>(c));
+}
 
 void drawBook(ScreenKit& screen) {
     screen.selectColours(ColourSlot::frame);

@@ -21,9 +21,12 @@ constexpr std::array<Line, 7> kLines = {{
     {7, 10, ColourSlot::frame, " Some possibilities are: "},
     {10, 15, ColourSlot::instruction, " Printer is OFF, OFFLINE, or OUT OF PAPER. "},
     {12, 15, ColourSlot::instruction, " If you use your disk for other files, DISK MAY BE FULL. "},
-    {14, 15, ColourSlot::instruction, " One or more of the files required by Kardello is missing. "},
-    {18, 4, ColourSlot::regular, " Consult the MANUAL for possible corrections and press any key to continue "},
-    {20, 4, ColourSlot::regular, " or press the  Q  key to exit to the Disk Operating System (DOS). "},
+    {14, 15, ColourSlot::instruction,
+     " One or more of the files required by Kardello is missing. "},
+    {18, 4, ColourSlot::regular,
+     " Consult the MANUAL for possible corrections and press any key to continue "},
+    {20, 4, ColourSlot::regular,
+     " or press the  Q  key to exit to the Disk Operating System (DOS). "},
 }};
 
 } // namespace

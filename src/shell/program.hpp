@@ -19,7 +19,7 @@ struct Program {
           screen(platform, user) {}
 
     platform::Platform& platform;
-    std::filesystem::path dir;      // the book's directory
+    std::filesystem::path dir; // the book's directory
     store::UserData user;
     store::SortIndex index;
     store::RecordFile records;

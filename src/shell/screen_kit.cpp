@@ -85,8 +85,10 @@ void ScreenKit::drawClock() {
 
 void ScreenKit::drawBox(int top, int left, int right, int bottom) {
     selectColours(ColourSlot::frame);
-    const std::string line(static_cast<std::size_t>(right - left - 1), static_cast<char>(kHorizontal));
-    print(top, left, std::string(1, static_cast<char>(kTopLeft)) + line + static_cast<char>(kTopRight));
+    const std::string line(static_cast<std::size_t>(right - left - 1),
+                           static_cast<char>(kHorizontal));
+    print(top, left,
+          std::string(1, static_cast<char>(kTopLeft)) + line + static_cast<char>(kTopRight));
     for (int row = top + 1; row < bottom; ++row) {
         print(row, left, std::string(1, static_cast<char>(kVertical)));
         print(row, right, std::string(1, static_cast<char>(kVertical)));

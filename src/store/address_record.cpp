@@ -14,7 +14,8 @@ void AddressRecord::setField(int i, std::string_view text) {
 
 std::string trimTrailingBlanks(std::string_view text) {
     const auto end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+    return std::string(end == std::string_view::npos ? std::string_view{}
+                                                     : text.substr(0, end + 1));
 }
 
 } // namespace store

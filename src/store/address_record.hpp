@@ -11,11 +11,29 @@ constexpr int kFieldCount = 18;
 constexpr int kMaxRecords = 500;
 
 enum class Field : int {
-    title, first_name, family_name, spouse, po_box, street_no, street, town, province, country,
-    postal_code, home_area, home_phone, work_area, work_phone, birthday, anniversary, note
+    title,
+    first_name,
+    family_name,
+    spouse,
+    po_box,
+    street_no,
+    street,
+    town,
+    province,
+    country,
+    postal_code,
+    home_area,
+    home_phone,
+    work_area,
+    work_phone,
+    birthday,
+    anniversary,
+    note
 };
 
-constexpr int fieldNumber(Field f) { return static_cast<int>(f); }
+constexpr int fieldNumber(Field f) {
+    return static_cast<int>(f);
+}
 
 struct FieldSpec {
     int offset;
@@ -23,13 +41,31 @@ struct FieldSpec {
 };
 
 constexpr std::array<FieldSpec, kFieldCount> kFieldSpecs = {{
-    {0, 12}, {12, 15}, {27, 20}, {47, 15}, {62, 6}, {68, 8}, {76, 20}, {96, 20}, {116, 6},
-    {122, 20}, {142, 11}, {153, 3}, {156, 8}, {164, 3}, {167, 8}, {175, 11}, {186, 11}, {197, 46},
+    {0, 12},
+    {12, 15},
+    {27, 20},
+    {47, 15},
+    {62, 6},
+    {68, 8},
+    {76, 20},
+    {96, 20},
+    {116, 6},
+    {122, 20},
+    {142, 11},
+    {153, 3},
+    {156, 8},
+    {164, 3},
+    {167, 8},
+    {175, 11},
+    {186, 11},
+    {197, 46},
 }};
 
 static_assert(kFieldSpecs.back().offset + kFieldSpecs.back().width == kRecordLength);
 
-constexpr int fieldWidth(int i) { return kFieldSpecs[i].width; }
+constexpr int fieldWidth(int i) {
+    return kFieldSpecs[i].width;
+}
 
 // One name as stored: 18 blank-padded fields, 243 bytes of code page 437.
 struct AddressRecord {
@@ -38,7 +74,8 @@ struct AddressRecord {
     AddressRecord() { bytes.fill(' '); }
 
     std::string_view field(int i) const {
-        return {bytes.data() + kFieldSpecs[i].offset, static_cast<std::size_t>(kFieldSpecs[i].width)};
+        return {bytes.data() + kFieldSpecs[i].offset,
+                static_cast<std::size_t>(kFieldSpecs[i].width)};
     }
     std::string_view field(Field f) const { return field(fieldNumber(f)); }
     // Keeps the first (width) characters of the text, blank-padded to the width.

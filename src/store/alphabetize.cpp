@@ -16,7 +16,8 @@ constexpr int kFirstFiledPosition = 3;
 
 // Files record r by insertion. `filled` is the number of filled positions, at least 2 and below
 // kMaxRecords.
-void fileRecord(RecordFile& records, SortIndex& index, int filled, int r, ProgressScreen& progress) {
+void fileRecord(RecordFile& records, SortIndex& index, int filled, int r,
+                ProgressScreen& progress) {
     records.readRecord(r);
     progress.showFiling(records.buffer.field(Field::family_name));
     const std::string key = sortKey(records.buffer);

@@ -10,7 +10,8 @@ namespace store {
 std::string readWholeFile(const std::filesystem::path& file);
 
 // Writes the bytes to a temporary file beside `file`, flushes it to the disk and renames it over
-// `file`, so that a full disk or a crash never leaves a half-written file. Failures are RunFailures.
+// `file`, so that a full disk or a crash never leaves a half-written file. Failures are
+// RunFailures.
 void replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 // Keeps the present contents of a file, by a second name for it, while a later step that must go

@@ -10,7 +10,8 @@
 namespace store {
 
 void fileFailure(std::string_view what, const std::filesystem::path& file) {
-    throw platform::RunFailure(std::string(what) + " " + file.string() + ": " + std::strerror(errno));
+    throw platform::RunFailure(std::string(what) + " " + file.string() + ": " +
+                               std::strerror(errno));
 }
 
 void writeAt(int fd, std::string_view bytes, off_t offset, const std::filesystem::path& file) {

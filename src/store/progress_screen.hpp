@@ -18,7 +18,8 @@ public:
     void showFiling(std::string_view familyName) { showName(kFilingRow, familyName); }
     void showComparing(std::string_view familyName) { showName(kComparingRow, familyName); }
 
-    static constexpr std::string_view kMessage = " Your names are being alphabetized... please wait. ";
+    static constexpr std::string_view kMessage =
+        " Your names are being alphabetized... please wait. ";
     static constexpr int kFilingRow = 5;
     static constexpr int kComparingRow = 7;
     static constexpr int kNameColumn = 30;

@@ -12,7 +12,9 @@ namespace store {
 
 namespace {
 
-off_t offsetOf(int n) { return static_cast<off_t>(n - 1) * kRecordLength; }
+off_t offsetOf(int n) {
+    return static_cast<off_t>(n - 1) * kRecordLength;
+}
 
 off_t fileSize(int fd, const std::filesystem::path& file) {
     struct stat st {};

@@ -38,8 +38,8 @@ public:
 
     std::int16_t currentRecordNumber() const { return current_; }
 
-    AddressRecord buffer;   // the RecordBuffer
-    WorkingRecord working;  // the WorkingRecord
+    AddressRecord buffer;  // the RecordBuffer
+    WorkingRecord working; // the WorkingRecord
 
 private:
     std::filesystem::path path_;

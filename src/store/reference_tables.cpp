@@ -15,8 +15,24 @@ constexpr std::string_view kNotice = "Free to copy and share with friends";
 const shell::ColourScheme defaultColours{{5, 0, 0, 7, 7, 1, 15, 0}};
 
 const std::array<std::string_view, kCoverLineCount> CoverText = {
-    "", "", ">> Kardello <<", "", "", "software for you to use easy..", "", "", "", "", "", "", "",
-    kPublisherName, kPublisherStreet, kPublisherTown, "", kNotice,
+    "",
+    "",
+    ">> Kardello <<",
+    "",
+    "",
+    "software for you to use easy..",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    kPublisherName,
+    kPublisherStreet,
+    kPublisherTown,
+    "",
+    kNotice,
 };
 
 constexpr std::array<FieldPlace, kFieldCount> kFieldLayout = {{
@@ -67,11 +83,30 @@ const std::array<Month, 12> MonthTable = {{
 }};
 
 const std::array<std::string_view, 24> GiftTable = {
-    "1st Paper",   "2nd Cotton",  "3rd Leather", "4th Fruits & Flowers", "5th Wood",
-    "6th Iron",    "7th Wool",    "8th Bronze",  "9th Pottery",          "10th Tin",
-    "",            "",            "15th Crystal", "20th China",          "25th Silver",
-    "30th Pearl",  "35th Coral",  "40th Ruby",   "45th Sapphire",        "50th Gold",
-    "55th Emerald", "60th Diamond", "70th Diamond", "75th Diamond",
+    "1st Paper",
+    "2nd Cotton",
+    "3rd Leather",
+    "4th Fruits & Flowers",
+    "5th Wood",
+    "6th Iron",
+    "7th Wool",
+    "8th Bronze",
+    "9th Pottery",
+    "10th Tin",
+    "",
+    "",
+    "15th Crystal",
+    "20th China",
+    "25th Silver",
+    "30th Pearl",
+    "35th Coral",
+    "40th Ruby",
+    "45th Sapphire",
+    "50th Gold",
+    "55th Emerald",
+    "60th Diamond",
+    "70th Diamond",
+    "75th Diamond",
 };
 
 } // namespace store

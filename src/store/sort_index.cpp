@@ -25,8 +25,8 @@ namespace {
 
 void checkCount(int recordCount) {
     if (recordCount < 0 || recordCount > kMaxRecords)
-        throw RunFailure(std::string(kSortIndexFile) + " cannot hold " + std::to_string(recordCount) +
-                         " names");
+        throw RunFailure(std::string(kSortIndexFile) + " cannot hold " +
+                         std::to_string(recordCount) + " names");
 }
 
 } // namespace
@@ -50,7 +50,8 @@ SortIndex parseSortIndex(std::string_view bytes, int recordCount) {
         index.position[p] = next();
         if (index.position[p] < 1 || index.position[p] > kMaxRecords)
             throw RunFailure(std::string(kSortIndexFile) + " is damaged: record " +
-                             std::to_string(index.position[p]) + " at position " + std::to_string(p));
+                             std::to_string(index.position[p]) + " at position " +
+                             std::to_string(p));
     }
     return index;
 }

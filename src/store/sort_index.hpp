@@ -16,9 +16,9 @@ constexpr int kBucketCount = 27;
 // Alphabetical order of the book: sorted position to record number, and the first sorted
 // position of each initial-letter bucket (1-26 for A-Z, 27 for everything else).
 struct SortIndex {
-    std::array<std::int16_t, kMaxRecords + 1> position{};    // [1..500]; [0] unused
+    std::array<std::int16_t, kMaxRecords + 1> position{};     // [1..500]; [0] unused
     std::array<std::int16_t, kBucketCount + 1> letterStart{}; // [1..27]; [0] unused
-    std::int16_t lastFiledRecord = 0;                          // held in memory only
+    std::int16_t lastFiledRecord = 0;                         // held in memory only
 
     friend bool operator==(const SortIndex&, const SortIndex&) = default;
 };
@@ -26,7 +26,8 @@ struct SortIndex {
 // 1-26 for a letter in either case, 27 for every other character.
 int letterBucket(unsigned char first);
 inline int letterBucket(std::string_view text) {
-    return letterBucket(text.empty() ? static_cast<unsigned char>(' ') : static_cast<unsigned char>(text[0]));
+    return letterBucket(text.empty() ? static_cast<unsigned char>(' ')
+                                     : static_cast<unsigned char>(text[0]));
 }
 
 // family_name (20) then first_name (15), a-z turned to A-Z: always 35 characters.

@@ -7,7 +7,8 @@
 namespace store {
 
 ValueReader::ValueReader(std::string_view bytes) : data_(bytes) {
-    if (const auto eof = data_.find('\x1a'); eof != std::string_view::npos) data_ = data_.substr(0, eof);
+    if (const auto eof = data_.find('\x1a'); eof != std::string_view::npos)
+        data_ = data_.substr(0, eof);
 }
 
 void ValueReader::skipBlanks() {
@@ -27,7 +28,8 @@ void ValueReader::endValue() {
 }
 
 bool ValueReader::atEnd() {
-    while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\r' || data_[pos_] == '\n'))
+    while (pos_ < data_.size() &&
+           (data_[pos_] == ' ' || data_[pos_] == '\r' || data_[pos_] == '\n'))
         ++pos_;
     return pos_ >= data_.size();
 }

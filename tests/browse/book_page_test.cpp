@@ -206,7 +206,8 @@ TEST(BookScreen, EditAndAddFlowsReturnToTheBook) {
 
 TEST(BookScreen, AddOfNothingOpensTheNamesThatBeginWithNoLetter) {
     Book book;
-    testing_support::writeBook(book.dir.path(), {person("Moore", "Al"), person("Baker", "Bo"), person("9 Lives", "Cat")});
+    testing_support::writeBook(
+        book.dir.path(), {person("Moore", "Al"), person("Baker", "Bo"), person("9 Lives", "Cat")});
     book.load();
     ASSERT_EQ(book.program.index.letterStart[store::kBucketCount], 3);
     testing_support::runBook(book, Key::character('m'), "f4 f10");
@@ -219,7 +220,8 @@ TEST(BookScreen, AddedNameOpensTheBookAtA) {
     testing_support::writeBook(book.dir.path(), {person("Moore", "Al"), person("Baker", "Bo")});
     book.load();
     std::string keys = "f4 enter enter Adams";
-    for (int field = 2; field < 18; ++field) keys += " enter";
+    for (int field = 2; field < 18; ++field)
+        keys += " enter";
     testing_support::runBook(book, Key::character('m'), keys + " f10");
     EXPECT_EQ(book.program.user.recordCount, 5);
     EXPECT_EQ(book.program.browse.pageTop, 3);

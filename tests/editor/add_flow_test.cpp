@@ -42,7 +42,8 @@ std::string userDataCounting(int count) {
 }
 
 struct AddBook : Book {
-    explicit AddBook(std::vector<AddressRecord> names = {person("Brown", "Al"), person("Smith", "Jo")})
+    explicit AddBook(std::vector<AddressRecord> names = {person("Brown", "Al"),
+                                                         person("Smith", "Jo")})
         : names(std::move(names)) {
         testing_support::writeBook(dir.path(), this->names);
         load();
@@ -66,9 +67,11 @@ TEST(AddNames, ANewNameIsCountedFiledAndSaved) {
 
     // The same book as if it had been written with the new name in it.
     testing_support::TempDir expected;
-    testing_support::writeBook(expected.path(), {person("Brown", "Al"), person("Smith", "Jo"), person("Adams", "Jane")});
+    testing_support::writeBook(
+        expected.path(), {person("Brown", "Al"), person("Smith", "Jo"), person("Adams", "Jane")});
     EXPECT_EQ(book.file(kRecordFile), testing_support::readFile(expected.path() / kRecordFile));
-    EXPECT_EQ(book.file(kSortIndexFile), testing_support::readFile(expected.path() / kSortIndexFile));
+    EXPECT_EQ(book.file(kSortIndexFile),
+              testing_support::readFile(expected.path() / kSortIndexFile));
     EXPECT_EQ(book.file(kUserDataFile), userDataCounting(5));
     EXPECT_EQ(book.program.user.recordCount, 5);
     EXPECT_EQ(book.program.user.sortedCount, 5);
@@ -76,7 +79,9 @@ TEST(AddNames, ANewNameIsCountedFiledAndSaved) {
 }
 
 TEST(AddNames, OnlyCompletedFormsAreAdded) {
-    auto named = [](std::string_view title) { return testing_support::makeRecord({{Field::title, title}}); };
+    auto named = [](std::string_view title) {
+        return testing_support::makeRecord({{Field::title, title}});
+    };
     struct Case {
         const char* name;
         Keys keys;
@@ -85,8 +90,12 @@ TEST(AddNames, OnlyCompletedFormsAreAdded) {
     const Case cases[] = {
         {"F10 on a fresh form", keyF10, {}},
         {"F10 after fields were left", "Mr\rJo\rKing\r\r" + keyF10, {}},
-        {"a completed form, then F10 in the next", formOf({"Dr"}) + "Mr\rJo\r" + keyF10, {named("Dr")}},
-        {"two completed forms", formOf({"Dr"}) + formOf({"Ms"}) + keyF10, {named("Dr"), named("Ms")}},
+        {"a completed form, then F10 in the next",
+         formOf({"Dr"}) + "Mr\rJo\r" + keyF10,
+         {named("Dr")}},
+        {"two completed forms",
+         formOf({"Dr"}) + formOf({"Ms"}) + keyF10,
+         {named("Dr"), named("Ms")}},
         {"a form completed empty", formOf({}) + keyF10, {AddressRecord{}}},
     };
     for (const auto& c : cases) {
@@ -128,7 +137,8 @@ TEST(AddNames, ARecordLeftByAnAddThatNeverEndedIsShownAgain) {
     const AddressRecord leftover = person("Lee", "Kim", "555-0100");
     testing_support::writeFile(book.dir.path() / kRecordFile, book.records + bytesOf({leftover}));
     EXPECT_TRUE(book.add(formOf({}) + keyF10));
-    EXPECT_EQ(fieldOnScreen(book.machine.console, fieldNumber(Field::family_name)), std::string(20, ' '))
+    EXPECT_EQ(fieldOnScreen(book.machine.console, fieldNumber(Field::family_name)),
+              std::string(20, ' '))
         << "the next form is blank";
     EXPECT_EQ(book.file(kRecordFile), book.records + bytesOf({leftover}));
     EXPECT_EQ(book.program.user.recordCount, 5);
@@ -158,11 +168,14 @@ TEST(AddNames, AFullBookShowsItsMessageAndAddsNoMore) {
             AddBook book(manyNames(c.names));
             EXPECT_THROW(book.add(c.keys), ScriptEnded);
             const auto& console = book.machine.console;
-            EXPECT_EQ(console.rowText(10, 12, 61), "ADDRESS BOOK IS FULL + SEE MANUAL FOR INSTRUCTIONS");
-            EXPECT_EQ(console.rowText(13, 12, 61), ">>>>>>>>>>>  Press any key to continue  <<<<<<<<<<");
+            EXPECT_EQ(console.rowText(10, 12, 61),
+                      "ADDRESS BOOK IS FULL + SEE MANUAL FOR INSTRUCTIONS");
+            EXPECT_EQ(console.rowText(13, 12, 61),
+                      ">>>>>>>>>>>  Press any key to continue  <<<<<<<<<<");
             EXPECT_EQ(console.attrAt(10, 12), (Attr{15, 0}));
             EXPECT_EQ(console.attrAt(13, 61), (Attr{15, 0}));
-            EXPECT_EQ(console.rowText(1, 30, 48), " " + std::to_string(c.names + 2) + " names in use. ");
+            EXPECT_EQ(console.rowText(1, 30, 48),
+                      " " + std::to_string(c.names + 2) + " names in use. ");
             EXPECT_EQ(console.rowText(4, 1, 80), std::string(80, ' ')) << "no form";
         }
         AddBook book(manyNames(c.names));
@@ -199,7 +212,8 @@ TEST(AddNames, AFailedWriteLeavesABookThatLoads) {
         std::filesystem::remove(broken);
         testing_support::writeFile(broken, old);
 
-        EXPECT_EQ(book.file(kRecordFile), book.records + (c.recordWritten ? bytesOf({person("Adams", "Jane")}) : ""));
+        EXPECT_EQ(book.file(kRecordFile),
+                  book.records + (c.recordWritten ? bytesOf({person("Adams", "Jane")}) : ""));
         EXPECT_EQ(book.file(kUserDataFile), book.userData);
         EXPECT_EQ(book.file(kSortIndexFile) == book.order, !c.orderSaved);
         const auto user = store::loadUserData(book.dir.path());
@@ -225,7 +239,8 @@ TEST(AddNames, ABookCountingFewerThanTheReservedRecordsStillOpensAfterAnAdd) {
         EXPECT_EQ(index.position[1], 1);
         EXPECT_EQ(index.position[2], 2);
         EXPECT_EQ(index.position[3], 3);
-        EXPECT_EQ(book.file(kRecordFile).substr(2 * store::kRecordLength), bytesOf({person("Adams", "Jane")}));
+        EXPECT_EQ(book.file(kRecordFile).substr(2 * store::kRecordLength),
+                  bytesOf({person("Adams", "Jane")}));
     }
 }
 

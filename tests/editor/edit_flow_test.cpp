@@ -27,8 +27,8 @@ using testing_support::person;
 // Records 3 Brown, 4 Smith, 5 Adams; sorted positions 3 Adams, 4 Brown, 5 Smith.
 struct EditBook : Book {
     EditBook() {
-        testing_support::writeBook(dir.path(), {person("Brown", "Al", "555-1234"), person("Smith", "Jo"),
-                                                person("Adams", "Bea")});
+        testing_support::writeBook(dir.path(), {person("Brown", "Al", "555-1234"),
+                                                person("Smith", "Jo"), person("Adams", "Bea")});
         load();
         records = file(store::kRecordFile);
         order = file(store::kSortIndexFile);
@@ -41,13 +41,15 @@ struct EditBook : Book {
     }
     store::AddressRecord record(int n) const {
         store::AddressRecord r;
-        file(store::kRecordFile).copy(r.bytes.data(), kRecordLength, static_cast<std::size_t>(n - 1) * kRecordLength);
+        file(store::kRecordFile)
+            .copy(r.bytes.data(), kRecordLength, static_cast<std::size_t>(n - 1) * kRecordLength);
         return r;
     }
     // The record file as it was, with record n replaced.
     std::string recordsWith(int n, const store::AddressRecord& r) const {
         std::string bytes = records;
-        bytes.replace(static_cast<std::size_t>(n - 1) * kRecordLength, kRecordLength, r.bytes.data(), kRecordLength);
+        bytes.replace(static_cast<std::size_t>(n - 1) * kRecordLength, kRecordLength,
+                      r.bytes.data(), kRecordLength);
         return bytes;
     }
     void expectOrderAndUserDataUntouched() const {
@@ -111,7 +113,8 @@ TEST(EditNames, CompletingTheLastPositionShowsItAgain) {
     EditBook book;
     EXPECT_THROW(book.edit(5, formOf({"Ms"})), ScriptEnded);
     EXPECT_EQ(fieldOnScreen(book.machine.console, fieldNumber(Field::title)), "Ms          ");
-    EXPECT_EQ(fieldOnScreen(book.machine.console, fieldNumber(Field::family_name)), "Smith               ");
+    EXPECT_EQ(fieldOnScreen(book.machine.console, fieldNumber(Field::family_name)),
+              "Smith               ");
     auto expected = person("Smith", "Jo");
     expected.setField(Field::title, "Ms");
     EXPECT_EQ(book.file(store::kRecordFile), book.recordsWith(4, expected));

@@ -42,7 +42,8 @@ std::string padded(std::string_view text, int field) {
 }
 
 // Draws the form over `record` and runs the editor on `keys`; nullopt when the keys ran out.
-std::optional<FormOutcome> runForm(Book& book, const store::AddressRecord& record, const Keys& keys) {
+std::optional<FormOutcome> runForm(Book& book, const store::AddressRecord& record,
+                                   const Keys& keys) {
     book.program.records.buffer = record;
     FormEditor form(book.program);
     form.draw();
@@ -71,7 +72,8 @@ TEST(FormEditor, KeysOnTheCurrentField) {
         {"insert pushes the last character out", area, "902", "12", "129", 2},
         {"insert in the middle", title, "Smth", keyRight * 2 + "i", "Smith", 3},
         {"insert on the last place replaces it", area, "902", keyRight * 2 + "78", "908", 2},
-        {"type over on the last place replaces it", area, "902", keyIns + keyRight * 2 + "78", "908", 2},
+        {"type over on the last place replaces it", area, "902", keyIns + keyRight * 2 + "78",
+         "908", 2},
         {"type over runs to the end and stays", area, "   ", keyIns + "abcd", "abd", 2},
         {"caret stands on trailing blanks", title, "Dr", keyRight * 11 + "x", "Dr         x", 11},
         {"backspace at 0", area, "902", "\b", "902", 0},
@@ -81,7 +83,10 @@ TEST(FormEditor, KeysOnTheCurrentField) {
         {"left at 0", area, "902", keyLeft, "902", 0},
         {"right stops at the last place", area, "902", keyRight * 5, "902", 2},
         {"left after right", area, "902", keyRight * 2 + keyLeft, "902", 1},
-        {"character 127 is typed", area, "902", "\x7f", "\x7f" "90", 1},
+        {"character 127 is typed", area, "902", "\x7f",
+         "\x7f"
+         "90",
+         1},
         {"ignored characters", area, "902", "\t\x1b\x01\x80\xe4\xff", "902", 0},
         {"ignored extended keys", area, "902",
          Keys(Key::extended(scan::Home)) + Key::extended(scan::End) + Key::extended(scan::PgUp) +
@@ -123,10 +128,12 @@ TEST(FormEditor, DrawsFieldsCaptionsAndMarkersInTheirColours) {
     for (int i = 0; i < store::kFieldCount; ++i) {
         const auto& place = FieldLayout[i];
         SCOPED_TRACE(place.caption);
-        EXPECT_EQ(console.rowText(place.row - 2, place.column, place.column + place.width - 1), place.caption);
+        EXPECT_EQ(console.rowText(place.row - 2, place.column, place.column + place.width - 1),
+                  place.caption);
         EXPECT_EQ(console.attrAt(place.row - 2, place.column), kFrame);
         EXPECT_EQ(fieldOnScreen(console, i), std::string(record.field(i)));
-        EXPECT_EQ(console.attrAt(place.row, place.column + place.width - 1), i == 1 ? kRegular : kInstruction);
+        EXPECT_EQ(console.attrAt(place.row, place.column + place.width - 1),
+                  i == 1 ? kRegular : kInstruction);
     }
     // Field 0 was left: its pointer and caret marker are blanks in the highlight colours.
     EXPECT_EQ(console.charAt(6, 1), ' ');
@@ -158,7 +165,9 @@ TEST(FormEditor, FieldOrderWrapsAroundBothWays) {
         runForm(book, {}, c.keys);
         for (int i = 0; i < store::kFieldCount; ++i) {
             const auto& place = FieldLayout[i];
-            EXPECT_EQ(book.machine.console.charAt(place.row, place.column - 2), i == c.field ? 16 : ' ') << i;
+            EXPECT_EQ(book.machine.console.charAt(place.row, place.column - 2),
+                      i == c.field ? 16 : ' ')
+                << i;
             EXPECT_EQ(caretOnScreen(book.machine.console, i), i == c.field ? 0 : -1) << i;
         }
     }
@@ -166,8 +175,9 @@ TEST(FormEditor, FieldOrderWrapsAroundBothWays) {
 
 TEST(FormEditor, LeavingAFieldStoresItAndEnterOnNoteCompletes) {
     Book book;
-    const auto outcome = runForm(book, testing_support::person("Brown", "Al"),
-                                 "Mr\r" + keyRight * 2 + "Bob" + keyUp + keyDown * 3 + "\b\bX" + keyUp * 4 + "Z\r");
+    const auto outcome =
+        runForm(book, testing_support::person("Brown", "Al"),
+                "Mr\r" + keyRight * 2 + "Bob" + keyUp + keyDown * 3 + "\b\bX" + keyUp * 4 + "Z\r");
     ASSERT_EQ(outcome, FormOutcome::FormCompleted);
     const auto& buffer = book.program.records.buffer;
     EXPECT_EQ(buffer.field(Field::title), padded("Mr", 0));
@@ -179,7 +189,8 @@ TEST(FormEditor, LeavingAFieldStoresItAndEnterOnNoteCompletes) {
 
 TEST(FormEditor, F10EndsWithoutStoringTheFieldBeingEdited) {
     Book book;
-    const auto outcome = runForm(book, testing_support::person("Brown", "Al"), "Dr\rSam" + keyF10 + "never");
+    const auto outcome =
+        runForm(book, testing_support::person("Brown", "Al"), "Dr\rSam" + keyF10 + "never");
     ASSERT_EQ(outcome, FormOutcome::EndRequested);
     EXPECT_EQ(book.program.records.buffer.field(Field::title), padded("Dr", 0));
     EXPECT_EQ(book.program.records.buffer.field(Field::first_name), padded("Al", 1));
@@ -195,12 +206,16 @@ public:
         machine.console.put(row, col, cp437, attr);
     }
     void clear(Attr attr) override { machine.console.clear(attr); }
-    unsigned char charAt(int row, int col) const override { return machine.console.charAt(row, col); }
+    unsigned char charAt(int row, int col) const override {
+        return machine.console.charAt(row, col);
+    }
     void flush() override {}
     void flushIfDue() override {}
 
     bool keyWaiting() override { return machine.keyboard.keyWaiting(); }
-    bool awaitKey(std::chrono::milliseconds timeout) override { return machine.keyboard.awaitKey(timeout); }
+    bool awaitKey(std::chrono::milliseconds timeout) override {
+        return machine.keyboard.awaitKey(timeout);
+    }
     Key readKey() override {
         writes.clear();
         return machine.keyboard.readKey();
@@ -214,10 +229,10 @@ public:
 TEST(FormEditor, WhichKeysRedrawTheField) {
     enum class Writes { field, nothing, modeLabel };
     const std::pair<Key, Writes> cases[] = {
-        {Key::character('a'), Writes::field},      {Key::character('\b'), Writes::field},
-        {Key::character('\t'), Writes::field},     {Key::character(200), Writes::field},
-        {Key::extended(scan::Left), Writes::field}, {Key::extended(scan::Right), Writes::field},
-        {Key::extended(scan::Del), Writes::field},  {Key::extended(scan::Ins), Writes::modeLabel},
+        {Key::character('a'), Writes::field},        {Key::character('\b'), Writes::field},
+        {Key::character('\t'), Writes::field},       {Key::character(200), Writes::field},
+        {Key::extended(scan::Left), Writes::field},  {Key::extended(scan::Right), Writes::field},
+        {Key::extended(scan::Del), Writes::field},   {Key::extended(scan::Ins), Writes::modeLabel},
         {Key::extended(scan::F10), Writes::nothing}, {Key::extended(scan::Home), Writes::nothing},
         {Key::extended(scan::F2), Writes::nothing},
     };

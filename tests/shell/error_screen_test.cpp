@@ -27,8 +27,10 @@ void expectErrorScreen(const platform::MemoryConsole& s) {
     EXPECT_EQ(s.rowText(10, 15, 57), " Printer is OFF, OFFLINE, or OUT OF PAPER. ");
     EXPECT_EQ(s.rowText(12, 15, 71), " If you use your disk for other files, DISK MAY BE FULL. ");
     EXPECT_EQ(s.rowText(14, 15, 73), " One or more of the files required by Kardello is missing. ");
-    EXPECT_EQ(s.rowText(18, 4, 78), " Consult the MANUAL for possible corrections and press any key to continue ");
-    EXPECT_EQ(s.rowText(20, 4, 69), " or press the  Q  key to exit to the Disk Operating System (DOS). ");
+    EXPECT_EQ(s.rowText(18, 4, 78),
+              " Consult the MANUAL for possible corrections and press any key to continue ");
+    EXPECT_EQ(s.rowText(20, 4, 69),
+              " or press the  Q  key to exit to the Disk Operating System (DOS). ");
     EXPECT_EQ(s.attrAt(5, 10), (Attr{5, 0}));
     EXPECT_EQ(s.attrAt(10, 15), (Attr{7, 1}));
     EXPECT_EQ(s.attrAt(18, 4), (Attr{0, 7}));
@@ -45,10 +47,16 @@ TEST(ErrorScreen, EveryStartUpFailureShowsItBeforeTheCover) {
         void (*damage)(const std::filesystem::path&);
     };
     const Case cases[] = {
-        {"no user data file", [](const std::filesystem::path& d) { std::filesystem::remove(d / "Udat.kdl"); }},
-        {"short user data file", [](const std::filesystem::path& d) { writeFile(d / "Udat.kdl", "\"01-01-1990\",3,3,\"\",5,0\r\n"); }},
-        {"no sort index file", [](const std::filesystem::path& d) { std::filesystem::remove(d / "Order.kdl"); }},
-        {"short sort index file", [](const std::filesystem::path& d) { writeFile(d / "Order.kdl", " 0 \r\n 0 \r\n"); }},
+        {"no user data file",
+         [](const std::filesystem::path& d) { std::filesystem::remove(d / "Udat.kdl"); }},
+        {"short user data file",
+         [](const std::filesystem::path& d) {
+             writeFile(d / "Udat.kdl", "\"01-01-1990\",3,3,\"\",5,0\r\n");
+         }},
+        {"no sort index file",
+         [](const std::filesystem::path& d) { std::filesystem::remove(d / "Order.kdl"); }},
+        {"short sort index file",
+         [](const std::filesystem::path& d) { writeFile(d / "Order.kdl", " 0 \r\n 0 \r\n"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,7 +106,8 @@ TEST(ErrorScreen, RestartAfterTheCauseIsGoneShowsTheCover) {
     book.machine.keyboard.pause([&] { writeFile(order, saved); });
     book.machine.keyboard.type(" ");
     EXPECT_THROW(book.run(), ScriptEnded);
-    EXPECT_EQ(book.machine.console.rowText(24, 19, 61), " Push a key to open book..or <F10> to EXIT ");
+    EXPECT_EQ(book.machine.console.rowText(24, 19, 61),
+              " Push a key to open book..or <F10> to EXIT ");
     EXPECT_EQ(book.machine.console.rowText(13, 24, 55), " Last date of use was 01-01-1990");
 }
 

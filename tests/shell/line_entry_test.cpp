@@ -39,7 +39,8 @@ TEST(LineEntry, ReturnsTheTypedText) {
 TEST(LineEntry, DrawsPromptFieldAndTypedText) {
     Book book;
     book.machine.keyboard.type("abc\b");
-    EXPECT_THROW((shell::LineEntry{"Enter memo", 33, 20, 19}.run(book.program.screen)), platform::ScriptEnded);
+    EXPECT_THROW((shell::LineEntry{"Enter memo", 33, 20, 19}.run(book.program.screen)),
+                 platform::ScriptEnded);
     const auto& c = book.machine.console;
     EXPECT_EQ(c.rowText(19, 20, 30), "Enter memo:");
     EXPECT_EQ(c.rowText(19, 31, 64), std::string("ab") + std::string(31, ' ') + ":");

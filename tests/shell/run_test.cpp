@@ -19,7 +19,8 @@ constexpr Attr kHighlight{15, 0}, kRegular{0, 7}, kFrame{5, 0};
 // A book of two names whose user data file says `memo` and was last used on 12-01-1989.
 struct CoverBook : Book {
     explicit CoverBook(std::string_view memo = "Buy stamps") {
-        writeBook(dir.path(), {testing_support::person("Adams", "Ann"), testing_support::person("Baker", "Bob")});
+        writeBook(dir.path(), {testing_support::person("Adams", "Ann"),
+                               testing_support::person("Baker", "Bob")});
         store::UserData user = store::loadUserData(dir.path());
         user.memo = memo;
         store::saveUserData(dir.path(), user, "12-01-1989");
@@ -36,7 +37,8 @@ TEST(Cover, ShowsTheBookWithDateMemoAndClock) {
     EXPECT_EQ(s.rowText(2, 20, 60), "\xda" + std::string(39, '\xc4') + "\xbf");
     EXPECT_EQ(s.rowText(22, 20, 60), "\xc0" + std::string(39, '\xc4') + "\xd9");
     EXPECT_EQ(s.rowText(3, 60, 60), "\xb3");
-    const char* tabs[] = {"A ", "B ", "C ", "DE", "FG", "H ", "IJ", "KL", "M ", "N ", "O ", "PQ", "R ", "S ", "T ", "UV", "WX", "YZ"};
+    const char* tabs[] = {"A ", "B ", "C ", "DE", "FG", "H ", "IJ", "KL", "M ",
+                          "N ", "O ", "PQ", "R ", "S ", "T ", "UV", "WX", "YZ"};
     for (int row = 4; row <= 21; ++row) {
         EXPECT_EQ(s.rowText(row, 20, 20), "\xb3");
         EXPECT_EQ(s.rowText(row, 60, 62), "\xc3" + std::string(tabs[row - 4])) << row;

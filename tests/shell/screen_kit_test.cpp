@@ -11,27 +11,32 @@ using shell::ColourSlot;
 using testing_support::Book;
 
 TEST(CentreColumn, HalvesGoToTheEvenNeighbour) {
-    const std::pair<int, int> cases[] = {{17, 32}, {18, 31}, {19, 30}, {21, 30}, {23, 28}, {32, 24}, {0, 40}, {1, 40}, {3, 38}};
+    const std::pair<int, int> cases[] = {{17, 32}, {18, 31}, {19, 30}, {21, 30}, {23, 28},
+                                         {32, 24}, {0, 40},  {1, 40},  {3, 38}};
     for (auto [length, column] : cases)
         EXPECT_EQ(shell::centreColumn(length), column) << "length " << length;
 }
 
 TEST(Header, CountIsCentredWithItsCaption) {
-    const std::tuple<int, int, const char*> cases[] = {
-        {5, 32, " 5 names in use. "}, {42, 31, " 42 names in use. "}, {245, 30, " 245 names in use. "}};
+    const std::tuple<int, int, const char*> cases[] = {{5, 32, " 5 names in use. "},
+                                                       {42, 31, " 42 names in use. "},
+                                                       {245, 30, " 245 names in use. "}};
     for (auto [count, column, text] : cases) {
         Book book;
         book.program.user.recordCount = static_cast<std::int16_t>(count);
         book.program.screen.drawHeader();
-        EXPECT_EQ(book.machine.console.rowText(1, column, column + static_cast<int>(strlen(text)) - 1), text);
+        EXPECT_EQ(
+            book.machine.console.rowText(1, column, column + static_cast<int>(strlen(text)) - 1),
+            text);
         EXPECT_EQ(book.machine.console.charAt(1, column - 1), ' ');
     }
 }
 
 TEST(Header, DateAndTwelveHourClock) {
     const std::pair<const char*, const char*> cases[] = {
-        {"00:30:10", " 00:30 "}, {"09:15:00", " 09:15 "}, {"12:05:00", " 12:05 "}, {"13:05:59", "  1:05 "},
-        {"21:59:00", "  9:59 "}, {"22:10:00", " 10:10 "}, {"23:45:00", " 11:45 "}};
+        {"00:30:10", " 00:30 "}, {"09:15:00", " 09:15 "}, {"12:05:00", " 12:05 "},
+        {"13:05:59", "  1:05 "}, {"21:59:00", "  9:59 "}, {"22:10:00", " 10:10 "},
+        {"23:45:00", " 11:45 "}};
     for (auto [time, shown] : cases) {
         Book book;
         book.machine.clock.time = time;
@@ -46,7 +51,8 @@ TEST(Header, DateAndTwelveHourClock) {
 }
 
 TEST(Colours, OutOfRangeIsARunFailure) {
-    const std::tuple<int, int, bool> cases[] = {{0, 0, true}, {31, 15, true}, {32, 0, false}, {-1, 0, false}, {7, 16, false}, {7, -1, false}};
+    const std::tuple<int, int, bool> cases[] = {{0, 0, true},   {31, 15, true}, {32, 0, false},
+                                                {-1, 0, false}, {7, 16, false}, {7, -1, false}};
     for (auto [fg, bg, shown] : cases) {
         Book book;
         book.program.user.colours.numbers[2] = static_cast<std::int16_t>(fg);
@@ -54,7 +60,8 @@ TEST(Colours, OutOfRangeIsARunFailure) {
         if (shown)
             EXPECT_NO_THROW(book.program.screen.selectColours(ColourSlot::regular));
         else
-            EXPECT_THROW(book.program.screen.selectColours(ColourSlot::regular), platform::RunFailure);
+            EXPECT_THROW(book.program.screen.selectColours(ColourSlot::regular),
+                         platform::RunFailure);
     }
 }
 
@@ -82,7 +89,8 @@ TEST(StatusLine, BrowseTextEndsAtColumn79) {
     auto& screen = book.program.screen;
     screen.selectFixed(2, 3);
     screen.print(25, 80, "#");
-    screen.setStatusText(" F2/EDIT  F3/OTHER  F4/Add name  PRINT F5/6/7 Label/List/Total  F10/CLOSE BOOK ");
+    screen.setStatusText(
+        " F2/EDIT  F3/OTHER  F4/Add name  PRINT F5/6/7 Label/List/Total  F10/CLOSE BOOK ");
     screen.showStatusLine();
     EXPECT_EQ(book.machine.console.charAt(25, 79), ' ');
     EXPECT_EQ(book.machine.console.charAt(25, 80), '#');

@@ -41,40 +41,85 @@ TEST(AlphabetizeNewRecords, FilesOneNameByInsertion) {
         const char* what;
         std::vector<AddressRecord> filed; // records 3 on, already in order
         AddressRecord added;
-        std::vector<int> order;             // record numbers from position 3 afterwards
-        std::vector<std::string> compared;  // the names the scan read, in order
+        std::vector<int> order;            // record numbers from position 3 afterwards
+        std::vector<std::string> compared; // the names the scan read, in order
         const char* starts;
     };
     const Case cases[] = {
         {"first name of an empty book: no comparison", {}, person("Smith", "Anna"), {3}, {}, "S=3"},
         {"equal keys: after all of them",
          {person("Baker", "Ann"), person("Baker", "Ann"), person("Carter", "Joe")},
-         person("Baker", "Ann"), {3, 4, 6, 5}, {"Baker", "Baker", "Carter"}, "B=3 C=6"},
+         person("Baker", "Ann"),
+         {3, 4, 6, 5},
+         {"Baker", "Baker", "Carter"},
+         "B=3 C=6"},
         {"before its bucket's first: the start stays, later set starts grow",
-         {person("Adams"), person("Brown"), person("Clark"), person("Zane")}, person("Bell"),
-         {3, 7, 4, 5, 6}, {"Brown"}, "A=3 B=4 C=6 Z=7"},
+         {person("Adams"), person("Brown"), person("Clark"), person("Zane")},
+         person("Bell"),
+         {3, 7, 4, 5, 6},
+         {"Brown"},
+         "A=3 B=4 C=6 Z=7"},
         {"bucket without a start: scanned from position 3, on past other buckets",
-         {person("Adams"), person("Clark")}, person("Baker"), {3, 5, 4}, {"Adams", "Clark"},
+         {person("Adams"), person("Clark")},
+         person("Baker"),
+         {3, 5, 4},
+         {"Adams", "Clark"},
          "A=3 B=4 C=5"},
-        {"greater than every name: at sortedCount + 1", {person("Adams"), person("Clark")},
-         person("Young"), {3, 4, 5}, {"Adams", "Clark"}, "A=3 C=4 Y=5"},
-        {"a shorter family name before a longer one it begins", {person("Smithers")},
-         person("Smith"), {4, 3}, {"Smithers"}, "S=3"},
-        {"equal family names by first name", {person("Lee", "Mark")}, person("Lee", "Anna"),
-         {4, 3}, {"Lee"}, "L=3"},
-        {"digit initial: bucket 27, no letter start changes", {person("Adams"), person("Clark")},
-         person("4 Seasons"), {5, 3, 4}, {"Adams"}, "A=3 C=4 #=3"},
-        {"empty family name: bucket 27", {person("Adams")}, person("", "Zoe"), {4, 3}, {"Adams"},
+        {"greater than every name: at sortedCount + 1",
+         {person("Adams"), person("Clark")},
+         person("Young"),
+         {3, 4, 5},
+         {"Adams", "Clark"},
+         "A=3 C=4 Y=5"},
+        {"a shorter family name before a longer one it begins",
+         {person("Smithers")},
+         person("Smith"),
+         {4, 3},
+         {"Smithers"},
+         "S=3"},
+        {"equal family names by first name",
+         {person("Lee", "Mark")},
+         person("Lee", "Anna"),
+         {4, 3},
+         {"Lee"},
+         "L=3"},
+        {"digit initial: bucket 27, no letter start changes",
+         {person("Adams"), person("Clark")},
+         person("4 Seasons"),
+         {5, 3, 4},
+         {"Adams"},
+         "A=3 C=4 #=3"},
+        {"empty family name: bucket 27",
+         {person("Adams")},
+         person("", "Zoe"),
+         {4, 3},
+         {"Adams"},
          "A=3 #=3"},
         {"a letter name adds 1 to the set start of bucket 27",
-         {person("Adams"), person("9 Lives")}, person("Baker"), {4, 3, 5}, {"9 Lives", "Adams"},
+         {person("Adams"), person("9 Lives")},
+         person("Baker"),
+         {4, 3, 5},
+         {"9 Lives", "Adams"},
          "A=4 B=5 #=4"},
-        {"lower-case initial files like a capital", {person("Davis"), person("Dunn")},
-         person("de Vries"), {3, 5, 4}, {"Davis", "Dunn"}, "D=3"},
-        {"lower-case key equals the capitalised one", {person("Vance", "Ed")},
-         person("vance", "Ed"), {3, 4}, {"Vance"}, "V=3"},
-        {"bytes compare unsigned: 142 after Z", {person("Zimmer")}, person("\x8e" "berg"), {3, 4},
-         {"Zimmer"}, "Z=3 #=4"},
+        {"lower-case initial files like a capital",
+         {person("Davis"), person("Dunn")},
+         person("de Vries"),
+         {3, 5, 4},
+         {"Davis", "Dunn"},
+         "D=3"},
+        {"lower-case key equals the capitalised one",
+         {person("Vance", "Ed")},
+         person("vance", "Ed"),
+         {3, 4},
+         {"Vance"},
+         "V=3"},
+        {"bytes compare unsigned: 142 after Z",
+         {person("Zimmer")},
+         person("\x8e"
+                "berg"),
+         {3, 4},
+         {"Zimmer"},
+         "Z=3 #=4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,8 +197,9 @@ TEST(ProgressScreen, RunWithNothingToFileStillShowsAndSaves) {
 
 // Letter-only family names with repeats, in an order unlike the sorted one.
 std::vector<AddressRecord> scrambledNames() {
-    const char* families[] = {"Smith", "smith", "Lee",    "Ng",      "Nguyen", "O'Brien", "MacLeod",
-                              "Mack",  "van Dyke", "Zhou", "Abbott", "Young",  "Bell",    "Bellamy"};
+    const char* families[] = {"Smith",   "smith",   "Lee",  "Ng",       "Nguyen",
+                              "O'Brien", "MacLeod", "Mack", "van Dyke", "Zhou",
+                              "Abbott",  "Young",   "Bell", "Bellamy"};
     const char* firsts[] = {"Ann", "", "Ben", "ann"};
     std::vector<AddressRecord> names;
     for (const char* family : families)
@@ -170,7 +216,8 @@ TEST(RedoAlphabeticalOrder, RebuildsAscendingOrderWithEqualKeysInRecordOrder) {
     book.write(scrambledNames());
     const std::string sorted = book.file(store::kSortIndexFile);
     auto& index = book.program.index;
-    std::reverse(index.position.begin() + 3, index.position.begin() + book.program.user.recordCount + 1);
+    std::reverse(index.position.begin() + 3,
+                 index.position.begin() + book.program.user.recordCount + 1);
     index.letterStart.fill(-300);
     index.letterStart[5] = 32767;
     book.program.user.sortedCount = 17;
@@ -223,9 +270,8 @@ TEST(AlphabetizeNewRecords, WildLetterStartNeverReachesTheReservedPositions) {
         int startAfter;
     };
     const Case cases[] = {
-        {1, {3, 6, 4, 5}, 1},          {2, {3, 6, 4, 5}, 2},
-        {-7, {3, 6, 4, 5}, -7},        {-32768, {3, 6, 4, 5}, -32768},
-        {400, {3, 4, 5, 6}, 400},      {32767, {3, 4, 5, 6}, 32767},
+        {1, {3, 6, 4, 5}, 1},           {2, {3, 6, 4, 5}, 2},     {-7, {3, 6, 4, 5}, -7},
+        {-32768, {3, 6, 4, 5}, -32768}, {400, {3, 4, 5, 6}, 400}, {32767, {3, 4, 5, 6}, 32767},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);

@@ -1,8 +1,8 @@
 #include "support/book_fixture.hpp"
 
 #include "platform/run_failure.hpp"
-#include "store/new_book.hpp"
 #include "store/atomic_file.hpp"
+#include "store/new_book.hpp"
 
 #include <gtest/gtest.h>
 

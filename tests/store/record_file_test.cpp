@@ -21,7 +21,9 @@ using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
-std::string bytesOf(const AddressRecord& record) { return {record.bytes.begin(), record.bytes.end()}; }
+std::string bytesOf(const AddressRecord& record) {
+    return {record.bytes.begin(), record.bytes.end()};
+}
 
 // A record file of the given records in a fresh directory.
 struct RecordBook {
@@ -104,7 +106,8 @@ TEST(RecordFile, WriteChangesOnlyItsOwnRecord) {
          three + blank + blank + bytesOf(changed)},
         {"a partial last record keeps its bytes, the rest turns blank",
          three.substr(0, 2 * kRecordLength + 10), 4,
-         three.substr(0, 2 * kRecordLength + 10) + std::string(kRecordLength - 10, ' ') + bytesOf(changed)},
+         three.substr(0, 2 * kRecordLength + 10) + std::string(kRecordLength - 10, ' ') +
+             bytesOf(changed)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,7 +208,9 @@ TEST(RecordFile, FailuresOfTheFileSystemAreRunFailures) {
         std::filesystem::create_symlink("/dev/full", dir / store::kRecordFile);
         return dir / store::kRecordFile;
     };
-    const auto inMissingDirectory = [](const Path& dir) { return dir / "gone" / store::kRecordFile; };
+    const auto inMissingDirectory = [](const Path& dir) {
+        return dir / "gone" / store::kRecordFile;
+    };
     const Case cases[] = {
         {"open: the name is a directory", asDirectory, read},
         {"open: the book's directory is gone", inMissingDirectory, read},

@@ -30,9 +30,9 @@ std::string zeroStarts() {
 // Starts of all kinds, and positions as an alphabetizing run leaves them.
 SortIndex sample() {
     SortIndex index;
-    index.letterStart[1] = 3;   // A
-    index.letterStart[3] = 5;   // C
-    index.letterStart[20] = 7;  // T
+    index.letterStart[1] = 3;  // A
+    index.letterStart[3] = 5;  // C
+    index.letterStart[20] = 7; // T
     index.letterStart[27] = 4;
     index.letterStart[26] = -2; // damaged, kept as it is
     const std::int16_t order[] = {1, 2, 5, 3, 7, 6, 4};
@@ -46,7 +46,7 @@ TEST(SortIndexFile, WritesEachNumberAsSignPlaceDigitsBlankCrLf) {
         int value;
         const char* line;
     };
-    const Case cases[] = {{3, " 3 \r\n"},     {0, " 0 \r\n"},          {-5, "-5 \r\n"},
+    const Case cases[] = {{3, " 3 \r\n"},     {0, " 0 \r\n"},         {-5, "-5 \r\n"},
                           {500, " 500 \r\n"}, {32767, " 32767 \r\n"}, {-32768, "-32768 \r\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -60,8 +60,8 @@ TEST(SortIndexFile, HoldsTheStartsThenRecordCountPositions) {
     SortIndex index = sample();
     index.position[6] = 6; // filled but not counted: not written
     const std::string bytes = store::formatSortIndex(index, 5);
-    EXPECT_EQ(bytes, lines({3, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0,
-                            0, -2, 4, 1, 2, 5, 3, 7}));
+    EXPECT_EQ(bytes, lines({3, 0, 5, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0,
+                            0, 0, 0, 7, 0, 0, 0, 0, 0, -2, 4, 1, 2, 5, 3, 7}));
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 32);
 }
 
@@ -130,7 +130,8 @@ TEST(SortIndexFile, DamagedFileIsARunFailure) {
 
 TEST(SortIndexFile, TakesWhatALaterRunCanLeave) {
     // Saved after names 4 and 5 were added, but the user data file still counts 3 names.
-    const std::string bytes = lines({-32768, 32767}) + zeroStarts().substr(10) + lines({1, 2, 5, 3, 4});
+    const std::string bytes =
+        lines({-32768, 32767}) + zeroStarts().substr(10) + lines({1, 2, 5, 3, 4});
     const SortIndex index = store::parseSortIndex(bytes, 3);
     EXPECT_EQ(index.position[3], 5);
     EXPECT_EQ(index.position[4], 0);

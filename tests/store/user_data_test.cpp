@@ -57,14 +57,17 @@ TEST(UserDataFile, ReadsByTheValueRules) {
         int gap;
     };
     const Case cases[] = {
-        {"\"05-30-1990\",245,245,\"Buy stamps\",5,0,0,7,7,1,15,0,2\r\n", "05-30-1990", 245, "Buy stamps", 5, 2},
+        {"\"05-30-1990\",245,245,\"Buy stamps\",5,0,0,7,7,1,15,0,2\r\n", "05-30-1990", 245,
+         "Buy stamps", 5, 2},
         // twelve values: the label gap defaults
         {"\"05-30-1990\",3,3,\"\",5,0,0,7,7,1,15,0\r\n", "05-30-1990", 3, "", 5, 5},
         {"\"05-30-1990\",3,3,\"\",5,0,0,7,7,1,15,0,0\r\n", "05-30-1990", 3, "", 5, 5},
         // blanks before values, blanks and tabs after a closing quote
-        {"  \"d\" \t, 7,  7 , \"m, with comma\"  ,4,0,0,7,7,1,15,0, 2\r\n", "d", 7, "m, with comma", 4, 2},
+        {"  \"d\" \t, 7,  7 , \"m, with comma\"  ,4,0,0,7,7,1,15,0, 2\r\n", "d", 7, "m, with comma",
+         4, 2},
         // bare texts run to the next comma or line end
-        {"12-01-2025,2,2,no quotes here,5,0,0,7,7,1,15,0,5\r\n", "12-01-2025", 2, "no quotes here", 5, 5},
+        {"12-01-2025,2,2,no quotes here,5,0,0,7,7,1,15,0,5\r\n", "12-01-2025", 2, "no quotes here",
+         5, 5},
         // numbers are rounded to the nearest integer, halves to even
         {"\"x\",2.6,2,\"\",4.5,0,0,7,7,1,15,0,5.5\r\n", "x", 3, "", 4, 6},
         // a Ctrl-Z ends the data; no line end needed
@@ -91,8 +94,8 @@ TEST(UserDataFile, ShortOrDamagedFilesAreRunFailures) {
         "\"05-30-1990\",many,245,\"\",5,0,0,7,7,1,15,0,5\r\n",      // not a number
         "\"05-30-1990\",501,245,\"\",5,0,0,7,7,1,15,0,5\r\n",       // more names than a book holds
         "\"05-30-1990\",-1,0,\"\",5,0,0,7,7,1,15,0,5\r\n",
-        "\"05-30-1990\",2,2,\"\",5,0,0,7,7,1,15,99999\r\n",         // beyond 16 bits
-        "\x1a\"05-30-1990\",2,2,\"\",5,0,0,7,7,1,15,0,5\r\n",       // Ctrl-Z before anything
+        "\"05-30-1990\",2,2,\"\",5,0,0,7,7,1,15,99999\r\n",   // beyond 16 bits
+        "\x1a\"05-30-1990\",2,2,\"\",5,0,0,7,7,1,15,0,5\r\n", // Ctrl-Z before anything
     };
     for (const char* bytes : cases)
         EXPECT_THROW(store::parseUserData(bytes), RunFailure) << bytes;

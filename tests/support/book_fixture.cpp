@@ -15,7 +15,8 @@
 namespace testing_support {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kardello-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kardello-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }
@@ -33,10 +34,12 @@ std::string readFile(const std::filesystem::path& file) {
 }
 
 void writeFile(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-store::AddressRecord makeRecord(std::initializer_list<std::pair<store::Field, std::string_view>> fields) {
+store::AddressRecord
+makeRecord(std::initializer_list<std::pair<store::Field, std::string_view>> fields) {
     store::AddressRecord record;
     for (const auto& [field, text] : fields)
         record.setField(field, text);
@@ -63,7 +66,8 @@ void writeBook(const std::filesystem::path& dir, const std::vector<store::Addres
         const int position = 3 + static_cast<int>(i);
         index.position[position] = static_cast<std::int16_t>(3 + order[i]);
         const int bucket = store::letterBucket(names[order[i]].field(store::Field::family_name));
-        if (index.letterStart[bucket] == 0) index.letterStart[bucket] = static_cast<std::int16_t>(position);
+        if (index.letterStart[bucket] == 0)
+            index.letterStart[bucket] = static_cast<std::int16_t>(position);
     }
     store::saveSortIndex(dir, index, count);
 
@@ -73,6 +77,8 @@ void writeBook(const std::filesystem::path& dir, const std::vector<store::Addres
     store::saveUserData(dir, user, "01-01-1990");
 }
 
-void Book::load() { shell::loadBook(program); }
+void Book::load() {
+    shell::loadBook(program);
+}
 
 } // namespace testing_support

@@ -29,7 +29,8 @@ private:
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, std::string_view bytes);
 
-store::AddressRecord makeRecord(std::initializer_list<std::pair<store::Field, std::string_view>> fields);
+store::AddressRecord
+makeRecord(std::initializer_list<std::pair<store::Field, std::string_view>> fields);
 inline store::AddressRecord person(std::string_view family, std::string_view first = "",
                                    std::string_view phone = "") {
     return makeRecord({{store::Field::family_name, family},

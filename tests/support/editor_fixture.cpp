@@ -40,7 +40,8 @@ std::string fieldOnScreen(const platform::MemoryConsole& console, int field) {
 
 int caretOnScreen(const platform::MemoryConsole& console, int field) {
     const auto& place = store::FieldLayout[field];
-    const auto at = console.rowText(place.row + 1, place.column, place.column + place.width - 1).find('^');
+    const auto at =
+        console.rowText(place.row + 1, place.column, place.column + place.width - 1).find('^');
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
