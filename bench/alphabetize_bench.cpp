@@ -3,7 +3,7 @@
 #include "platform/memory_platform.hpp"
 #include "platform/terminal.hpp"
 #include "shell/program.hpp"
-#include "shell/start_up.hpp"
+#include "shell/progress_screen.hpp"
 #include "store/alphabetize.hpp"
 #include "store/new_book.hpp"
 
@@ -75,9 +75,10 @@ private:
 void redo(benchmark::State& state, platform::Platform& platform) {
     const BenchBook book(static_cast<Entry>(state.range(0)));
     shell::Program program(platform, book.dir());
-    shell::loadBook(program);
+    program.load();
+    shell::ProgressScreen progress(program.screen);
     for (auto _ : state)
-        store::redoAlphabeticalOrder(program);
+        store::redoAlphabeticalOrder(program, progress);
     state.SetLabel(state.range(0) == 0 ? "500 names, shuffled"
                                        : "500 names, one initial, ascending");
 }
@@ -90,7 +91,7 @@ void BM_RedoInMemory(benchmark::State& state) {
 // The terminal backend on these streams, which it closes when done.
 void redoOnTerminal(benchmark::State& state, std::FILE* out, std::FILE* in) {
     {
-        platform::TerminalPlatform terminal(out, in);
+        platform::TerminalPlatform terminal(out, in, std::filesystem::temp_directory_path());
         redo(state, terminal.platform());
     }
     std::fclose(out);

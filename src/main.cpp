@@ -12,8 +12,9 @@ int main(int argc, char**) {
         return 2;
     }
     try {
-        platform::TerminalPlatform terminal;
-        shell::runKardello(terminal.platform(), std::filesystem::current_path());
+        const std::filesystem::path bookDir = std::filesystem::current_path();
+        platform::TerminalPlatform terminal(bookDir);
+        shell::runKardello(terminal.platform(), bookDir);
     } catch (const shell::FatalFailure& failure) {
         // The terminal is already given back here.
         std::cerr << "kardello: stopped: " << failure.what() << "\n";

@@ -3,11 +3,10 @@
 // them. Every person, street number and telephone number here is made up.
 //
 //   rm examples/demo/*.kdl && build/tests/kardello_make_demo examples/demo
-#include "platform/memory_platform.hpp"
 #include "platform/run_failure.hpp"
-#include "shell/program.hpp"
-#include "shell/start_up.hpp"
 #include "store/alphabetize.hpp"
+#include "store/book.hpp"
+#include "store/filing_progress.hpp"
 #include "store/new_book.hpp"
 
 #include <array>
@@ -102,10 +101,8 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path dir = argv[1];
         store::writeNewBook(dir, kDate);
-        platform::MemoryPlatform machine;
-        machine.clock.date = std::string(kDate);
-        shell::Program program(machine.platform, dir);
-        shell::loadBook(program);
+        store::Book book(dir);
+        book.load();
         for (const Entry& entry : kNames) {
             store::AddressRecord record;
             for (int i = 0; i < store::kFieldCount; ++i) {
@@ -113,12 +110,13 @@ int main(int argc, char** argv) {
                     throw platform::RunFailure("too long for its field: " + std::string(entry[i]));
                 record.setField(i, entry[i]);
             }
-            program.records.buffer = record;
-            program.records.writeRecord(++program.user.recordCount);
+            book.records.buffer = record;
+            book.records.writeRecord(++book.user.recordCount);
         }
-        program.user.memo = kMemo;
-        store::redoAlphabeticalOrder(program);
-        store::saveUserData(dir, program.user, kDate);
+        book.user.memo = kMemo;
+        store::SilentFiling quietly;
+        store::redoAlphabeticalOrder(book, quietly);
+        store::saveUserData(dir, book.user, kDate);
     } catch (const platform::RunFailure& failure) {
         std::cerr << "kardello_make_demo: " << failure.what() << "\n";
         return 1;

@@ -15,8 +15,8 @@
 namespace browse {
 
 using platform::Key;
-using shell::ColourSlot;
 using shell::Program;
+using store::ColourSlot;
 using store::Field;
 namespace scan = platform::scan;
 
@@ -25,16 +25,12 @@ namespace {
 constexpr std::string_view kStatusText =
     " F2/EDIT  F3/OTHER  F4/Add name  PRINT F5/6/7 Label/List/Total  F10/CLOSE BOOK ";
 
-struct HelpLine {
-    int row;
-    std::string_view text;
-};
-constexpr std::array<HelpLine, 3> kBookHelp = {{
-    {19, " Use the  ARROW  keys to  navigate this page. "},
-    {21, " PgUp / PgDn (Num Lock off) for a fresh page. "},
-    {23, " Press the ENTER or RETURN key to see all your information. "},
+constexpr std::array<shell::ScreenText, 3> kBookHelp = {{
+    {19, 12, ColourSlot::instruction, " Use the  ARROW  keys to  navigate this page. "},
+    {21, 12, ColourSlot::instruction, " PgUp / PgDn (Num Lock off) for a fresh page. "},
+    {23, 12, ColourSlot::instruction,
+     " Press the ENTER or RETURN key to see all your information. "},
 }};
-constexpr int kHelpColumn = 12;
 
 constexpr char kPointer = 16;
 constexpr char kDividerTop = '\xc2', kDivider = '\xb3', kDividerBottom = '\xc1';
@@ -72,12 +68,6 @@ void drawFrame(shell::ScreenKit& screen) {
     for (int row = kFirstRow; row <= kLastRow; ++row)
         screen.print(row, kDividerColumn, std::string(1, kDivider));
     screen.print(17, kDividerColumn, std::string(1, kDividerBottom));
-}
-
-void showBookHelp(shell::ScreenKit& screen) {
-    screen.selectColours(ColourSlot::instruction);
-    for (const auto& line : kBookHelp)
-        screen.print(line.row, kHelpColumn, line.text);
 }
 
 void moveOnPage(Program& program, Key key) {
@@ -119,7 +109,7 @@ void drawBookScreen(Program& program) {
     screen.setStatusText(kStatusText);
     screen.showStatusLine();
     program.records.openRecordFile();
-    showBookHelp(screen);
+    screen.printTexts(kBookHelp);
     drawPage(program);
     placePointer(program, kNoMove);
 }
@@ -133,7 +123,7 @@ void drawPage(Program& program) {
     for (int p = std::max(top, 1); p <= end; ++p) {
         program.records.readRecord(program.index.position[p]);
         const int cell = p - top;
-        const int column = cell % 2 == 0 ? store::kLeftListColumn : store::kRightListColumn;
+        const int column = cell % 2 == 0 ? kLeftListColumn : kRightListColumn;
         program.screen.print(kFirstRow + cell / 2, column, entryText(program.records.buffer));
     }
 }

@@ -15,16 +15,7 @@ constexpr int kFirstPanelRow = 18;
 constexpr int kLastPanelRow = 24;
 constexpr int kPanelWidth = 79; // column 80 is never written
 
-class Fields {
-public:
-    explicit Fields(const store::WorkingRecord& working) : working_(working) {}
-    const std::string& operator[](Field f) const { return working_[store::fieldNumber(f)]; }
-
-private:
-    const store::WorkingRecord& working_;
-};
-
-std::string nameLine(const Fields& f) {
+std::string nameLine(const store::WorkingRecord& f) {
     std::string line;
     if (!f[Field::title].empty()) line += f[Field::title] + " ";
     if (!f[Field::first_name].empty()) line += f[Field::first_name] + " ";
@@ -33,7 +24,7 @@ std::string nameLine(const Fields& f) {
     return line;
 }
 
-std::string streetLine(const Fields& f) {
+std::string streetLine(const store::WorkingRecord& f) {
     std::string line;
     if (const std::string& box = f[Field::po_box]; !box.empty())
         line += (box.starts_with("RR") ? box : "P.O.Box " + box) + ", "; // RR: a rural route
@@ -43,7 +34,7 @@ std::string streetLine(const Fields& f) {
 }
 
 // The separators stand even around empty fields.
-std::string townLine(const Fields& f) {
+std::string townLine(const store::WorkingRecord& f) {
     return f[Field::town] + ", " + f[Field::province] + ", " + f[Field::country] + "   " +
            f[Field::postal_code];
 }
@@ -56,10 +47,10 @@ void showDetailPanel(shell::Program& program, int position) {
     records.readRecord(program.index.position[position]);
     records.copyToWorking();
     records.trimWorking();
-    const Fields f(records.working);
+    const store::WorkingRecord& f = records.working;
 
     auto& screen = program.screen;
-    screen.selectColours(shell::ColourSlot::regular);
+    screen.selectColours(store::ColourSlot::regular);
     for (int row = kFirstPanelRow; row <= kLastPanelRow; ++row)
         screen.print(row, 1, std::string(kPanelWidth, ' '));
 

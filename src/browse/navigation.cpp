@@ -29,12 +29,12 @@ std::int16_t pageForward(int pageTop, int last) {
     return static_cast<std::int16_t>(std::max(top, 1));
 }
 
-int pointedPosition(const store::BrowseState& state) {
+int pointedPosition(const BrowseState& state) {
     return state.pageTop + 2 * (state.pointerRow - kFirstRow) +
            (state.pointerColumn == kRightPointerColumn ? 1 : 0);
 }
 
-void movePointer(store::BrowseState& state, unsigned char scan) {
+void movePointer(BrowseState& state, unsigned char scan) {
     switch (scan) {
     case scan::Left:
     case scan::Right:
@@ -52,7 +52,7 @@ void movePointer(store::BrowseState& state, unsigned char scan) {
     }
 }
 
-void settlePointer(store::BrowseState& state, unsigned char scan, int last) {
+void settlePointer(BrowseState& state, unsigned char scan, int last) {
     const auto pastLast = [&] { return pointedPosition(state) > last; };
     if (pastLast()) {
         switch (scan) {

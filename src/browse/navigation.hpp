@@ -1,7 +1,5 @@
 #pragma once
 
-#include "store/reference_tables.hpp"
-
 #include <cstdint>
 
 namespace browse {
@@ -14,6 +12,19 @@ constexpr int kLeftPointerColumn = 2;
 constexpr int kRightPointerColumn = 42;
 constexpr int kPageCells = 22;
 constexpr int kPageTurn = 20;
+constexpr int kLeftListColumn = 3;
+constexpr int kRightListColumn = 43;
+
+// Where the browse page stands, kept for the whole run.
+struct BrowseState {
+    std::int16_t pageTop = 1;
+    std::int16_t pointedPosition = 1;
+    int pointerRow = 6;
+    int pointerColumn = 2;
+    int previousPointerRow = 6;
+    int previousPointerColumn = 2;
+    std::int16_t currentNamePosition = 0; // 0: no name shown in the detail panel yet
+};
 
 // The last sorted position that holds a name: recordCount, kept within the index so that no
 // position outside it is ever read.
@@ -25,13 +36,13 @@ std::int16_t pageBack(int pageTop);
 std::int16_t pageForward(int pageTop, int last);
 
 // The sorted position in front of which the pointer stands.
-int pointedPosition(const store::BrowseState& state);
+int pointedPosition(const BrowseState& state);
 
 // Left and Right switch the column, Up and Down move a row with wrapping; the page stays.
-void movePointer(store::BrowseState& state, unsigned char scan);
+void movePointer(BrowseState& state, unsigned char scan);
 
 // Works out pointedPosition and brings a pointer that stands past the last name back onto a name,
 // by the rule of the key (scan code) that moved it there.
-void settlePointer(store::BrowseState& state, unsigned char scan, int last);
+void settlePointer(BrowseState& state, unsigned char scan, int last);
 
 } // namespace browse

@@ -3,6 +3,7 @@
 #include "editor/form_editor.hpp"
 #include "platform/run_failure.hpp"
 #include "shell/program.hpp"
+#include "shell/progress_screen.hpp"
 #include "store/alphabetize.hpp"
 #include "store/atomic_file.hpp"
 
@@ -10,7 +11,7 @@
 
 namespace editor {
 
-using shell::ColourSlot;
+using store::ColourSlot;
 
 namespace {
 
@@ -63,7 +64,10 @@ bool addNames(shell::Program& program) {
         program.user.recordCount = static_cast<std::int16_t>(last);
     }
     store::KeptCopy oldOrder(program.dir / store::kSortIndexFile);
-    if (filed) store::alphabetizeNewRecords(program);
+    if (filed) {
+        shell::ProgressScreen progress(program.screen);
+        store::alphabetizeNewRecords(program, progress);
+    }
     try {
         store::saveUserData(program.dir, program.user, program.today());
     } catch (const platform::RunFailure&) {

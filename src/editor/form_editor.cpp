@@ -7,7 +7,7 @@
 namespace editor {
 
 using platform::Key;
-using shell::ColourSlot;
+using store::ColourSlot;
 using store::FieldLayout;
 namespace scan = platform::scan;
 
@@ -30,7 +30,7 @@ void drawFormScreen(shell::Program& program, std::string_view statusText) {
 
 void showTypingMode(shell::Program& program) {
     program.screen.selectColours(ColourSlot::highlight);
-    program.screen.print(24, 70, store::typingModeLabel(program.typingMode));
+    program.screen.print(24, 70, shell::typingModeLabel(program.typingMode));
 }
 
 void FormEditor::draw() {
@@ -72,7 +72,7 @@ FormOutcome FormEditor::edit() {
                 redrawField();
                 break;
             case scan::Ins:
-                program_.typingMode = store::otherTypingMode(program_.typingMode);
+                program_.typingMode = shell::otherTypingMode(program_.typingMode);
                 showTypingMode(program_);
                 break;
             case scan::Del:
@@ -140,7 +140,7 @@ void FormEditor::typeCharacter(char c) {
     std::string& text = program_.records.working[current_];
     const int width = FieldLayout[current_].width;
     // Insert pushes the last character out; Type over replaces the one at the caret.
-    const std::size_t keep = program_.typingMode == store::TypingMode::insert ? caret_ : caret_ + 1;
+    const std::size_t keep = program_.typingMode == shell::TypingMode::insert ? caret_ : caret_ + 1;
     text = text.substr(0, caret_) + c + text.substr(std::min(keep, text.size()));
     text.resize(width);
     caret_ = std::min(caret_ + 1, width - 1);

@@ -1,12 +1,14 @@
 #include "platform/memory_platform.hpp"
 
+#include "platform/run_failure.hpp"
+
 #include <cassert>
 
 namespace platform {
 
 void MemoryConsole::put(int row, int col, std::string_view cp437, Attr attr) {
     assert(row >= 1 && row <= kRows);
-    ++puts;
+    puts.push_back({row, col, std::string(cp437)});
     placeText(col, cp437, [&](int at, unsigned char c) {
         cells_[row - 1][at - 1] = Cell{c, attr};
     });
@@ -63,6 +65,32 @@ Key MemoryKeyboard::readKey() {
 void MemoryKeyboard::type(std::string_view text) {
     for (unsigned char c : text)
         press(Key::character(c));
+}
+
+PrinterStatus MemoryPrinter::beginJob() {
+    if (beginStatus != PrinterStatus::ready) return beginStatus;
+    inJob = true;
+    jobStart_ = printed.size();
+    return PrinterStatus::ready;
+}
+
+PrinterStatus MemoryPrinter::send(unsigned char byte) {
+    assert(inJob);
+    if (printed.size() >= failFrom) return failure;
+    printed += static_cast<char>(byte);
+    return PrinterStatus::ready;
+}
+
+PrinterStatus MemoryPrinter::endJob() {
+    assert(inJob);
+    inJob = false;
+    jobs.push_back(printed.substr(jobStart_));
+    return endStatus;
+}
+
+std::uint64_t MemoryDisk::freeBytes() {
+    if (failing) throw RunFailure("the free space of the disk cannot be told");
+    return free;
 }
 
 } // namespace platform

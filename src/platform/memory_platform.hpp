@@ -3,12 +3,14 @@
 #include "platform/cells.hpp"
 #include "platform/platform.hpp"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -22,8 +24,8 @@ public:
     void put(int row, int col, std::string_view cp437, Attr attr) override;
     void clear(Attr attr) override;
     unsigned char charAt(int row, int col) const override;
-    void flush() override {}
-    void flushIfDue() override {}
+    void flush() override { ++flushes; }
+    void flushIfDue() override { ++flushesIfDue; }
 
     // Columns from..to of a row, as code page 437 bytes.
     std::string rowText(int row, int from = 1, int to = kColumns) const;
@@ -31,7 +33,15 @@ public:
     // Whole screen, one line per row, for failure messages.
     std::string dump() const;
 
-    int puts = 0; // calls of put, to see how much a screen rewrites
+    // What was written and asked for since the start (or since a test cleared them).
+    struct Put {
+        int row;
+        int col;
+        std::string text;
+    };
+    std::vector<Put> puts;
+    int flushes = 0;
+    int flushesIfDue = 0;
 
 private:
     Cells cells_{};
@@ -71,12 +81,42 @@ public:
     std::string time = "13:05:00";
 };
 
+// Collects the bytes of each job; can be told to fail, as a printer that is off or out of paper.
+class MemoryPrinter final : public PrinterPort {
+public:
+    PrinterStatus beginJob() override;
+    PrinterStatus send(unsigned char byte) override;
+    PrinterStatus endJob() override;
+
+    std::string printed;           // every byte sent, all jobs together
+    std::vector<std::string> jobs; // the bytes of each job that has ended
+    bool inJob = false;
+    // From the byte with this index (counted over all jobs) on, send reports failure.
+    std::size_t failFrom = SIZE_MAX;
+    PrinterStatus failure = PrinterStatus::outOfPaper;
+    PrinterStatus beginStatus = PrinterStatus::ready;
+    PrinterStatus endStatus = PrinterStatus::ready;
+
+private:
+    std::size_t jobStart_ = 0;
+};
+
+class MemoryDisk final : public Disk {
+public:
+    std::uint64_t freeBytes() override;
+
+    std::uint64_t free = 100'000'000;
+    bool failing = false; // the file system cannot be asked
+};
+
 // Everything a test needs in one object.
 struct MemoryPlatform {
     MemoryConsole console;
     MemoryKeyboard keyboard;
     MemoryClock clock;
-    Platform platform{console, keyboard, clock};
+    MemoryPrinter printer;
+    MemoryDisk disk;
+    Platform platform{console, keyboard, clock, printer, disk};
 
     operator Platform&() { return platform; }
 };

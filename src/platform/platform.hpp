@@ -51,11 +51,41 @@ public:
     virtual std::string timeOfDay() = 0; // "HH:MM:SS", 24-hour
 };
 
-// The machine as the program sees it.
-struct Platform {
+// What the printer reports. Anything but ready stops the printout.
+enum class PrinterStatus { ready, timedOut, ioError, outOfPaper };
+
+// The printer, one byte at a time. A job is one printout (a run, one F-key print): bytes sent
+// between beginJob and endJob are printed together.
+class PrinterPort {
+public:
+    virtual ~PrinterPort() = default;
+    virtual PrinterStatus beginJob() = 0;
+    virtual PrinterStatus send(unsigned char byte) = 0;
+    virtual PrinterStatus endJob() = 0;
+};
+
+class Disk {
+public:
+    virtual ~Disk() = default;
+    // Free bytes of the file system that holds the book; a RunFailure when it cannot be told.
+    virtual std::uint64_t freeBytes() = 0;
+};
+
+// The machine as the program sees it. Only the two backends build one: the terminal
+// (TerminalPlatform) and the in-memory machine of the tests (MemoryPlatform).
+class Platform {
+public:
     Console& console;
     Keyboard& keyboard;
     Clock& clock;
+    PrinterPort& printer;
+    Disk& disk;
+
+private:
+    Platform(Console& console, Keyboard& keyboard, Clock& clock, PrinterPort& printer, Disk& disk)
+        : console(console), keyboard(keyboard), clock(clock), printer(printer), disk(disk) {}
+    friend struct MemoryPlatform;
+    friend class TerminalPlatform;
 };
 
 } // namespace platform

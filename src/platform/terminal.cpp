@@ -1,6 +1,8 @@
 #include "platform/terminal.hpp"
 
 #include "platform/system_clock.hpp"
+#include "platform/system_disk.hpp"
+#include "platform/system_printer.hpp"
 #include "platform/terminal_curses.hpp"
 #include "platform/terminal_keyboard.hpp"
 #include "platform/terminal_restore.hpp"
@@ -98,31 +100,36 @@ std::FILE* checkedTerminal(std::FILE* stream) {
 } // namespace
 
 struct TerminalPlatform::Impl {
-    Impl(std::FILE* out, std::FILE* in, const char* term, bool ownsTerminal)
+    Impl(std::FILE* out, std::FILE* in, const char* term, bool ownsTerminal,
+         const std::filesystem::path& bookDir)
         : session(out, in, term, ownsTerminal), console(session.depth()),
-          keyboard(fileno(in), console) {}
+          keyboard(fileno(in), console), printer(bookDir, std::getenv("KARDELLO_PRINTER")),
+          disk(bookDir), platform(new Platform(console, keyboard, clock, printer, disk)) {}
 
     Session session;
     TerminalScreen console;
     TerminalKeyboard keyboard;
     SystemClock clock;
-    Platform platform{console, keyboard, clock};
+    SystemPrinter printer;
+    SystemDisk disk;
+    std::unique_ptr<Platform> platform;
 };
 
-TerminalPlatform::TerminalPlatform()
+TerminalPlatform::TerminalPlatform(const std::filesystem::path& bookDir)
     : impl_(std::make_unique<Impl>(checkedTerminal(stdout), checkedTerminal(stdin),
-                                   std::getenv("TERM"), true)) {}
+                                   std::getenv("TERM"), true, bookDir)) {}
 
-TerminalPlatform::TerminalPlatform(std::FILE* out, std::FILE* in) {
+TerminalPlatform::TerminalPlatform(std::FILE* out, std::FILE* in,
+                                   const std::filesystem::path& bookDir) {
     const char* term = std::getenv("TERM");
     impl_ = std::make_unique<Impl>(
-        out, in, term != nullptr && *term != '\0' ? term : "xterm-256color", false);
+        out, in, term != nullptr && *term != '\0' ? term : "xterm-256color", false, bookDir);
 }
 
 TerminalPlatform::~TerminalPlatform() = default;
 
 Platform& TerminalPlatform::platform() {
-    return impl_->platform;
+    return *impl_->platform;
 }
 
 } // namespace platform

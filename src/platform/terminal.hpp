@@ -3,21 +3,23 @@
 #include "platform/platform.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace platform {
 
-// The real machine: the ncursesw terminal as screen and keyboard, the C library's clock.
+// The real machine: the ncursesw terminal as screen and keyboard, the C library's clock, the
+// printer that KARDELLO_PRINTER names, and the disk that holds the book.
 // Construction takes over the terminal; destruction, a fatal signal or exit gives it back as it
 // was. Only one may be alive at a time. Failing to start is a std::runtime_error that says why.
 class TerminalPlatform {
 public:
-    // The terminal on standard input and output.
-    TerminalPlatform();
+    // The terminal on standard input and output, for the book in bookDir.
+    explicit TerminalPlatform(const std::filesystem::path& bookDir);
     // Any stream pair, such as a pseudo-terminal or /dev/null, for measuring what is drawn. TERM
     // comes from the environment, xterm-256color when unset; an output that is not a terminal is
     // taken to be 80x25. The caller owns the streams; no signal is handled.
-    TerminalPlatform(std::FILE* out, std::FILE* in);
+    TerminalPlatform(std::FILE* out, std::FILE* in, const std::filesystem::path& bookDir);
     ~TerminalPlatform();
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;

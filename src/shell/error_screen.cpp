@@ -9,14 +9,7 @@ namespace shell {
 
 namespace {
 
-struct Line {
-    int row;
-    int column;
-    ColourSlot slot;
-    std::string_view text;
-};
-
-constexpr std::array<Line, 7> kLines = {{
+constexpr std::array<ScreenText, 7> kTexts = {{
     {5, 10, ColourSlot::frame, " An ERROR has occured. "},
     {7, 10, ColourSlot::frame, " Some possibilities are: "},
     {10, 15, ColourSlot::instruction, " Printer is OFF, OFFLINE, or OUT OF PAPER. "},
@@ -36,10 +29,7 @@ ErrorChoice showErrorScreen(Program& program) {
     screen.clearToBlack();
     screen.drawHeader();
     program.closeFiles();
-    for (const Line& line : kLines) {
-        screen.selectColours(line.slot);
-        screen.print(line.row, line.column, line.text);
-    }
+    screen.printTexts(kTexts);
     // A key typed ahead was meant for the screen that failed, not as an answer here.
     if (program.platform.keyboard.keyWaiting()) screen.readKey();
     const platform::Key key = screen.nextKey();

@@ -1,30 +1,25 @@
 #pragma once
 
+#include "browse/navigation.hpp"
 #include "platform/platform.hpp"
 #include "shell/screen_kit.hpp"
-#include "store/record_file.hpp"
-#include "store/reference_tables.hpp"
-#include "store/sort_index.hpp"
-#include "store/user_data.hpp"
+#include "store/book.hpp"
 
 #include <filesystem>
+#include <string>
 
 namespace shell {
 
-// All state of one run, handed to every screen. A restart after a failure builds a new one, which
-// clears every value held in memory as at a fresh start.
-struct Program {
+// All state of one run, handed to every screen: the book, and what the screens keep between
+// their visits. A restart after a failure builds a new one, which clears every value held in
+// memory as at a fresh start.
+struct Program : store::Book {
     Program(platform::Platform& platform, std::filesystem::path bookDir)
-        : platform(platform), dir(std::move(bookDir)), records(dir / store::kRecordFile),
-          screen(platform, user) {}
+        : store::Book(std::move(bookDir)), platform(platform), screen(platform, user) {}
 
     platform::Platform& platform;
-    std::filesystem::path dir; // the book's directory
-    store::UserData user;
-    store::SortIndex index;
-    store::RecordFile records;
-    store::BrowseState browse = store::kInitialBrowseState;
-    store::TypingMode typingMode = store::kInitialTypingMode;
+    browse::BrowseState browse;
+    TypingMode typingMode = kInitialTypingMode;
     ScreenKit screen;
 
     std::string today() { return platform.clock.today(); }

@@ -1,6 +1,7 @@
 #include "shell/screen_kit.hpp"
 
 #include "platform/run_failure.hpp"
+#include "store/number_text.hpp"
 #include "store/reference_tables.hpp"
 #include "store/user_data.hpp"
 
@@ -26,10 +27,6 @@ int centreColumn(int length) {
     return 40 - static_cast<int>(std::nearbyint(length / 2.0));
 }
 
-std::string screenNumber(int n) {
-    return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n);
-}
-
 ScreenKit::ScreenKit(platform::Platform& platform, const store::UserData& user)
     : platform_(platform), user_(user) {}
 
@@ -49,6 +46,13 @@ void ScreenKit::print(int row, int col, std::string_view cp437) {
     platform_.console.put(row, col, cp437, current_);
 }
 
+void ScreenKit::printTexts(std::span<const ScreenText> texts) {
+    for (const ScreenText& t : texts) {
+        selectColours(t.slot);
+        print(t.row, t.column, t.text);
+    }
+}
+
 void ScreenKit::clearToBlack() {
     selectFixed(0, 0);
     platform_.console.clear(current_);
@@ -56,7 +60,7 @@ void ScreenKit::clearToBlack() {
 
 void ScreenKit::drawHeader() {
     selectColours(ColourSlot::regular);
-    const std::string count = screenNumber(user_.recordCount) + " names in use. ";
+    const std::string count = store::withSignPlace(user_.recordCount) + " names in use. ";
     print(1, centreColumn(static_cast<int>(count.size())), count);
     drawDateAndClock();
 }
@@ -76,7 +80,7 @@ void ScreenKit::drawClock() {
     const std::string time = platform_.clock.timeOfDay(); // HH:MM:SS
     std::string hour = time.substr(0, 2);
     if (const int h = std::stoi(hour); h > 12) {
-        hour = screenNumber(h - 12);
+        hour = store::withSignPlace(h - 12);
         if (hour.size() > 2) hour = hour.substr(hour.size() - 2);
     }
     selectColours(ColourSlot::regular);

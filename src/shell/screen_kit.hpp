@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/platform.hpp"
-#include "shell/colour_scheme.hpp"
+#include "store/colour_scheme.hpp"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,12 +13,29 @@ struct UserData;
 
 namespace shell {
 
+using store::ColourSlot;
+
+// One fixed text of a screen: screens of fixed texts are tables of these.
+struct ScreenText {
+    int row;
+    int column;
+    ColourSlot slot;
+    std::string_view text;
+};
+
+// Typing mode of the form editor and the letter editor, shared by both for the whole run.
+enum class TypingMode { insert, typeOver };
+constexpr TypingMode kInitialTypingMode = TypingMode::insert;
+constexpr std::string_view typingModeLabel(TypingMode m) {
+    return m == TypingMode::insert ? "Insert   " : "Type over";
+}
+constexpr TypingMode otherTypingMode(TypingMode m) {
+    return m == TypingMode::insert ? TypingMode::typeOver : TypingMode::insert;
+}
+
 // The start column that centres a text of this length on column 40; a half goes to the even
 // neighbour.
 int centreColumn(int length);
-
-// A number as the screen shows it: a leading blank or minus sign, no trailing blank.
-std::string screenNumber(int n);
 
 // Screen routines every screen shares. Everything is printed in the current colours, which are
 // one of the four slots of the user's colour scheme or black for clearing.
@@ -29,6 +47,8 @@ public:
     void selectColours(ColourSlot slot);
     void selectFixed(int fg, int bg);
     void print(int row, int col, std::string_view cp437);
+    // Each text at its place in the colours of its slot.
+    void printTexts(std::span<const ScreenText> texts);
 
     void clearToBlack();
     void drawHeader();

@@ -12,7 +12,7 @@ namespace {
 
 void startUp(Program& program) {
     program.screen.clearToBlack();
-    loadBook(program);
+    program.load();
     for (;;) {
         const platform::Key key = showCover(program);
         if (key.isExtended(platform::scan::F10)) {
@@ -24,11 +24,6 @@ void startUp(Program& program) {
 }
 
 } // namespace
-
-void loadBook(Program& program) {
-    program.user = store::loadUserData(program.dir);
-    program.index = store::loadSortIndex(program.dir, program.user.recordCount);
-}
 
 void runKardello(platform::Platform& platform, const std::filesystem::path& bookDir) {
     for (;;) {

@@ -12,11 +12,6 @@ struct FatalFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-struct Program;
-
-// Reads the user data file, then the sort index it counts: the book's files the start-up loads.
-void loadBook(Program& program);
-
 // The whole run in the book directory: start-up, cover, book, goodbye, and the error screen
 // with its restarts. Returns when the user has ended the program; throws FatalFailure.
 void runKardello(platform::Platform& platform, const std::filesystem::path& bookDir);

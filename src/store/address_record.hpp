@@ -83,8 +83,19 @@ struct AddressRecord {
     void setField(Field f, std::string_view text) { setField(fieldNumber(f), text); }
 };
 
-// The 18 fields as separate texts, for screens and printouts.
-using WorkingRecord = std::array<std::string, kFieldCount>;
+// The 18 fields as separate texts, for screens, printouts and letters: by number or by Field.
+struct WorkingRecord {
+    std::array<std::string, kFieldCount> texts;
+
+    std::string& operator[](int i) { return texts[i]; }
+    const std::string& operator[](int i) const { return texts[i]; }
+    std::string& operator[](Field f) { return texts[fieldNumber(f)]; }
+    const std::string& operator[](Field f) const { return texts[fieldNumber(f)]; }
+    auto begin() { return texts.begin(); }
+    auto end() { return texts.end(); }
+    auto begin() const { return texts.begin(); }
+    auto end() const { return texts.end(); }
+};
 
 // Removes trailing blanks (character 32 only).
 std::string trimTrailingBlanks(std::string_view text);

@@ -1,8 +1,8 @@
 #include "store/alphabetize.hpp"
 
 #include "platform/run_failure.hpp"
-#include "shell/program.hpp"
-#include "store/progress_screen.hpp"
+#include "store/book.hpp"
+#include "store/filing_progress.hpp"
 
 #include <algorithm>
 #include <string>
@@ -17,9 +17,9 @@ constexpr int kFirstFiledPosition = 3;
 // Files record r by insertion. `filled` is the number of filled positions, at least 2 and below
 // kMaxRecords.
 void fileRecord(RecordFile& records, SortIndex& index, int filled, int r,
-                ProgressScreen& progress) {
+                FilingProgress& progress) {
     records.readRecord(r);
-    progress.showFiling(records.buffer.field(Field::family_name));
+    progress.filing(records.buffer.field(Field::family_name));
     const std::string key = sortKey(records.buffer);
     const int bucket = letterBucket(key);
 
@@ -29,7 +29,7 @@ void fileRecord(RecordFile& records, SortIndex& index, int filled, int r,
     int at = filled + 1;
     for (int p = start; p <= filled; ++p) {
         records.readRecord(index.position[p]);
-        progress.showComparing(records.buffer.field(Field::family_name));
+        progress.comparing(records.buffer.field(Field::family_name));
         if (key < sortKey(records.buffer)) { // std::string compares chars as unsigned
             at = p;
             break;
@@ -46,10 +46,10 @@ void fileRecord(RecordFile& records, SortIndex& index, int filled, int r,
 
 } // namespace
 
-void alphabetizeNewRecords(shell::Program& program) {
-    RecordFile& records = program.records;
-    SortIndex& index = program.index;
-    UserData& user = program.user;
+void alphabetizeNewRecords(Book& book, FilingProgress& progress) {
+    RecordFile& records = book.records;
+    SortIndex& index = book.index;
+    UserData& user = book.user;
     records.openRecordFile();
 
     const int first = index.lastFiledRecord + 1;
@@ -63,31 +63,31 @@ void alphabetizeNewRecords(shell::Program& program) {
         throw platform::RunFailure("the order has no room for " + std::to_string(last - first + 1) +
                                    " more names after " + std::to_string(filled) + " positions");
 
-    ProgressScreen progress(program.screen);
+    progress.begin();
     for (int r = first; r <= last; ++r) {
         fileRecord(records, index, filled, r, progress);
         user.sortedCount = static_cast<std::int16_t>(++filled);
     }
     index.lastFiledRecord = static_cast<std::int16_t>(last);
-    saveSortIndex(program.dir, index, last);
+    saveSortIndex(book.dir, index, last);
 }
 
-void redoAlphabeticalOrder(shell::Program& program) {
-    SortIndex& index = program.index;
+void redoAlphabeticalOrder(Book& book, FilingProgress& progress) {
+    SortIndex& index = book.index;
     index.letterStart.fill(0);
     index.position.fill(0);
     index.position[1] = 1;
     index.position[2] = 2;
     // Record 3 is the seed. A book without it has nothing to file, and its counts must not claim
     // records it does not have.
-    const int seeded = std::min<int>(program.user.recordCount, kFirstFiledPosition);
+    const int seeded = std::min<int>(book.user.recordCount, kFirstFiledPosition);
     if (seeded == kFirstFiledPosition) {
         index.position[3] = 3;
-        program.records.readRecord(3);
-        index.letterStart[letterBucket(sortKey(program.records.buffer))] = 3;
+        book.records.readRecord(3);
+        index.letterStart[letterBucket(sortKey(book.records.buffer))] = 3;
     }
-    index.lastFiledRecord = program.user.sortedCount = static_cast<std::int16_t>(seeded);
-    alphabetizeNewRecords(program);
+    index.lastFiledRecord = book.user.sortedCount = static_cast<std::int16_t>(seeded);
+    alphabetizeNewRecords(book, progress);
 }
 
 } // namespace store

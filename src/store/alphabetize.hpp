@@ -1,16 +1,15 @@
 #pragma once
 
-namespace shell {
-struct Program;
-}
-
 namespace store {
 
-// Files records lastFiledRecord+1 .. recordCount into the order, with the progress screen, then
-// saves the index file. Opens the record file if it is closed.
-void alphabetizeNewRecords(shell::Program& program);
+struct Book;
+class FilingProgress;
+
+// Files records lastFiledRecord+1 .. recordCount into the order, reporting each name to
+// `progress`, then saves the index file. Opens the record file if it is closed.
+void alphabetizeNewRecords(Book& book, FilingProgress& progress);
 
 // Empties the order and files every record again; saves the index file, not the user data.
-void redoAlphabeticalOrder(shell::Program& program);
+void redoAlphabeticalOrder(Book& book, FilingProgress& progress);
 
 } // namespace store

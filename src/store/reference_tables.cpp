@@ -12,7 +12,7 @@ constexpr std::string_view kNotice = "Free to copy and share with friends";
 
 } // namespace
 
-const shell::ColourScheme defaultColours{{5, 0, 0, 7, 7, 1, 15, 0}};
+const ColourScheme defaultColours{{5, 0, 0, 7, 7, 1, 15, 0}};
 
 const std::array<std::string_view, kCoverLineCount> CoverText = {
     "",

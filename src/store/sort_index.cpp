@@ -2,6 +2,7 @@
 
 #include "platform/run_failure.hpp"
 #include "store/atomic_file.hpp"
+#include "store/number_text.hpp"
 #include "store/value_reader.hpp"
 
 namespace store {
@@ -59,11 +60,7 @@ SortIndex parseSortIndex(std::string_view bytes, int recordCount) {
 std::string formatSortIndex(const SortIndex& index, int recordCount) {
     checkCount(recordCount);
     std::string out;
-    const auto line = [&out](int n) {
-        out += n < 0 ? "-" : " ";
-        out += std::to_string(n < 0 ? -n : n);
-        out += " \r\n";
-    };
+    const auto line = [&out](int n) { out += withSignPlace(n) + " \r\n"; };
     for (int b = 1; b <= kBucketCount; ++b)
         line(index.letterStart[b]);
     for (int p = 1; p <= recordCount; ++p)

@@ -3,8 +3,8 @@ target_sources(kardello_core PRIVATE
   src/store/alphabetize.cpp
   src/store/atomic_file.cpp
   src/store/file_io.cpp
+  src/store/book.cpp
   src/store/new_book.cpp
-  src/store/progress_screen.cpp
   src/store/record_file.cpp
   src/store/reference_tables.cpp
   src/store/sort_index.cpp

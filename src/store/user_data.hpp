@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/colour_scheme.hpp"
+#include "store/colour_scheme.hpp"
 #include "store/reference_tables.hpp"
 
 #include <cstdint>
@@ -18,7 +18,7 @@ struct UserData {
     std::int16_t recordCount = 0;
     std::int16_t sortedCount = 0;
     std::string memo;
-    shell::ColourScheme colours = defaultColours;
+    ColourScheme colours = defaultColours;
     std::int16_t labelGap = 5;
 
     friend bool operator==(const UserData&, const UserData&) = default;

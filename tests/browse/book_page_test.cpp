@@ -8,7 +8,7 @@ namespace {
 
 using platform::Attr;
 using platform::Key;
-using testing_support::Book;
+using namespace testing_support;
 using testing_support::person;
 
 const std::string kStatus =
@@ -100,14 +100,15 @@ TEST(BookScreen, EmptyBookShowsNoNamesAndNoPointer) {
     testing_support::loadNumberedBook(book, 2);
     book.program.user.recordCount = 0;
     book.program.index.letterStart[1] = 3;
-    EXPECT_TRUE(
-        testing_support::runBook(book, Key::character('a'), "down right pgdn pgup enter up a f10"));
+    EXPECT_TRUE(testing_support::runBook(book, Key::character('a'),
+                                         keyDown + keyRight + keyPgDn + keyPgUp + keyEnter + keyUp +
+                                             Keys("a") + keyF10));
     EXPECT_EQ(book.program.records.currentRecordNumber(), 0); // nothing was read
 
     Book open;
     testing_support::loadNumberedBook(open, 2);
     open.program.user.recordCount = 0;
-    testing_support::runBook(open, Key::character('a'), "down pgdn enter a");
+    testing_support::runBook(open, Key::character('a'), keyDown + keyPgDn + keyEnter + Keys("a"));
     const auto& console = open.machine.console;
     for (int row = 6; row <= 16; ++row) {
         EXPECT_EQ(console.rowText(row, 2, 39), std::string(38, ' ')) << row;
@@ -121,7 +122,7 @@ TEST(BookScreen, EmptyBookShowsNoNamesAndNoPointer) {
 TEST(BookScreen, F10ClosesTheRecordFileAndClearsTheScreen) {
     Book book;
     testing_support::loadNumberedBook(book, 60);
-    EXPECT_TRUE(testing_support::runBook(book, Key::character('n'), "down enter f10"));
+    EXPECT_TRUE(testing_support::runBook(book, Key::character('n'), keyDown + keyEnter + keyF10));
     EXPECT_FALSE(book.program.records.isOpen());
     const auto& console = book.machine.console;
     for (int row = 1; row <= 25; ++row)
@@ -138,15 +139,16 @@ TEST(BookScreen, PanelStaysUntilTheNextFullDraw) {
     const auto& console = book.machine.console;
     const std::string panelName = "First Name 005";
 
-    testing_support::runBook(book, Key::character('n'), "down enter pgdn down left up");
+    testing_support::runBook(book, Key::character('n'),
+                             keyDown + keyEnter + keyPgDn + keyDown + keyLeft + keyUp);
     EXPECT_EQ(console.rowText(18, 1, 14), panelName);
     EXPECT_EQ(console.rowText(19, 60, 73), " Home 555-0105");
     EXPECT_EQ(console.charAt(7, 42), 16); // pointer moves still drawn
     EXPECT_EQ(console.rowText(6, 3, 10), "Name 023");
 
-    testing_support::runBook(book, Key::character('n'), "down enter");
+    testing_support::runBook(book, Key::character('n'), keyDown + keyEnter);
     EXPECT_EQ(console.rowText(18, 1, 14), panelName);
-    testing_support::runBook(book, Key::character('n'), "down enter n");
+    testing_support::runBook(book, Key::character('n'), keyDown + keyEnter + Keys("n"));
     expectFrameHelpAndStatus(console);
     EXPECT_EQ(console.rowText(18, 1, 79), std::string(79, ' '));
 }
@@ -155,7 +157,7 @@ TEST(BookScreen, PanelStaysUntilTheNextFullDraw) {
 TEST(BookScreen, DrawBookScreenKeepsPageAndPointerAndOpenAtResetsThem) {
     Book book;
     testing_support::loadNumberedBook(book, 60);
-    testing_support::runBook(book, Key::character('n'), "pgdn down right");
+    testing_support::runBook(book, Key::character('n'), keyPgDn + keyDown + keyRight);
     book.program.records.closeRecordFile();
     browse::drawBookScreen(book.program);
     EXPECT_TRUE(book.program.records.isOpen());
@@ -179,16 +181,17 @@ namespace {
 // A after an add of names.
 TEST(BookScreen, EditAndAddFlowsReturnToTheBook) {
     struct Case {
-        const char* keys;
+        Keys keys;
         int pageTop;
         int pointerRow;
         int pointerColumn;
         int recordCount;
     };
     const Case cases[] = {
-        {"pgdn down right f2 f10", 21, 7, 42, 60},
-        {"down f4 f10", 1, 6, 2, 60},                   // nothing added: no name of bucket 27
-        {"down f4 enter enter Aaron f10", 1, 6, 2, 60}, // the form being typed is dropped
+        {keyPgDn + keyDown + keyRight + keyF(2) + keyF10, 21, 7, 42, 60},
+        {keyDown + keyF(4) + keyF10, 1, 6, 2, 60}, // nothing added: no name of bucket 27
+        {keyDown + keyF(4) + keyEnter * 2 + Keys("Aaron") + keyF10, 1, 6, 2,
+         60}, // the form being typed is dropped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -210,7 +213,7 @@ TEST(BookScreen, AddOfNothingOpensTheNamesThatBeginWithNoLetter) {
         book.dir.path(), {person("Moore", "Al"), person("Baker", "Bo"), person("9 Lives", "Cat")});
     book.load();
     ASSERT_EQ(book.program.index.letterStart[store::kBucketCount], 3);
-    testing_support::runBook(book, Key::character('m'), "f4 f10");
+    testing_support::runBook(book, Key::character('m'), keyF(4) + keyF10);
     EXPECT_EQ(book.program.browse.pageTop, 3);
     EXPECT_EQ(book.machine.console.rowText(6, 3, 17), "9 Lives        ");
 }
@@ -219,10 +222,8 @@ TEST(BookScreen, AddedNameOpensTheBookAtA) {
     Book book;
     testing_support::writeBook(book.dir.path(), {person("Moore", "Al"), person("Baker", "Bo")});
     book.load();
-    std::string keys = "f4 enter enter Adams";
-    for (int field = 2; field < 18; ++field)
-        keys += " enter";
-    testing_support::runBook(book, Key::character('m'), keys + " f10");
+    testing_support::runBook(book, Key::character('m'),
+                             keyF(4) + keyEnter * 2 + "Adams" + keyEnter * 16 + keyF10);
     EXPECT_EQ(book.program.user.recordCount, 5);
     EXPECT_EQ(book.program.browse.pageTop, 3);
     EXPECT_EQ(book.machine.console.rowText(6, 3, 17), "Adams          ");

@@ -6,7 +6,7 @@ namespace {
 
 using platform::Attr;
 using platform::Key;
-using testing_support::Book;
+using namespace testing_support;
 
 constexpr int kBucketM = 13;
 
@@ -16,57 +16,62 @@ struct Case {
     const char* what;
     int count;
     int start;
-    const char* keys;
+    Keys keys;
     int pageTop, row, column, pointed, buffer;
     int current = 0;
 };
 
 const Case kCases[] = {
-    {"a letter without names opens at position 1", 60, 0, "", 1, 6, 2, 1, 22},
-    {"a negative letter start opens at position 1", 60, -4, "", 1, 6, 2, 1, 22},
-    {"a start past the last name opens one before it", 30, 45, "", 29, 6, 2, 29, 30},
-    {"a start far past the index opens one before the last", 60, 30000, "", 59, 6, 2, 59, 60},
-    {"single name: Left stays", 30, 30, "left", 30, 6, 2, 30, 30},
-    {"single name: Right stays", 30, 30, "right", 30, 6, 2, 30, 30},
-    {"single name: Up stays", 30, 30, "up", 30, 6, 2, 30, 30},
-    {"single name: Down stays", 30, 30, "down", 30, 6, 2, 30, 30},
-    {"book of one name never reads position 0", 1, 3, "", 1, 6, 2, 1, 1},
-    {"book of one name: every move stays", 1, 3, "left right up down pgdn pgup", 1, 6, 2, 1, 1},
-    {"book of two names opens at position 1", 2, 3, "right", 1, 6, 42, 2, 2},
-    {"fewer than 22 names: PgDn draws from 1", 10, 5, "pgdn", 1, 6, 2, 1, 10},
-    {"fewer than 22 names: PgUp draws from 1", 10, 5, "pgup", 1, 6, 2, 1, 10},
-    {"exactly 22 names: PgDn draws from 1", 22, 0, "pgdn", 1, 6, 2, 1, 22},
-    {"23 names: PgDn ends the page on the last name", 23, 3, "pgdn", 2, 6, 2, 2, 23},
-    {"PgDn turns 20 positions", 60, 3, "pgdn", 23, 6, 2, 23, 44},
-    {"PgDn near the end moves back to end on the last name", 60, 50, "pgdn", 39, 6, 2, 39, 60},
-    {"PgDn twice stops at the last full page", 60, 3, "pgdn pgdn pgdn", 39, 6, 2, 39, 60},
-    {"PgUp turns 20 positions", 60, 45, "pgup", 25, 6, 2, 25, 46},
-    {"PgUp from position 5 draws from 1", 60, 5, "pgup", 1, 6, 2, 1, 22},
-    {"the pointer keeps its cell over a page turn", 60, 3, "down right pgdn", 23, 7, 42, 26, 44},
-    {"Down to row 16 does not turn the page", 60, 3,
-     "down down down down down down down down down down", 3, 16, 2, 23, 24},
-    {"Down from row 16 wraps to row 6", 60, 3,
-     "down down down down down down down down down down down", 3, 6, 2, 3, 24},
-    {"Up from row 6 goes to row 16", 60, 3, "right up", 3, 16, 42, 24, 24},
-    {"Up with no name in row 16 stays in row 6", 30, 25, "up", 25, 6, 2, 25, 30},
-    {"Down from the last name of the left column wraps to row 6", 30, 25, "down down down", 25, 6,
-     2, 25, 30},
-    {"Down from the last name of the right column wraps to row 6", 29, 25, "right down down", 25, 6,
+    {"a letter without names opens at position 1", 60, 0, {}, 1, 6, 2, 1, 22},
+    {"a negative letter start opens at position 1", 60, -4, {}, 1, 6, 2, 1, 22},
+    {"a start past the last name opens one before it", 30, 45, {}, 29, 6, 2, 29, 30},
+    {"a start far past the index opens one before the last", 60, 30000, {}, 59, 6, 2, 59, 60},
+    {"single name: Left stays", 30, 30, keyLeft, 30, 6, 2, 30, 30},
+    {"single name: Right stays", 30, 30, keyRight, 30, 6, 2, 30, 30},
+    {"single name: Up stays", 30, 30, keyUp, 30, 6, 2, 30, 30},
+    {"single name: Down stays", 30, 30, keyDown, 30, 6, 2, 30, 30},
+    {"book of one name never reads position 0", 1, 3, {}, 1, 6, 2, 1, 1},
+    {"book of one name: every move stays", 1, 3,
+     keyLeft + keyRight + keyUp + keyDown + keyPgDn + keyPgUp, 1, 6, 2, 1, 1},
+    {"book of two names opens at position 1", 2, 3, keyRight, 1, 6, 42, 2, 2},
+    {"fewer than 22 names: PgDn draws from 1", 10, 5, keyPgDn, 1, 6, 2, 1, 10},
+    {"fewer than 22 names: PgUp draws from 1", 10, 5, keyPgUp, 1, 6, 2, 1, 10},
+    {"exactly 22 names: PgDn draws from 1", 22, 0, keyPgDn, 1, 6, 2, 1, 22},
+    {"23 names: PgDn ends the page on the last name", 23, 3, keyPgDn, 2, 6, 2, 2, 23},
+    {"PgDn turns 20 positions", 60, 3, keyPgDn, 23, 6, 2, 23, 44},
+    {"PgDn near the end moves back to end on the last name", 60, 50, keyPgDn, 39, 6, 2, 39, 60},
+    {"PgDn twice stops at the last full page", 60, 3, keyPgDn * 3, 39, 6, 2, 39, 60},
+    {"PgUp turns 20 positions", 60, 45, keyPgUp, 25, 6, 2, 25, 46},
+    {"PgUp from position 5 draws from 1", 60, 5, keyPgUp, 1, 6, 2, 1, 22},
+    {"the pointer keeps its cell over a page turn", 60, 3, keyDown + keyRight + keyPgDn, 23, 7, 42,
+     26, 44},
+    {"Down to row 16 does not turn the page", 60, 3, keyDown * 10, 3, 16, 2, 23, 24},
+    {"Down from row 16 wraps to row 6", 60, 3, keyDown * 11, 3, 6, 2, 3, 24},
+    {"Up from row 6 goes to row 16", 60, 3, keyRight + keyUp, 3, 16, 42, 24, 24},
+    {"Up with no name in row 16 stays in row 6", 30, 25, keyUp, 25, 6, 2, 25, 30},
+    {"Down from the last name of the left column wraps to row 6", 30, 25, keyDown * 3, 25, 6, 2, 25,
+     30},
+    {"Down from the last name of the right column wraps to row 6", 29, 25, keyRight + keyDown * 2,
+     25, 6, 42, 26, 29},
+    {"Right with no name to the right stays", 29, 25, keyDown * 2 + keyRight, 25, 8, 2, 29, 29},
+    {"Left with no name to the right goes to row 6, right", 29, 25, keyDown * 2 + keyLeft, 25, 6,
      42, 26, 29},
-    {"Right with no name to the right stays", 29, 25, "down down right", 25, 8, 2, 29, 29},
-    {"Left with no name to the right goes to row 6, right", 29, 25, "down down left", 25, 6, 42, 26,
-     29},
-    {"Left and Right switch the column", 60, 3, "down left left left", 3, 7, 42, 6, 24},
-    {"a letter key opens its letter anew", 60, 3, "pgdn down right m", 3, 6, 2, 3, 24},
-    {"a capital opens the same letter", 60, 3, "pgdn down right M", 3, 6, 2, 3, 24},
-    {"a letter of no names opens at position 1", 60, 30, "down b", 1, 6, 2, 1, 22},
-    {"other keys do nothing", 60, 3, "down 1 # esc f1 f3 f5 f6 f7 f8 f9 home end ins del", 3, 7, 2,
-     5, 24},
-    {"Enter reads the pointed name", 60, 3, "down enter", 3, 7, 2, 5, 5, 5},
-    {"a pointer move after Enter keeps the panel's name", 60, 3, "down enter down right", 3, 8, 42,
-     8, 5, 5},
-    {"a page turn after Enter reads the page again", 60, 3, "down enter pgdn", 23, 7, 2, 25, 44, 5},
-    {"Enter again takes the new name", 60, 3, "enter down down enter", 3, 8, 2, 7, 7, 7},
+    {"Left and Right switch the column", 60, 3, keyDown + keyLeft * 3, 3, 7, 42, 6, 24},
+    {"a letter key opens its letter anew", 60, 3, keyPgDn + keyDown + keyRight + Keys("m"), 3, 6, 2,
+     3, 24},
+    {"a capital opens the same letter", 60, 3, keyPgDn + keyDown + keyRight + Keys("M"), 3, 6, 2, 3,
+     24},
+    {"a letter of no names opens at position 1", 60, 30, keyDown + Keys("b"), 1, 6, 2, 1, 22},
+    {"other keys do nothing", 60, 3,
+     keyDown + Keys("1#") + keyEsc + keyF(1) + keyF(3) + keyF(5) + keyF(6) + keyF(7) + keyF(8) +
+         keyF(9) + keyHome + keyEnd + keyIns + keyDel,
+     3, 7, 2, 5, 24},
+    {"Enter reads the pointed name", 60, 3, keyDown + keyEnter, 3, 7, 2, 5, 5, 5},
+    {"a pointer move after Enter keeps the panel's name", 60, 3,
+     keyDown + keyEnter + keyDown + keyRight, 3, 8, 42, 8, 5, 5},
+    {"a page turn after Enter reads the page again", 60, 3, keyDown + keyEnter + keyPgDn, 23, 7, 2,
+     25, 44, 5},
+    {"Enter again takes the new name", 60, 3, keyEnter + keyDown * 2 + keyEnter, 3, 8, 2, 7, 7, 7},
 };
 
 TEST(Navigation, PageTopPointerAndRecordLastRead) {
@@ -132,7 +137,7 @@ TEST(Navigation, PointerIsDrawnInHighlightAndErasedBlackOnBlack) {
     Book book;
     testing_support::loadNumberedBook(book, 60);
     book.program.user.colours.numbers = {5, 0, 0, 7, 7, 1, 14, 2};
-    testing_support::runBook(book, Key::character('m'), "down right");
+    testing_support::runBook(book, Key::character('m'), keyDown + keyRight);
     const auto& console = book.machine.console;
     EXPECT_EQ(console.charAt(7, 42), 16);
     EXPECT_EQ(console.attrAt(7, 42), (Attr{14, 2}));
@@ -146,17 +151,17 @@ TEST(Navigation, PointerIsDrawnInHighlightAndErasedBlackOnBlack) {
 
 // What reaches the terminal is what is written: a move must not redraw the page.
 TEST(Navigation, MovesWriteOnlyWhatChanges) {
-    const std::pair<const char*, int> cases[] = {{"down", 2},      {"right", 2},     {"up", 2},
-                                                 {"pgdn", 22 + 2}, {"pgup", 22 + 2}, {"f3", 0},
-                                                 {"1", 0}};
-    const auto writesFor = [](const char* keys) {
+    const std::pair<Keys, int> cases[] = {{keyDown, 2},      {keyRight, 2},     {keyUp, 2},
+                                          {keyPgDn, 22 + 2}, {keyPgUp, 22 + 2}, {keyF(3), 0},
+                                          {"1", 0}};
+    const auto writesFor = [](const Keys& keys) {
         Book book;
         testing_support::loadNumberedBook(book, 60);
         book.program.index.letterStart[kBucketM] = 30;
         testing_support::runBook(book, Key::character('m'), keys);
-        return book.machine.console.puts;
+        return static_cast<int>(book.machine.console.puts.size());
     };
-    const int opening = writesFor("");
+    const int opening = writesFor({});
     for (auto [keys, writes] : cases)
         EXPECT_EQ(writesFor(keys) - opening, writes) << keys;
 }

@@ -111,11 +111,11 @@ TEST(FormEditor, KeysOnTheCurrentField) {
 TEST(FormEditor, InsSwapsTheProgramWideTypingMode) {
     Book book;
     runForm(book, {}, keyIns);
-    EXPECT_EQ(book.program.typingMode, store::TypingMode::typeOver);
+    EXPECT_EQ(book.program.typingMode, shell::TypingMode::typeOver);
     EXPECT_EQ(book.machine.console.rowText(24, 70, 78), "Type over");
     EXPECT_EQ(book.machine.console.attrAt(24, 70), kHighlight);
     runForm(book, {}, keyIns);
-    EXPECT_EQ(book.program.typingMode, store::TypingMode::insert);
+    EXPECT_EQ(book.program.typingMode, shell::TypingMode::insert);
     EXPECT_EQ(book.machine.console.rowText(24, 70, 78), "Insert   ");
 }
 
@@ -197,35 +197,6 @@ TEST(FormEditor, F10EndsWithoutStoringTheFieldBeingEdited) {
     EXPECT_EQ(book.machine.keyboard.pending(), 5u);
 }
 
-// The screen and keyboard of a machine, logging the texts written since the last key was read,
-// outside the header line that the clock redraws.
-class LastKeyWrites final : public platform::Console, public platform::Keyboard {
-public:
-    void put(int row, int col, std::string_view cp437, Attr attr) override {
-        if (row != 1) writes.push_back({row, col});
-        machine.console.put(row, col, cp437, attr);
-    }
-    void clear(Attr attr) override { machine.console.clear(attr); }
-    unsigned char charAt(int row, int col) const override {
-        return machine.console.charAt(row, col);
-    }
-    void flush() override {}
-    void flushIfDue() override {}
-
-    bool keyWaiting() override { return machine.keyboard.keyWaiting(); }
-    bool awaitKey(std::chrono::milliseconds timeout) override {
-        return machine.keyboard.awaitKey(timeout);
-    }
-    Key readKey() override {
-        writes.clear();
-        return machine.keyboard.readKey();
-    }
-
-    platform::MemoryPlatform machine;
-    platform::Platform platform{*this, *this, machine.clock};
-    std::vector<std::pair<int, int>> writes;
-};
-
 TEST(FormEditor, WhichKeysRedrawTheField) {
     enum class Writes { field, nothing, modeLabel };
     const std::pair<Key, Writes> cases[] = {
@@ -238,27 +209,31 @@ TEST(FormEditor, WhichKeysRedrawTheField) {
     };
     for (const auto& [key, expected] : cases) {
         SCOPED_TRACE(testing::Message() << "key " << int(key.ch) << "/" << int(key.scan));
-        LastKeyWrites machine;
-        testing_support::TempDir dir;
-        shell::Program program(machine.platform, dir.path());
-        FormEditor form(program);
+        Book book;
+        auto& puts = book.machine.console.puts;
+        FormEditor form(book.program);
         form.draw();
-        machine.machine.keyboard.press(key);
+        // What the form writes before it waits for the key is not the key's doing.
+        book.machine.keyboard.pause([&] { puts.clear(); });
+        book.machine.keyboard.press(key);
         try {
             form.edit();
         } catch (const ScriptEnded&) {
         }
+        std::vector<std::pair<int, int>> writes; // outside the header line the clock redraws
+        for (const auto& put : puts)
+            if (put.row != 1) writes.emplace_back(put.row, put.col);
         switch (expected) {
         case Writes::nothing:
-            EXPECT_TRUE(machine.writes.empty());
+            EXPECT_TRUE(writes.empty());
             break;
         case Writes::modeLabel:
-            EXPECT_EQ(machine.writes, (std::vector<std::pair<int, int>>{{24, 70}}));
+            EXPECT_EQ(writes, (std::vector<std::pair<int, int>>{{24, 70}}));
             break;
         case Writes::field:
-            ASSERT_FALSE(machine.writes.empty());
-            EXPECT_EQ(machine.writes.front(), (std::pair{6, 3}));
-            for (auto [row, col] : machine.writes)
+            ASSERT_FALSE(writes.empty());
+            EXPECT_EQ(writes.front(), (std::pair{6, 3}));
+            for (auto [row, col] : writes)
                 EXPECT_TRUE(row == 6 || row == 7) << row << "," << col;
             break;
         }

@@ -7,7 +7,7 @@
 namespace {
 
 using platform::Attr;
-using shell::ColourSlot;
+using store::ColourSlot;
 using testing_support::Book;
 
 TEST(CentreColumn, HalvesGoToTheEvenNeighbour) {

@@ -14,26 +14,17 @@ namespace {
 using store::AddressRecord;
 using testing_support::appendNames;
 using testing_support::filedOrder;
+using testing_support::FilingBook;
 using testing_support::person;
 using testing_support::startsText;
-using testing_support::WatchedBook;
-
-constexpr const char* kMessage = " Your names are being alphabetized... please wait. ";
-
-std::string padded(std::string_view text, std::size_t width) {
-    std::string out(text);
-    out.resize(width, ' ');
-    return out;
-}
 
 // Everything an alphabetizing run must leave, whatever it filed.
-void expectSettled(const WatchedBook& book) {
-    const auto& program = book.program;
-    EXPECT_EQ(program.index.position[1], 1);
-    EXPECT_EQ(program.index.position[2], 2);
-    EXPECT_EQ(program.index.lastFiledRecord, program.user.recordCount);
+void expectSettled(const FilingBook& book) {
+    EXPECT_EQ(book.index.position[1], 1);
+    EXPECT_EQ(book.index.position[2], 2);
+    EXPECT_EQ(book.index.lastFiledRecord, book.user.recordCount);
     EXPECT_EQ(book.file(store::kSortIndexFile),
-              store::formatSortIndex(program.index, program.user.recordCount));
+              store::formatSortIndex(book.index, book.user.recordCount));
 }
 
 TEST(AlphabetizeNewRecords, FilesOneNameByInsertion) {
@@ -123,75 +114,42 @@ TEST(AlphabetizeNewRecords, FilesOneNameByInsertion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WatchedBook book;
+        FilingBook book;
         book.write(c.filed);
-        appendNames(book.program, {c.added});
-        store::alphabetizeNewRecords(book.program);
+        appendNames(book, {c.added});
+        store::alphabetizeNewRecords(book, book.log);
 
-        EXPECT_EQ(filedOrder(book.program), c.order);
+        EXPECT_EQ(filedOrder(book), c.order);
         EXPECT_EQ(book.log.compared, c.compared);
-        EXPECT_EQ(startsText(book.program.index), c.starts);
-        EXPECT_EQ(book.program.user.sortedCount, book.program.user.recordCount);
+        EXPECT_EQ(startsText(book.index), c.starts);
+        EXPECT_EQ(book.user.sortedCount, book.user.recordCount);
         expectSettled(book);
     }
 }
 
-TEST(AlphabetizeNewRecords, FilesSeveralNamesInRecordOrderAndFlushesOnlyWhenDue) {
-    WatchedBook book;
+TEST(AlphabetizeNewRecords, FilesSeveralNamesInRecordOrder) {
+    FilingBook book;
     book.write({person("Moss", "Ian"), person("Ward")});
-    appendNames(book.program, {person("Moss", "Ian"), person("Adams"), person("moss", "ian")});
-    store::alphabetizeNewRecords(book.program);
+    appendNames(book, {person("Moss", "Ian"), person("Adams"), person("moss", "ian")});
+    store::alphabetizeNewRecords(book, book.log);
 
-    EXPECT_EQ(filedOrder(book.program), (std::vector<int>{6, 3, 5, 7, 4}));
-    EXPECT_EQ(startsText(book.program.index), "A=3 M=4 W=7");
+    EXPECT_EQ(filedOrder(book), (std::vector<int>{6, 3, 5, 7, 4}));
+    EXPECT_EQ(startsText(book.index), "A=3 M=4 W=7");
     expectSettled(book);
-    // The screen is sent once when drawn; during the run the backend decides.
-    EXPECT_EQ(book.log.flushes, 1);
-    EXPECT_GE(book.log.flushesIfDue, static_cast<int>(book.log.compared.size()));
+    EXPECT_EQ(book.log.begun, 1);
+    EXPECT_EQ(book.log.filed, (std::vector<std::string>{"Moss", "Adams", "moss"}));
 }
 
-TEST(ProgressScreen, ShowsTheMessageAndTheNamesInTheirColours) {
-    WatchedBook book;
-    book.write({person("Adams"), person("Clark")});
-    appendNames(book.program, {person("Baker")});
-    store::alphabetizeNewRecords(book.program);
-
-    const auto& screen = book.machine.console;
-    const auto frame = platform::Attr{5, 0}, regular = platform::Attr{0, 7};
-    EXPECT_EQ(screen.rowText(1, 32, 48), " 5 names in use. ") << screen.dump();
-    for (int row = 10; row <= 16; ++row) {
-        SCOPED_TRACE(row);
-        EXPECT_EQ(screen.attrAt(row, 11), (platform::Attr{0, 0}));
-        EXPECT_EQ(screen.attrAt(row, 69), (platform::Attr{0, 0}));
-        if (row == 13) continue;
-        EXPECT_EQ(screen.rowText(row, 12, 68), std::string(57, ' '));
-        EXPECT_EQ(screen.attrAt(row, 12), regular);
-        EXPECT_EQ(screen.attrAt(row, 68), regular);
-    }
-    EXPECT_EQ(screen.rowText(13, 12, 68), std::string("   ") + kMessage + "   ");
-    EXPECT_EQ(screen.attrAt(13, 14), regular);
-    EXPECT_EQ(screen.attrAt(13, 15), frame);
-    EXPECT_EQ(screen.attrAt(13, 65), frame);
-    EXPECT_EQ(screen.attrAt(13, 66), regular);
-    // The name being filed, and the last one it was compared with: 20 characters between blanks.
-    EXPECT_EQ(screen.rowText(5, 29, 52), "  " + padded("Baker", 20) + "  ");
-    EXPECT_EQ(screen.rowText(7, 29, 52), "  " + padded("Clark", 20) + "  ");
-    for (int row : {5, 7})
-        for (int col : {30, 51})
-            EXPECT_EQ(screen.attrAt(row, col), frame) << row << "," << col;
-}
-
-TEST(ProgressScreen, RunWithNothingToFileStillShowsAndSaves) {
-    WatchedBook book;
+TEST(AlphabetizeNewRecords, RunWithNothingToFileStillBeginsAndSaves) {
+    FilingBook book;
     book.write({person("Adams")});
-    book.program.index.lastFiledRecord = book.program.user.recordCount;
-    std::filesystem::remove(book.dir.path() / store::kSortIndexFile);
-    book.machine.console.put(5, 30, "stale", {7, 0});
-    store::alphabetizeNewRecords(book.program);
+    book.index.lastFiledRecord = book.user.recordCount;
+    std::filesystem::remove(book.dir / store::kSortIndexFile);
+    store::alphabetizeNewRecords(book, book.log);
 
-    EXPECT_EQ(book.machine.console.rowText(13, 15, 65), kMessage);
-    EXPECT_EQ(book.machine.console.rowText(5), std::string(80, ' '));
-    EXPECT_EQ(filedOrder(book.program), (std::vector<int>{3}));
+    EXPECT_EQ(book.log.begun, 1);
+    EXPECT_TRUE(book.log.filed.empty());
+    EXPECT_EQ(filedOrder(book), (std::vector<int>{3}));
     expectSettled(book);
 }
 
@@ -210,24 +168,23 @@ std::vector<AddressRecord> scrambledNames() {
 }
 
 TEST(RedoAlphabeticalOrder, RebuildsAscendingOrderWithEqualKeysInRecordOrder) {
-    WatchedBook book;
+    FilingBook book;
     // The fixture writes the order as a stable sort of the keys with each bucket's first position:
     // what a redo must rebuild from any index, however damaged.
     book.write(scrambledNames());
     const std::string sorted = book.file(store::kSortIndexFile);
-    auto& index = book.program.index;
-    std::reverse(index.position.begin() + 3,
-                 index.position.begin() + book.program.user.recordCount + 1);
+    auto& index = book.index;
+    std::reverse(index.position.begin() + 3, index.position.begin() + book.user.recordCount + 1);
     index.letterStart.fill(-300);
     index.letterStart[5] = 32767;
-    book.program.user.sortedCount = 17;
+    book.user.sortedCount = 17;
     const std::string userData = book.file(store::kUserDataFile);
 
-    store::redoAlphabeticalOrder(book.program);
+    store::redoAlphabeticalOrder(book, book.log);
 
     EXPECT_EQ(book.file(store::kSortIndexFile), sorted);
-    EXPECT_EQ(book.program.user.sortedCount, book.program.user.recordCount);
-    EXPECT_TRUE(book.program.records.isOpen());
+    EXPECT_EQ(book.user.sortedCount, book.user.recordCount);
+    EXPECT_TRUE(book.records.isOpen());
     expectSettled(book);
     // The redo saves the order only; the user data file takes the count at its next save.
     EXPECT_EQ(book.file(store::kUserDataFile), userData);
@@ -247,14 +204,14 @@ TEST(RedoAlphabeticalOrder, BookOfFewerThanThreeRecordsKeepsCountsItHas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recordCount);
-        WatchedBook book;
+        FilingBook book;
         book.write({person("Park")});
-        book.program.user.recordCount = static_cast<std::int16_t>(c.recordCount);
-        book.program.index.letterStart[16] = 3;
-        store::redoAlphabeticalOrder(book.program);
+        book.user.recordCount = static_cast<std::int16_t>(c.recordCount);
+        book.index.letterStart[16] = 3;
+        store::redoAlphabeticalOrder(book, book.log);
 
-        EXPECT_EQ(book.program.user.sortedCount, c.recordCount);
-        EXPECT_EQ(startsText(book.program.index), c.starts);
+        EXPECT_EQ(book.user.sortedCount, c.recordCount);
+        EXPECT_EQ(startsText(book.index), c.starts);
         std::string expected;
         for (int b = 1; b <= store::kBucketCount; ++b)
             expected += b == 16 && c.recordCount == 3 ? " 3 \r\n" : " 0 \r\n";
@@ -275,15 +232,15 @@ TEST(AlphabetizeNewRecords, WildLetterStartNeverReachesTheReservedPositions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        WatchedBook book;
+        FilingBook book;
         book.write({person("Adams"), person("Brown"), person("Clark")});
-        book.program.index.letterStart[2] = static_cast<std::int16_t>(c.start);
-        appendNames(book.program, {person("Baker")});
-        store::alphabetizeNewRecords(book.program);
+        book.index.letterStart[2] = static_cast<std::int16_t>(c.start);
+        appendNames(book, {person("Baker")});
+        store::alphabetizeNewRecords(book, book.log);
 
-        EXPECT_EQ(filedOrder(book.program), c.order);
-        EXPECT_EQ(book.program.index.letterStart[2], c.startAfter);
-        EXPECT_EQ(book.program.index.letterStart[3], 6);
+        EXPECT_EQ(filedOrder(book), c.order);
+        EXPECT_EQ(book.index.letterStart[2], c.startAfter);
+        EXPECT_EQ(book.index.letterStart[3], 6);
         expectSettled(book);
     }
 }
@@ -294,15 +251,15 @@ TEST(AlphabetizeNewRecords, SortedCountThatDisagreesWithTheBookIsNotTrusted) {
     // a scan past the loaded positions would meet record 1 and file it among them.
     for (int sortedCount : {0, 1, 3, 10, 499, 500}) {
         SCOPED_TRACE(sortedCount);
-        WatchedBook book;
+        FilingBook book;
         book.write({person("Adams"), person("Clark")});
-        book.program.user.sortedCount = static_cast<std::int16_t>(sortedCount);
-        appendNames(book.program, {person("Young"), person("Baker")});
-        store::alphabetizeNewRecords(book.program);
-        EXPECT_EQ(filedOrder(book.program), (std::vector<int>{3, 6, 4, 5}));
-        EXPECT_EQ(book.program.user.sortedCount, 6);
+        book.user.sortedCount = static_cast<std::int16_t>(sortedCount);
+        appendNames(book, {person("Young"), person("Baker")});
+        store::alphabetizeNewRecords(book, book.log);
+        EXPECT_EQ(filedOrder(book), (std::vector<int>{3, 6, 4, 5}));
+        EXPECT_EQ(book.user.sortedCount, 6);
         expectSettled(book);
-        const auto index = store::loadSortIndex(book.dir.path(), book.program.user.recordCount);
+        const auto index = store::loadSortIndex(book.dir, book.user.recordCount);
         EXPECT_EQ(index.position[6], 5);
     }
 }

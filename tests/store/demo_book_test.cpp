@@ -1,4 +1,4 @@
-#include "support/book_fixture.hpp"
+#include "support/store_fixture.hpp"
 
 #include "store/alphabetize.hpp"
 #include "store/new_book.hpp"
@@ -8,18 +8,18 @@
 
 namespace {
 
-using testing_support::Book;
+using testing_support::FilingBook;
 using testing_support::readFile;
 using testing_support::TempDir;
 
 const std::filesystem::path kDemo = KARDELLO_DEMO_DIR;
 
 TEST(DemoBook, IsABookWhoseOrderARedoReproduces) {
-    Book book;
+    FilingBook book;
     for (auto name : {store::kRecordFile, store::kUserDataFile, store::kSortIndexFile})
-        std::filesystem::copy_file(kDemo / name, book.dir.path() / name);
+        std::filesystem::copy_file(kDemo / name, book.dir / name);
     book.load();
-    const auto& user = book.program.user;
+    const auto& user = book.user;
     EXPECT_EQ(user.sortedCount, user.recordCount);
     EXPECT_EQ(std::filesystem::file_size(kDemo / store::kRecordFile),
               static_cast<std::uintmax_t>(user.recordCount) * store::kRecordLength);
@@ -29,7 +29,7 @@ TEST(DemoBook, IsABookWhoseOrderARedoReproduces) {
     EXPECT_EQ(book.file(store::kRecordFile).substr(0, 2 * store::kRecordLength),
               readFile(fresh.path() / store::kRecordFile));
 
-    store::redoAlphabeticalOrder(book.program);
+    store::redoAlphabeticalOrder(book, book.log);
     EXPECT_EQ(book.file(store::kSortIndexFile), readFile(kDemo / store::kSortIndexFile));
 }
 

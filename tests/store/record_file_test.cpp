@@ -178,10 +178,10 @@ TEST(RecordFile, WorkingRecordIsTheFieldsThenTrimmedOfBlanksOnly) {
         RecordBook book;
         book.records.setField(Field::family_name, c.stored);
         book.records.copyToWorking();
-        EXPECT_EQ(book.records.working[store::fieldNumber(Field::family_name)].size(), 20u);
+        EXPECT_EQ(book.records.working[Field::family_name].size(), 20u);
         book.records.trimWorking();
-        EXPECT_EQ(book.records.working[store::fieldNumber(Field::family_name)], c.trimmed);
-        EXPECT_EQ(book.records.working[store::fieldNumber(Field::note)], "");
+        EXPECT_EQ(book.records.working[Field::family_name], c.trimmed);
+        EXPECT_EQ(book.records.working[Field::note], "");
     }
 }
 

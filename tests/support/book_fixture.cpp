@@ -1,6 +1,5 @@
 #include "support/book_fixture.hpp"
 
-#include "shell/start_up.hpp"
 #include "store/new_book.hpp"
 #include "store/sort_index.hpp"
 #include "store/user_data.hpp"
@@ -75,10 +74,6 @@ void writeBook(const std::filesystem::path& dir, const std::vector<store::Addres
     user.recordCount = static_cast<std::int16_t>(count);
     user.sortedCount = static_cast<std::int16_t>(count);
     store::saveUserData(dir, user, "01-01-1990");
-}
-
-void Book::load() {
-    shell::loadBook(program);
 }
 
 } // namespace testing_support

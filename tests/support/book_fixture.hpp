@@ -49,7 +49,7 @@ struct Book {
     shell::Program program{machine.platform, dir.path()};
 
     // Loads the book's files the way the start-up does.
-    void load();
+    void load() { program.load(); }
     std::string file(std::string_view name) const { return readFile(dir.path() / name); }
 };
 

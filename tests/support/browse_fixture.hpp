@@ -1,8 +1,7 @@
 #pragma once
 
 #include "support/book_fixture.hpp"
-
-#include <string_view>
+#include "support/keys.hpp"
 
 namespace testing_support {
 
@@ -11,11 +10,7 @@ namespace testing_support {
 // record p. Counts below 2 are set in memory afterwards, as a damaged user data file would.
 void loadNumberedBook(Book& book, int recordCount);
 
-// Queues keys named by blank-separated words: up down left right pgup pgdn home end ins del
-// enter esc f1 to f10; any other word is typed as its characters.
-void pressKeys(platform::MemoryKeyboard& keyboard, std::string_view words);
-
 // Opens the book with `opening`, then runs it until F10 (true) or until the keys run out (false).
-bool runBook(Book& book, platform::Key opening, std::string_view words = "");
+bool runBook(Book& book, platform::Key opening, const Keys& keys = {});
 
 } // namespace testing_support

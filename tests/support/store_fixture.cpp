@@ -1,34 +1,32 @@
 #include "support/store_fixture.hpp"
 
-#include "shell/start_up.hpp"
-#include "store/progress_screen.hpp"
-#include "store/user_data.hpp"
-
 namespace testing_support {
 
-void ScanLog::put(int row, int col, std::string_view cp437, platform::Attr attr) {
-    if (row == store::ProgressScreen::kComparingRow && col == store::ProgressScreen::kNameColumn)
-        compared.push_back(store::trimTrailingBlanks(cp437.substr(1)));
-    screen_.put(row, col, cp437, attr);
+void FilingLog::filing(std::string_view familyName) {
+    filed.push_back(store::trimTrailingBlanks(familyName));
 }
 
-void WatchedBook::write(const std::vector<store::AddressRecord>& names) {
-    writeBook(dir.path(), names);
-    shell::loadBook(program);
+void FilingLog::comparing(std::string_view familyName) {
+    compared.push_back(store::trimTrailingBlanks(familyName));
 }
 
-void appendNames(shell::Program& program, const std::vector<store::AddressRecord>& names) {
-    program.index.lastFiledRecord = program.user.recordCount;
+void FilingBook::write(const std::vector<store::AddressRecord>& names) {
+    writeBook(dir, names);
+    load();
+}
+
+void appendNames(store::Book& book, const std::vector<store::AddressRecord>& names) {
+    book.index.lastFiledRecord = book.user.recordCount;
     for (const auto& name : names) {
-        program.records.buffer = name;
-        program.records.writeRecord(++program.user.recordCount);
+        book.records.buffer = name;
+        book.records.writeRecord(++book.user.recordCount);
     }
 }
 
-std::vector<int> filedOrder(const shell::Program& program) {
+std::vector<int> filedOrder(const store::Book& book) {
     std::vector<int> order;
-    for (int p = 3; p <= program.user.sortedCount; ++p)
-        order.push_back(program.index.position[p]);
+    for (int p = 3; p <= book.user.sortedCount; ++p)
+        order.push_back(book.index.position[p]);
     return order;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "platform/memory_platform.hpp"
-#include "shell/program.hpp"
 #include "store/address_record.hpp"
-#include "store/sort_index.hpp"
+#include "store/book.hpp"
+#include "store/filing_progress.hpp"
 #include "support/book_fixture.hpp"
 
 #include <string>
@@ -12,44 +11,33 @@
 
 namespace testing_support {
 
-// The in-memory screen, with a log of every name the progress screen shows on its comparison row
-// and of the flushes asked for: together they show where a scan began and where it stopped.
-class ScanLog final : public platform::Console {
-public:
-    explicit ScanLog(platform::MemoryConsole& screen) : screen_(screen) {}
+// What an alphabetizing run reported: together, the names show where a scan began and stopped.
+struct FilingLog final : store::FilingProgress {
+    void begin() override { ++begun; }
+    void filing(std::string_view familyName) override;
+    void comparing(std::string_view familyName) override;
 
-    void put(int row, int col, std::string_view cp437, platform::Attr attr) override;
-    void clear(platform::Attr attr) override { screen_.clear(attr); }
-    unsigned char charAt(int row, int col) const override { return screen_.charAt(row, col); }
-    void flush() override { ++flushes; }
-    void flushIfDue() override { ++flushesIfDue; }
-
-    std::vector<std::string> compared; // trimmed family names, in the order shown
-    int flushes = 0;
-    int flushesIfDue = 0;
-
-private:
-    platform::MemoryConsole& screen_;
+    int begun = 0;
+    std::vector<std::string> filed;    // trimmed family names, in the order reported
+    std::vector<std::string> compared; // the same for the names compared with
 };
 
-// A book whose screen goes through a ScanLog.
-struct WatchedBook {
-    TempDir dir;
-    platform::MemoryPlatform machine;
-    ScanLog log{machine.console};
-    platform::Platform platform{log, machine.keyboard, machine.clock};
-    shell::Program program{platform, dir.path()};
+// A book in a temporary directory, without a screen, and the log of its filing.
+struct FilingBook : TempDir, store::Book {
+    FilingBook() : store::Book(path()) {}
 
     // writeBook, then loads the files the way the start-up does.
     void write(const std::vector<store::AddressRecord>& names);
-    std::string file(std::string_view name) const { return readFile(dir.path() / name); }
+    std::string file(std::string_view name) const { return readFile(dir / name); }
+
+    FilingLog log;
 };
 
 // Writes names as the next records and leaves them waiting to be filed, as the add-names flow does.
-void appendNames(shell::Program& program, const std::vector<store::AddressRecord>& names);
+void appendNames(store::Book& book, const std::vector<store::AddressRecord>& names);
 
 // Record numbers at positions 3 to sortedCount.
-std::vector<int> filedOrder(const shell::Program& program);
+std::vector<int> filedOrder(const store::Book& book);
 
 // The letter starts that are set, e.g. "A=3 C=5 #=4" (# for the bucket of all other initials).
 std::string startsText(const store::SortIndex& index);

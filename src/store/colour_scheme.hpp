@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace shell {
+namespace store {
 
 enum class ColourSlot { frame, regular, instruction, highlight };
 
@@ -23,4 +23,4 @@ struct ColourScheme {
     friend bool operator==(const ColourScheme&, const ColourScheme&) = default;
 };
 
-} // namespace shell
+} // namespace store

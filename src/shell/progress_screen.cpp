@@ -1,14 +1,12 @@
-#include "store/progress_screen.hpp"
+#include "shell/progress_screen.hpp"
 
 #include "shell/screen_kit.hpp"
 
 #include <string>
 
-namespace store {
+namespace shell {
 
-using shell::ColourSlot;
-
-ProgressScreen::ProgressScreen(shell::ScreenKit& screen) : screen_(screen) {
+void ProgressScreen::begin() {
     screen_.clearToBlack();
     screen_.drawHeader();
     screen_.selectColours(ColourSlot::regular);
@@ -27,4 +25,4 @@ void ProgressScreen::showName(int row, std::string_view familyName) {
     screen_.console().flushIfDue();
 }
 
-} // namespace store
+} // namespace shell

@@ -1,0 +1,84 @@
+#include "shell/progress_screen.hpp"
+
+#include "store/alphabetize.hpp"
+#include "support/book_fixture.hpp"
+#include "support/store_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Attr;
+using shell::ProgressScreen;
+using testing_support::appendNames;
+using testing_support::Book;
+using testing_support::person;
+
+std::string padded(std::string_view text, std::size_t width) {
+    std::string out(text);
+    out.resize(width, ' ');
+    return out;
+}
+
+// A book of Adams and Clark with Baker waiting to be filed, filed through the progress screen.
+struct FiledBook : Book {
+    FiledBook() {
+        testing_support::writeBook(dir.path(), {person("Adams"), person("Clark")});
+        load();
+        appendNames(program, {person("Baker")});
+        ProgressScreen progress(program.screen);
+        store::alphabetizeNewRecords(program, progress);
+    }
+};
+
+TEST(ProgressScreen, ShowsTheMessageAndTheNamesInTheirColours) {
+    FiledBook book;
+    const auto& screen = book.machine.console;
+    const auto frame = Attr{5, 0}, regular = Attr{0, 7};
+    EXPECT_EQ(screen.rowText(1, 32, 48), " 5 names in use. ") << screen.dump();
+    for (int row = 10; row <= 16; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(screen.attrAt(row, 11), (Attr{0, 0}));
+        EXPECT_EQ(screen.attrAt(row, 69), (Attr{0, 0}));
+        if (row == 13) continue;
+        EXPECT_EQ(screen.rowText(row, 12, 68), std::string(57, ' '));
+        EXPECT_EQ(screen.attrAt(row, 12), regular);
+        EXPECT_EQ(screen.attrAt(row, 68), regular);
+    }
+    EXPECT_EQ(screen.rowText(13, 12, 68),
+              std::string("   ") + std::string(ProgressScreen::kMessage) + "   ");
+    EXPECT_EQ(ProgressScreen::kMessage, " Your names are being alphabetized... please wait. ");
+    EXPECT_EQ(screen.attrAt(13, 14), regular);
+    EXPECT_EQ(screen.attrAt(13, 15), frame);
+    EXPECT_EQ(screen.attrAt(13, 65), frame);
+    EXPECT_EQ(screen.attrAt(13, 66), regular);
+    // The name being filed, and the last one it was compared with: 20 characters between blanks.
+    EXPECT_EQ(screen.rowText(5, 29, 52), "  " + padded("Baker", 20) + "  ");
+    EXPECT_EQ(screen.rowText(7, 29, 52), "  " + padded("Clark", 20) + "  ");
+    for (int row : {5, 7})
+        for (int col : {30, 51})
+            EXPECT_EQ(screen.attrAt(row, col), frame) << row << "," << col;
+}
+
+TEST(ProgressScreen, IsSentOnceWhenDrawnThenWhenTheBackendSeesFit) {
+    FiledBook book;
+    const auto& console = book.machine.console;
+    EXPECT_EQ(console.flushes, 1);
+    // Baker is filed (1) and compared with Adams and Clark (2).
+    EXPECT_EQ(console.flushesIfDue, 3);
+}
+
+TEST(ProgressScreen, RunWithNothingToFileStillShowsOverAStaleScreen) {
+    Book book;
+    testing_support::writeBook(book.dir.path(), {person("Adams")});
+    book.load();
+    book.program.index.lastFiledRecord = book.program.user.recordCount;
+    book.machine.console.put(5, 30, "stale", {7, 0});
+    ProgressScreen progress(book.program.screen);
+    store::alphabetizeNewRecords(book.program, progress);
+
+    EXPECT_EQ(book.machine.console.rowText(13, 15, 65), ProgressScreen::kMessage);
+    EXPECT_EQ(book.machine.console.rowText(5), std::string(80, ' '));
+}
+
+} // namespace
