@@ -5,7 +5,6 @@
 #include "shell/program.hpp"
 #include "shell/progress_screen.hpp"
 #include "store/alphabetize.hpp"
-#include "store/atomic_file.hpp"
 
 #include <algorithm>
 
@@ -52,26 +51,26 @@ bool addNames(shell::Program& program) {
         records.writeRecord(n);
         last = n;
     }
-    // Records, then the order, then the count. An order that files names the user data file does
-    // not count would hide old names: when the count cannot be saved, the old order comes back,
-    // and the new records wait, uncounted, for the next add to show them again.
+    // The records are on the disk; the order that files them and the count that shows them are
+    // saved as one change. If that fails, the new records wait, uncounted, for the next add to show
+    // them again, and the count held is the one on the disk.
     const bool filed = last > program.index.lastFiledRecord;
-    if (filed) {
-        if (program.user.recordCount < kReservedRecords) {
-            program.index.position[1] = 1;
-            program.index.position[2] = 2;
-        }
-        program.user.recordCount = static_cast<std::int16_t>(last);
-    }
-    store::KeptCopy oldOrder(program.dir / store::kSortIndexFile);
-    if (filed) {
-        shell::ProgressScreen progress(program.screen);
-        store::alphabetizeNewRecords(program, progress);
-    }
+    const std::int16_t savedCount = program.user.recordCount;
     try {
-        store::saveUserData(program.dir, program.user, program.today());
+        if (filed) {
+            if (program.user.recordCount < kReservedRecords) {
+                program.index.position[1] = 1;
+                program.index.position[2] = 2;
+            }
+            program.user.recordCount = static_cast<std::int16_t>(last);
+            shell::ProgressScreen progress(program.screen);
+            store::alphabetizeNewRecords(program, progress);
+            program.saveOrderAndUserData(program.today());
+        } else {
+            store::saveUserData(program.dir, program.user, program.today());
+        }
     } catch (const platform::RunFailure&) {
-        oldOrder.restore();
+        program.user.recordCount = savedCount;
         throw;
     }
     records.closeRecordFile();

@@ -69,7 +69,6 @@ void alphabetizeNewRecords(Book& book, FilingProgress& progress) {
         user.sortedCount = static_cast<std::int16_t>(++filled);
     }
     index.lastFiledRecord = static_cast<std::int16_t>(last);
-    saveSortIndex(book.dir, index, last);
 }
 
 void redoAlphabeticalOrder(Book& book, FilingProgress& progress) {
@@ -88,6 +87,7 @@ void redoAlphabeticalOrder(Book& book, FilingProgress& progress) {
     }
     index.lastFiledRecord = book.user.sortedCount = static_cast<std::int16_t>(seeded);
     alphabetizeNewRecords(book, progress);
+    saveSortIndex(book.dir, index, book.user.recordCount);
 }
 
 } // namespace store

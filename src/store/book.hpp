@@ -19,8 +19,12 @@ struct Book {
     SortIndex index;
     RecordFile records;
 
-    // Reads the user data file, then the sort index it counts, as the start-up does.
+    // Completes or takes back a save that was interrupted, then reads the user data file and the
+    // sort index it counts, as the start-up does.
     void load();
+    // Saves the order and the user data file as one change: an order that files names the user
+    // data file does not count would hide the last names of the order.
+    void saveOrderAndUserData(std::string_view today);
 };
 
 } // namespace store

@@ -1,7 +1,7 @@
 #include "store/new_book.hpp"
 
 #include "platform/run_failure.hpp"
-#include "store/atomic_file.hpp"
+#include "store/commit.hpp"
 #include "store/record_file.hpp"
 #include "store/sort_index.hpp"
 #include "store/user_data.hpp"

@@ -1,7 +1,7 @@
 #include "store/sort_index.hpp"
 
 #include "platform/run_failure.hpp"
-#include "store/atomic_file.hpp"
+#include "store/commit.hpp"
 #include "store/number_text.hpp"
 #include "store/value_reader.hpp"
 

@@ -1,9 +1,9 @@
 target_sources(kardello_core PRIVATE
   src/store/address_record.cpp
   src/store/alphabetize.cpp
-  src/store/atomic_file.cpp
-  src/store/file_io.cpp
   src/store/book.cpp
+  src/store/commit.cpp
+  src/store/file_io.cpp
   src/store/new_book.cpp
   src/store/record_file.cpp
   src/store/reference_tables.cpp

@@ -1,7 +1,7 @@
 #include "store/user_data.hpp"
 
 #include "platform/run_failure.hpp"
-#include "store/atomic_file.hpp"
+#include "store/commit.hpp"
 #include "store/value_reader.hpp"
 
 #include <algorithm>

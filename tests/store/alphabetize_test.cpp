@@ -23,8 +23,6 @@ void expectSettled(const FilingBook& book) {
     EXPECT_EQ(book.index.position[1], 1);
     EXPECT_EQ(book.index.position[2], 2);
     EXPECT_EQ(book.index.lastFiledRecord, book.user.recordCount);
-    EXPECT_EQ(book.file(store::kSortIndexFile),
-              store::formatSortIndex(book.index, book.user.recordCount));
 }
 
 TEST(AlphabetizeNewRecords, FilesOneNameByInsertion) {
@@ -140,17 +138,19 @@ TEST(AlphabetizeNewRecords, FilesSeveralNamesInRecordOrder) {
     EXPECT_EQ(book.log.filed, (std::vector<std::string>{"Moss", "Adams", "moss"}));
 }
 
-TEST(AlphabetizeNewRecords, RunWithNothingToFileStillBeginsAndSaves) {
+TEST(AlphabetizeNewRecords, BeginsEvenWithNothingToFileAndSavesNothing) {
     FilingBook book;
     book.write({person("Adams")});
-    book.index.lastFiledRecord = book.user.recordCount;
+    appendNames(book, {person("Baker")});
     std::filesystem::remove(book.dir / store::kSortIndexFile);
     store::alphabetizeNewRecords(book, book.log);
+    store::alphabetizeNewRecords(book, book.log);
 
-    EXPECT_EQ(book.log.begun, 1);
-    EXPECT_TRUE(book.log.filed.empty());
-    EXPECT_EQ(filedOrder(book), (std::vector<int>{3}));
+    EXPECT_EQ(book.log.begun, 2);
+    EXPECT_EQ(book.log.filed, (std::vector<std::string>{"Baker"}));
     expectSettled(book);
+    // The caller saves the order together with the count that goes with it.
+    EXPECT_FALSE(std::filesystem::exists(book.dir / store::kSortIndexFile));
 }
 
 // Letter-only family names with repeats, in an order unlike the sorted one.
@@ -259,8 +259,6 @@ TEST(AlphabetizeNewRecords, SortedCountThatDisagreesWithTheBookIsNotTrusted) {
         EXPECT_EQ(filedOrder(book), (std::vector<int>{3, 6, 4, 5}));
         EXPECT_EQ(book.user.sortedCount, 6);
         expectSettled(book);
-        const auto index = store::loadSortIndex(book.dir, book.user.recordCount);
-        EXPECT_EQ(index.position[6], 5);
     }
 }
 

@@ -1,13 +1,11 @@
 #include "support/book_fixture.hpp"
 
 #include "platform/run_failure.hpp"
-#include "store/atomic_file.hpp"
 #include "store/new_book.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -24,26 +22,6 @@ TEST(NewBook, AFailedWriteTakesBackWhatItWrote) {
     EXPECT_FALSE(fs::exists(dir.path() / "kdl.kdl"));
     EXPECT_FALSE(fs::exists(dir.path() / "Order.kdl"));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "Udat.kdl")); // not ours: left alone
-}
-
-TEST(ReplaceFile, WritesThroughALinkToTheFileItPointsAt) {
-    TempDir dir;
-    fs::create_directory(dir.path() / "elsewhere");
-    testing_support::writeFile(dir.path() / "elsewhere" / "Udat.kdl", "old");
-    fs::create_symlink(dir.path() / "elsewhere" / "Udat.kdl", dir.path() / "Udat.kdl");
-    store::replaceFile(dir.path() / "Udat.kdl", "new");
-    EXPECT_TRUE(fs::is_symlink(dir.path() / "Udat.kdl"));
-    EXPECT_EQ(testing_support::readFile(dir.path() / "elsewhere" / "Udat.kdl"), "new");
-}
-
-TEST(ReplaceFile, RefusesAReadOnlyFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "running as root: every file is writable";
-    TempDir dir;
-    const auto locked = dir.path() / "Order.kdl";
-    testing_support::writeFile(locked, "kept");
-    fs::permissions(locked, fs::perms::owner_read);
-    EXPECT_THROW(store::replaceFile(locked, "lost"), RunFailure);
-    EXPECT_EQ(testing_support::readFile(locked), "kept");
 }
 
 } // namespace

@@ -1,0 +1,270 @@
+#include "store/commit.hpp"
+
+#include "platform/run_failure.hpp"
+#include "store/file_io.hpp"
+#include "store/record_file.hpp"
+#include "store/sort_index.hpp"
+#include "store/user_data.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace store {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kJournal = ".kardello-commit";
+constexpr std::string_view kJournalHead = "kardello commit 1\n";
+constexpr std::string_view kJournalEnd = "end\n";
+
+struct Replacement {
+    fs::path target;
+    fs::path temporary;
+};
+
+// The file that a book file's name stands for: a book kept elsewhere through a symbolic link is
+// replaced where it is, link and all.
+fs::path resolved(const fs::path& link) {
+    fs::path file = link;
+    std::error_code error;
+    for (int hops = 0; hops < 8 && fs::is_symlink(file, error); ++hops) {
+        const auto target = fs::read_symlink(file, error);
+        if (error) break;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file;
+}
+
+fs::path temporaryFor(const fs::path& target) {
+    return target.parent_path() / ("." + target.filename().string() + ".new");
+}
+
+// A rename or a removal reaches the disk only with its directory.
+void syncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A closed window or a Ctrl+C during a commit takes effect once the commit is over.
+class SignalHold {
+public:
+    SignalHold() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int s : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&held, s);
+        sigprocmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalHold(const SignalHold&) = delete;
+    SignalHold& operator=(const SignalHold&) = delete;
+
+private:
+    sigset_t previous_{};
+};
+
+void removeFile(const fs::path& file) {
+    const int reason = errno;
+    ::unlink(file.c_str());
+    errno = reason;
+}
+
+// Writes the new contents beside the file they replace, with its mode and owner, on the disk.
+fs::path writeTemporary(const fs::path& target, std::string_view bytes) {
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // Renaming would replace a file the user made read-only; writing it in place would fail. And
+    // what cannot be renamed over must be found now, before a commit is decided.
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        fileFailure("cannot write the read-only file", target);
+    if (exists && !S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+        fileFailure("cannot replace", target);
+    }
+    const fs::path temporary = temporaryFor(target);
+    ::unlink(temporary.c_str()); // left by a save that was interrupted
+    // A new file gets the user's umask, as any other file the user writes.
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) fileFailure("cannot create a temporary file for", target);
+    try {
+        if (exists) {
+            // A private book stays private.
+            if (::fchmod(fd, old.st_mode & 07777) != 0)
+                fileFailure("cannot give the mode of the old file to", target);
+            if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+                (void)::fchown(fd, old.st_uid, old.st_gid); // allowed only to some users
+        }
+        writeAt(fd, bytes, 0, target);
+        if (::fsync(fd) != 0) fileFailure("cannot flush", target);
+    } catch (...) {
+        ::close(fd);
+        removeFile(temporary);
+        throw;
+    }
+    if (::close(fd) != 0) {
+        removeFile(temporary);
+        fileFailure("cannot close", target);
+    }
+    return temporary;
+}
+
+void renameInto(const Replacement& r) {
+    if (::rename(r.temporary.c_str(), r.target.c_str()) != 0)
+        fileFailure("cannot replace", r.target);
+    syncDirectory(r.target.parent_path());
+}
+
+std::string journalText(const std::vector<Replacement>& replacements) {
+    std::string text(kJournalHead);
+    for (const auto& r : replacements) {
+        const std::string target = r.target.string(), temporary = r.temporary.string();
+        if (target.find_first_of("\t\n") != std::string::npos)
+            throw platform::RunFailure("cannot commit a file whose name holds a tab or line end: " +
+                                       target);
+        text += target + "\t" + temporary + "\n";
+    }
+    return text += kJournalEnd;
+}
+
+void writeJournal(const fs::path& journal, std::string_view text) {
+    const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) fileFailure("cannot create", journal);
+    try {
+        writeAt(fd, text, 0, journal);
+        if (::fsync(fd) != 0) fileFailure("cannot flush", journal);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0) fileFailure("cannot close", journal);
+    syncDirectory(journal.parent_path());
+}
+
+// The pairs of a journal, and whether it was written whole.
+std::pair<std::vector<Replacement>, bool> parseJournal(std::string_view text) {
+    std::vector<Replacement> pairs;
+    if (!text.starts_with(kJournalHead)) return {pairs, false};
+    text.remove_prefix(kJournalHead.size());
+    while (!text.empty()) {
+        if (text == kJournalEnd) return {pairs, true};
+        const auto end = text.find('\n');
+        const auto tab = text.find('\t');
+        if (end == std::string_view::npos || tab > end) break;
+        pairs.push_back(
+            {fs::path(text.substr(0, tab)), fs::path(text.substr(tab + 1, end - tab - 1))});
+        text.remove_prefix(end + 1);
+    }
+    return {pairs, false};
+}
+
+void finishCommit(const fs::path& journal, const std::vector<Replacement>& replacements) {
+    for (const auto& r : replacements)
+        if (::access(r.temporary.c_str(), F_OK) == 0) renameInto(r);
+    if (::unlink(journal.c_str()) != 0 && errno != ENOENT) fileFailure("cannot remove", journal);
+    syncDirectory(journal.parent_path());
+}
+
+// Temporary files of the book's own files: ".NAME.new", and ".NAME.kept" that earlier builds
+// left after a failed add.
+bool isTemporaryOf(const std::string& entry, const std::string& name) {
+    return entry == "." + name + ".new" || entry == "." + name + ".kept";
+}
+
+void removeStrayTemporaries(const fs::path& dir) {
+    std::vector<fs::path> files;
+    for (std::string_view name : {kUserDataFile, kSortIndexFile, kRecordFile})
+        files.push_back(resolved(dir / name));
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".ltr.new")) removeFile(entry.path());
+    }
+    for (const auto& file : files)
+        for (const auto& entry : fs::directory_iterator(file.parent_path(), error))
+            if (isTemporaryOf(entry.path().filename().string(), file.filename().string()))
+                removeFile(entry.path());
+}
+
+} // namespace
+
+std::string readWholeFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) fileFailure("cannot open", file);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) fileFailure("cannot read", file);
+    return std::move(bytes).str();
+}
+
+void commitFiles(const fs::path& dir, std::initializer_list<FileChange> changes) {
+    const SignalHold hold;
+    std::vector<Replacement> replacements;
+    try {
+        for (const FileChange& change : changes) {
+            const fs::path target = resolved(dir / change.name);
+            replacements.push_back({target, writeTemporary(target, change.bytes)});
+        }
+    } catch (...) {
+        for (const auto& r : replacements)
+            removeFile(r.temporary);
+        throw;
+    }
+    if (replacements.size() == 1) {
+        try {
+            renameInto(replacements.front());
+        } catch (...) {
+            removeFile(replacements.front().temporary);
+            throw;
+        }
+        return;
+    }
+    const fs::path journal = dir / kJournal;
+    try {
+        writeJournal(journal, journalText(replacements));
+    } catch (...) {
+        for (const auto& r : replacements)
+            removeFile(r.temporary);
+        removeFile(journal);
+        throw;
+    }
+    // From here on the new state is the book's: a failure leaves the journal, and the next
+    // start completes the commit.
+    finishCommit(journal, replacements);
+}
+
+void replaceFile(const fs::path& file, std::string_view bytes) {
+    commitFiles(file.parent_path(), {{file.filename().native(), bytes}});
+}
+
+void recoverCommit(const fs::path& dir) {
+    const fs::path journal = dir / kJournal;
+    if (::access(journal.c_str(), F_OK) == 0) {
+        const SignalHold hold;
+        const auto [replacements, whole] = parseJournal(readWholeFile(journal));
+        if (whole) {
+            finishCommit(journal, replacements);
+        } else {
+            // The commit never happened: its new files go, the old ones stand.
+            for (const auto& r : replacements)
+                removeFile(r.temporary);
+            if (::unlink(journal.c_str()) != 0 && errno != ENOENT)
+                fileFailure("cannot remove", journal);
+            syncDirectory(dir);
+        }
+    }
+    removeStrayTemporaries(dir);
+}
+
+} // namespace store

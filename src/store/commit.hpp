@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace store {
+
+// Whole contents of a file; a missing or unreadable file is a RunFailure.
+std::string readWholeFile(const std::filesystem::path& file);
+
+// New contents for one file of a directory.
+struct FileChange {
+    std::string_view name;
+    std::string_view bytes;
+};
+
+// Replaces the named files of `dir` as one change: after a crash, a kill, a power loss or a
+// failure at any instant, once recoverCommit has run, either every file holds its new bytes or
+// every file its old ones.
+//
+// How: each new file is written beside the one it replaces (through a symbolic link, beside its
+// target) as ".NAME.new", with the old file's mode and owner, and flushed to the disk. Then a
+// journal (".kardello-commit") that lists every pair is written and flushed: that is the instant
+// of the commit. The new files are renamed over the old ones, the directories flushed, and the
+// journal removed. A commit found unfinished rolls forward when its journal is whole and back when
+// it is not. SIGINT, SIGTERM and SIGHUP wait until the commit is over. Failures are RunFailures;
+// a failure before the journal is whole leaves every old file as it was.
+void commitFiles(const std::filesystem::path& dir, std::initializer_list<FileChange> changes);
+
+// One file, replaced the same way (the rename alone makes it whole or nothing).
+void replaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Completes or takes back a commit that a crash interrupted, and removes the temporary files that
+// interrupted saves of the book's files left. Run before the book is read.
+void recoverCommit(const std::filesystem::path& dir);
+
+} // namespace store

@@ -1,0 +1,110 @@
+#include "store/commit.hpp"
+
+#include "platform/run_failure.hpp"
+#include "support/book_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::RunFailure;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+std::vector<std::string> entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t modeOf(const fs::path& file) {
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST(CommitFiles, ReplacesEveryFileAndLeavesNothingElse) {
+    TempDir dir;
+    writeFile(dir.path() / "Udat.kdl", "old count");
+    writeFile(dir.path() / "Order.kdl", "old order");
+    store::commitFiles(dir.path(), {{"Udat.kdl", "new count"}, {"Order.kdl", "new order"}});
+    EXPECT_EQ(readFile(dir.path() / "Udat.kdl"), "new count");
+    EXPECT_EQ(readFile(dir.path() / "Order.kdl"), "new order");
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"Order.kdl", "Udat.kdl"}));
+}
+
+TEST(CommitFiles, KeepsTheModeOfTheFileItReplacesAndGivesANewOneTheUmask) {
+    for (mode_t mode : {0600, 0640, 0644, 0664}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        writeFile(dir.path() / "Udat.kdl", "old");
+        ::chmod((dir.path() / "Udat.kdl").c_str(), mode);
+        store::commitFiles(dir.path(), {{"Udat.kdl", "new"}, {"Order.kdl", "new"}});
+        EXPECT_EQ(modeOf(dir.path() / "Udat.kdl"), mode);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        EXPECT_EQ(modeOf(dir.path() / "Order.kdl"), 0666 & ~mask);
+    }
+}
+
+TEST(CommitFiles, WritesThroughLinksToTheFilesTheyPointAt) {
+    TempDir dir;
+    const auto elsewhere = dir.path() / "elsewhere";
+    fs::create_directory(elsewhere);
+    for (const char* name : {"Udat.kdl", "Order.kdl"}) {
+        writeFile(elsewhere / name, "old");
+        fs::create_symlink(fs::path("elsewhere") / name, dir.path() / name);
+    }
+    store::commitFiles(dir.path(), {{"Udat.kdl", "new count"}, {"Order.kdl", "new order"}});
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "Udat.kdl"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "Order.kdl"));
+    EXPECT_EQ(readFile(elsewhere / "Udat.kdl"), "new count");
+    EXPECT_EQ(readFile(elsewhere / "Order.kdl"), "new order");
+    EXPECT_EQ(entries(elsewhere), (std::vector<std::string>{"Order.kdl", "Udat.kdl"}));
+}
+
+TEST(CommitFiles, WhatCannotBeReplacedFailsBeforeAnyFileChanges) {
+    TempDir dir;
+    writeFile(dir.path() / "Udat.kdl", "old count");
+    fs::create_directory(dir.path() / "Order.kdl");
+    EXPECT_THROW(
+        store::commitFiles(dir.path(), {{"Udat.kdl", "new count"}, {"Order.kdl", "new order"}}),
+        RunFailure);
+    EXPECT_EQ(readFile(dir.path() / "Udat.kdl"), "old count");
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"Order.kdl", "Udat.kdl"}));
+}
+
+TEST(ReplaceFile, RefusesAReadOnlyFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root: every file is writable";
+    TempDir dir;
+    const auto locked = dir.path() / "Order.kdl";
+    writeFile(locked, "kept");
+    fs::permissions(locked, fs::perms::owner_read);
+    EXPECT_THROW(store::replaceFile(locked, "lost"), RunFailure);
+    EXPECT_EQ(readFile(locked), "kept");
+}
+
+TEST(RecoverCommit, RemovesWhatInterruptedSavesLeftAndKeepsEverythingElse) {
+    TempDir dir;
+    writeFile(dir.path() / "Udat.kdl", "count");
+    writeFile(dir.path() / "Order.kdl", "order");
+    const char* leftovers[] = {".Udat.kdl.new", ".Order.kdl.kept", ".smith.ltr.new"};
+    for (const char* name : leftovers)
+        writeFile(dir.path() / name, "half");
+    writeFile(dir.path() / ".Udat.kdl.notes", "the user's own");
+    writeFile(dir.path() / "printout.txt", "printed");
+    store::recoverCommit(dir.path());
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{".Udat.kdl.notes", "Order.kdl",
+                                                             "Udat.kdl", "printout.txt"}));
+    EXPECT_EQ(readFile(dir.path() / "Udat.kdl"), "count");
+}
+
+} // namespace
