@@ -1,5 +1,6 @@
 // kardello-init: writes a new, empty book into the current directory.
 #include "platform/system_clock.hpp"
+#include "store/book_lock.hpp"
 #include "store/new_book.hpp"
 
 #include <exception>
@@ -12,7 +13,9 @@ int main(int argc, char**) {
         return 2;
     }
     try {
-        store::writeNewBook(std::filesystem::current_path(), platform::SystemClock().today());
+        const std::filesystem::path dir = std::filesystem::current_path();
+        const store::BookLock lock(dir);
+        store::writeNewBook(dir, platform::SystemClock().today());
     } catch (const std::exception& failure) {
         std::cerr << "kardello-init: " << failure.what() << "\n"
                   << "kardello-init: nothing was written; start kardello here, or run "

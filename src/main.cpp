@@ -1,6 +1,7 @@
 // kardello: the address book, started in the directory that holds the book.
 #include "platform/terminal.hpp"
 #include "shell/start_up.hpp"
+#include "store/book_lock.hpp"
 
 #include <exception>
 #include <filesystem>
@@ -13,8 +14,14 @@ int main(int argc, char**) {
     }
     try {
         const std::filesystem::path bookDir = std::filesystem::current_path();
-        platform::TerminalPlatform terminal(bookDir);
-        shell::runKardello(terminal.platform(), bookDir);
+        // Before the screen or any file: a second program on the book would lose names.
+        const store::BookLock lock(bookDir);
+        int signal = 0;
+        {
+            platform::TerminalPlatform terminal(bookDir);
+            signal = shell::runKardello(terminal.platform(), bookDir);
+        }
+        return signal == 0 ? 0 : 128 + signal;
     } catch (const shell::FatalFailure& failure) {
         // The terminal is already given back here.
         std::cerr << "kardello: stopped: " << failure.what() << "\n";
@@ -23,5 +30,4 @@ int main(int argc, char**) {
         std::cerr << "kardello: " << failure.what() << "\n";
         return 1;
     }
-    return 0;
 }

@@ -23,8 +23,12 @@ void showBookFull(shell::Program& program) {
     screen.print(10, 12, "ADDRESS BOOK IS FULL + SEE MANUAL FOR INSTRUCTIONS");
     screen.print(13, 12, ">>>>>>>>>>>  Press any key to continue  <<<<<<<<<<");
     screen.drawHeader();
-    // The answer is not passed on to the book.
-    screen.nextKey();
+    // The answer is not passed on to the book. A closed window answers too: the names typed
+    // before are then filed and counted.
+    try {
+        screen.nextKey();
+    } catch (const platform::CloseRequested&) {
+    }
 }
 
 } // namespace

@@ -49,7 +49,13 @@ FormOutcome FormEditor::edit() {
     constexpr int last = store::kFieldCount - 1;
     enterField(0);
     for (;;) {
-        const Key key = program_.screen.nextKey();
+        Key key;
+        try {
+            key = program_.screen.nextKey();
+        } catch (const platform::CloseRequested&) {
+            // A closed window ends the form as F10 does, so that the flow saves what it holds.
+            return FormOutcome::EndRequested;
+        }
         const int width = FieldLayout[current_].width;
         if (key.isExtended()) {
             switch (key.scan) {

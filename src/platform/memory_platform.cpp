@@ -43,13 +43,15 @@ std::string MemoryConsole::dump() const {
 
 void MemoryKeyboard::endPause() {
     const auto meanwhile = std::move(queue_.front().meanwhile);
+    if (queue_.front().signal != 0) closeSignal_ = queue_.front().signal;
     queue_.pop_front();
     if (meanwhile) meanwhile();
 }
 
 bool MemoryKeyboard::awaitKey(std::chrono::milliseconds) {
     if (!queue_.empty() && !queue_.front().key) endPause();
-    if (queue_.empty()) throw ScriptEnded();
+    // A closed window is for the program to see; keys that ran out end the test.
+    if (queue_.empty() && closeSignal_ == 0) throw ScriptEnded();
     return keyWaiting();
 }
 

@@ -49,6 +49,7 @@ private:
 
 class MemoryKeyboard final : public Keyboard {
 public:
+    int closeSignal() override { return closeSignal_; }
     bool keyWaiting() override { return !queue_.empty() && queue_.front().key.has_value(); }
     bool awaitKey(std::chrono::milliseconds) override;
     Key readKey() override;
@@ -61,15 +62,19 @@ public:
     void pause(std::function<void()> meanwhile = {}) {
         queue_.push_back({std::nullopt, std::move(meanwhile)});
     }
+    // When the program waits for a key after those before, the window is closed with `signal`.
+    void closeWindow(int signal) { queue_.push_back({std::nullopt, {}, signal}); }
     std::size_t pending() const { return queue_.size(); }
 
 private:
     struct Entry {
-        std::optional<Key> key; // none: a pause
+        std::optional<Key> key; // none: a pause, or the window closing
         std::function<void()> meanwhile;
+        int signal = 0;
     };
     void endPause();
     std::deque<Entry> queue_;
+    int closeSignal_ = 0;
 };
 
 class MemoryClock final : public Clock {

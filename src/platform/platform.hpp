@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -37,11 +38,22 @@ public:
 class Keyboard {
 public:
     virtual ~Keyboard() = default;
+    // The signal that asked the program to end (SIGTERM, SIGHUP when the window closed, SIGINT),
+    // or 0. Once set it stays set.
+    virtual int closeSignal() = 0;
     virtual bool keyWaiting() = 0;
     // Blocks until a key is waiting or the timeout passes; returns keyWaiting().
     virtual bool awaitKey(std::chrono::milliseconds timeout) = 0;
     // Reads one key; blocks if none is waiting.
     virtual Key readKey() = 0;
+};
+
+// Thrown by the key wait once the program is asked to end: each screen that holds what the user
+// did saves it as the key that ends that screen would, and the program ends.
+struct CloseRequested : std::exception {
+    explicit CloseRequested(int signal) : signal(signal) {}
+    const char* what() const noexcept override { return "asked to end by a signal"; }
+    int signal;
 };
 
 class Clock {

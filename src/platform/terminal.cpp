@@ -42,6 +42,13 @@ void setUpColours(ColourDepth depth) {
     }
 }
 
+// Every screen is drawn by placing text: a terminal without cursor addressing (TERM=dumb) would
+// show it all on one line.
+bool canPlaceText() {
+    const char* cup = tigetstr("cup");
+    return cup != nullptr && cup != reinterpret_cast<char*>(-1);
+}
+
 // One curses screen on a pair of streams, from newterm to endwin.
 class Session {
 public:
@@ -59,6 +66,14 @@ public:
                     ? "unknown terminal type \"" + std::string(term) +
                           "\": set TERM to the terminal's type, such as xterm-256color"
                     : "TERM is not set: set it to the terminal's type, such as xterm-256color");
+        if (!canPlaceText()) {
+            endwin();
+            delscreen(screen_);
+            throw std::runtime_error(
+                "the terminal type \"" + std::string(term != nullptr ? term : "") +
+                "\" cannot place text on the screen: start Kardello in a terminal window "
+                "with TERM set to its type, such as xterm-256color");
+        }
         set_escdelay(25); // Esc alone comes at once, not a second late
         cbreak();         // Ctrl+C still interrupts; the restore gives the terminal back then
         noecho();

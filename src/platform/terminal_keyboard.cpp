@@ -1,7 +1,10 @@
 #include "platform/terminal_keyboard.hpp"
 
+#include "platform/terminal_restore.hpp"
+
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <poll.h>
 #include <stdexcept>
 #include <system_error>
@@ -64,6 +67,10 @@ TerminalKeyboard::~TerminalKeyboard() {
     delwin(input_);
 }
 
+int TerminalKeyboard::closeSignal() {
+    return pendingCloseSignal();
+}
+
 bool TerminalKeyboard::keyWaiting() {
     readAvailable();
     return decoder_.ready();
@@ -71,11 +78,14 @@ bool TerminalKeyboard::keyWaiting() {
 
 bool TerminalKeyboard::awaitKey(std::chrono::milliseconds timeout) {
     if (keyWaiting()) return true;
+    if (closeSignal() != 0) return false;
     const bool escaping = decoder_.escapePending();
     const auto wait =
         std::clamp(escaping ? std::min(timeout, escapeLeft_) : timeout, 0ms, kReadPass);
-    pollfd input{inputFd_, POLLIN, 0};
-    const int polled = poll(&input, 1, static_cast<int>(wait.count()));
+    pollfd waits[] = {{inputFd_, POLLIN, 0}, {closeWakeFd(), POLLIN, 0}};
+    pollfd& input = waits[0];
+    const int polled = poll(waits, waits[1].fd >= 0 ? 2 : 1, static_cast<int>(wait.count()));
+    if (polled > 0 && waits[1].revents != 0) return decoder_.ready(); // asked to end
     if (polled == 0) {
         // Counted by the waits, not by a clock, which faketime may hold still.
         if (escaping && (escapeLeft_ -= wait) <= 0ms) decoder_.escapeTimedOut();
@@ -83,8 +93,9 @@ bool TerminalKeyboard::awaitKey(std::chrono::milliseconds timeout) {
         if (readAvailable()) {
             emptyReads_ = 0;
         } else if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || ++emptyReads_ > 3) {
-            // Readable but nothing to read, again and again: the terminal is gone.
-            throw std::runtime_error("the terminal has closed");
+            // Readable but nothing to read, again and again: the terminal is gone, as when its
+            // window closes.
+            requestClose(SIGHUP);
         }
     } else if (errno == EINTR) {
         readAvailable(); // most likely a resize, which curses reports as a key
@@ -95,8 +106,8 @@ bool TerminalKeyboard::awaitKey(std::chrono::milliseconds timeout) {
 }
 
 Key TerminalKeyboard::readKey() {
-    while (!awaitKey(kReadPass)) {
-    }
+    while (!awaitKey(kReadPass))
+        if (closeSignal() != 0) return Key::extended(0); // no key will come: nothing to act on
     return decoder_.take();
 }
 

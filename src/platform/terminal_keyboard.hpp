@@ -17,6 +17,7 @@ public:
     TerminalKeyboard(const TerminalKeyboard&) = delete;
     TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
 
+    int closeSignal() override;
     bool keyWaiting() override;
     bool awaitKey(std::chrono::milliseconds timeout) override;
     Key readKey() override;

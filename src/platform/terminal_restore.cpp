@@ -2,12 +2,14 @@
 
 #include "platform/terminal_curses.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@ namespace platform {
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // A signal handler may use only async-signal-safe calls (write, tcsetattr, raise; endwin is none
 // of them) and reach only static storage: so the bytes that undo curses are prepared in advance.
@@ -27,8 +30,11 @@ struct Saved {
     char reset[512]{};
     std::size_t resetLength = 0;
     struct sigaction previous[std::size(kSignals)]{};
+    std::atomic<int> closeSignal{0};
+    int wake[2] = {-1, -1}; // a pipe that a close signal writes to
 };
 static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
 Saved saved;
 
 void appendCapability(const char* name) {
@@ -76,21 +82,53 @@ void onFatalSignal(int signal) {
     _exit(128 + signal);
 }
 
+void onCloseSignal(int signal) {
+    // A program that does not come back to a key wait can still be ended, with a second one.
+    if (saved.closeSignal.load() != 0) onFatalSignal(signal);
+    requestClose(signal);
+}
+
 // exit() from anywhere runs no destructor of ours: end curses here instead.
 void onExit() {
     if (saved.armed.exchange(false)) endwin();
 }
 
+bool isCloseSignal(int signal) {
+    return std::find(std::begin(kCloseSignals), std::end(kCloseSignals), signal) !=
+           std::end(kCloseSignals);
+}
+
 } // namespace
+
+int pendingCloseSignal() {
+    return saved.closeSignal.load();
+}
+
+int closeWakeFd() {
+    return saved.wake[0];
+}
+
+void requestClose(int signal) {
+    int none = 0;
+    saved.closeSignal.compare_exchange_strong(none, signal);
+    if (saved.wake[1] >= 0) {
+        const int reason = errno;
+        [[maybe_unused]] const ssize_t written = write(saved.wake[1], "!", 1);
+        errno = reason;
+    }
+}
 
 TerminalRestore::TerminalRestore() {
     [[maybe_unused]] const bool wasInstalled = saved.installed.exchange(true);
     assert(!wasInstalled && "only one TerminalRestore at a time");
+    saved.closeSignal = 0;
+    if (pipe2(saved.wake, O_CLOEXEC | O_NONBLOCK) != 0) saved.wake[0] = saved.wake[1] = -1;
     struct sigaction action {};
-    action.sa_handler = onFatalSignal;
     sigfillset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        action.sa_handler = isCloseSignal(kSignals[i]) ? onCloseSignal : onFatalSignal;
         sigaction(kSignals[i], &action, &saved.previous[i]);
+    }
     static const bool atExitRegistered = std::atexit(onExit) == 0;
     (void)atExitRegistered;
 }
@@ -99,6 +137,10 @@ TerminalRestore::~TerminalRestore() {
     saved.armed = false;
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
         sigaction(kSignals[i], &saved.previous[i], nullptr);
+    for (int& fd : saved.wake) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
     saved.installed = false;
 }
 

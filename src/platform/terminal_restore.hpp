@@ -4,8 +4,17 @@
 
 namespace platform {
 
-// Gives the terminal back when the program ends without unwinding: on SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT and SIGABRT, and at exit(). One at a time.
+// The signal that asked the program to end: SIGINT, SIGTERM or SIGHUP (a closed window), caught
+// so that the open screen can save what the user did; 0 while none came.
+int pendingCloseSignal();
+// Readable once a close signal has come, for the key wait's poll; -1 without a TerminalRestore.
+int closeWakeFd();
+// The terminal went away without a signal: taken as SIGHUP.
+void requestClose(int signal);
+
+// Gives the terminal back when the program ends without unwinding: on SIGQUIT and SIGABRT, on a
+// second SIGINT, SIGTERM or SIGHUP (the first only asks the program to end), and at exit(). One
+// at a time.
 class TerminalRestore {
 public:
     // Installs the handlers before curses starts, so that curses leaves those signals to us.

@@ -69,9 +69,18 @@ void sayGoodbye(Program& program) {
     screen.print(17, 31, program.user.memo);
     program.closeFiles();
 
-    const std::string memo = LineEntry{"Enter memo", 33, 20, 19}.run(screen);
-    if (!memo.empty()) program.user.memo = memo;
-    store::saveUserData(program.dir, program.user, program.today());
+    const auto save = [&program](const std::string& memo) {
+        if (!memo.empty()) program.user.memo = memo;
+        store::saveUserData(program.dir, program.user, program.today());
+    };
+    LineEntry entry{"Enter memo", 33, 20, 19};
+    try {
+        save(entry.run(screen));
+    } catch (const platform::CloseRequested&) {
+        // A closed window leaves as Enter does, with the memo typed so far.
+        save(entry.text);
+        throw;
+    }
 }
 
 void endProgram(Program& program) {

@@ -2,8 +2,8 @@
 
 namespace shell {
 
-std::string LineEntry::run(ScreenKit& screen) const {
-    std::string text;
+std::string LineEntry::run(ScreenKit& screen) {
+    text.clear();
     screen.drawHeader();
     screen.selectColours(ColourSlot::instruction);
     screen.print(row, column, std::string(prompt) + ":" + std::string(width, ' ') + ":");

@@ -14,8 +14,9 @@ struct LineEntry {
     int width;
     int column;
     int row;
+    std::string text{}; // what has been typed, also when run ends by a throw
 
-    std::string run(ScreenKit& screen) const;
+    std::string run(ScreenKit& screen);
 };
 
 } // namespace shell

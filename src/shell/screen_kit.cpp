@@ -108,7 +108,9 @@ void ScreenKit::showStatusLine() {
 
 void ScreenKit::waitForKey() {
     auto& keyboard = platform_.keyboard;
-    while (!keyboard.keyWaiting()) {
+    for (;;) {
+        if (const int signal = keyboard.closeSignal()) throw platform::CloseRequested(signal);
+        if (keyboard.keyWaiting()) return;
         drawClock();
         platform_.console.flush();
         keyboard.awaitKey(kClockPass);

@@ -59,7 +59,8 @@ public:
     void setStatusText(std::string_view text) { statusText_ = text; }
     void showStatusLine();
 
-    // Returns when a key is waiting, without reading it; the clock runs meanwhile.
+    // Returns when a key is waiting, without reading it; the clock runs meanwhile. Throws
+    // CloseRequested once the program is asked to end.
     void waitForKey();
     platform::Key readKey();
     // waitForKey, then readKey.

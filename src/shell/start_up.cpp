@@ -25,24 +25,30 @@ void startUp(Program& program) {
 
 } // namespace
 
-void runKardello(platform::Platform& platform, const std::filesystem::path& bookDir) {
+int runKardello(platform::Platform& platform, const std::filesystem::path& bookDir) {
     for (;;) {
         Program program(platform, bookDir);
         try {
-            startUp(program);
-            endProgram(program);
-            return;
-        } catch (const platform::RunFailure&) {
-            ErrorChoice choice;
             try {
-                choice = showErrorScreen(program);
-            } catch (const platform::RunFailure& again) {
-                throw FatalFailure(again.what());
-            }
-            if (choice == ErrorChoice::quit) {
+                startUp(program);
                 endProgram(program);
-                return;
+                return 0;
+            } catch (const platform::RunFailure&) {
+                ErrorChoice choice;
+                try {
+                    choice = showErrorScreen(program);
+                } catch (const platform::RunFailure& again) {
+                    throw FatalFailure(again.what());
+                }
+                if (choice == ErrorChoice::quit) {
+                    endProgram(program);
+                    return 0;
+                }
             }
+        } catch (const platform::CloseRequested& close) {
+            // The screen that was open has saved what it held.
+            endProgram(program);
+            return close.signal;
         }
     }
 }

@@ -13,7 +13,8 @@ struct FatalFailure : std::runtime_error {
 };
 
 // The whole run in the book directory: start-up, cover, book, goodbye, and the error screen
-// with its restarts. Returns when the user has ended the program; throws FatalFailure.
-void runKardello(platform::Platform& platform, const std::filesystem::path& bookDir);
+// with its restarts. Returns when the user has ended the program (0) or a signal has (the
+// signal); throws FatalFailure.
+int runKardello(platform::Platform& platform, const std::filesystem::path& bookDir);
 
 } // namespace shell
