@@ -23,18 +23,24 @@ void editNames(shell::Program& program, int pointedPosition) {
     }
     assert(pointedPosition <= program.user.recordCount);
     int p = pointedPosition;
+    // An old book's order may send a position to record 0 (read as record 1, the heading) or past
+    // the book: such a name is shown, but writing it would change the heading or grow the file.
+    const auto writeBack = [&] {
+        if (const int r = program.index.position[p]; r >= 2 && r <= store::kMaxRecords)
+            records.writeRecord(r);
+    };
     for (;;) {
         records.readRecord(program.index.position[p]);
         drawFormScreen(program, kEditStatus);
         FormEditor form(program);
         form.draw();
         if (form.edit() == FormOutcome::EndRequested) break;
-        records.writeRecord(records.currentRecordNumber());
+        writeBack();
         p = std::min<int>(p + 1, program.user.recordCount);
     }
     program.screen.clearToBlack();
     // F10 writes the fields as last stored: what was typed into the field being edited is lost.
-    records.writeRecord(records.currentRecordNumber());
+    writeBack();
     records.closeRecordFile();
 }
 

@@ -44,16 +44,11 @@ SortIndex parseSortIndex(std::string_view bytes, int recordCount) {
     // Letter starts may hold anything: whoever uses one bounds it.
     for (int b = 1; b <= kBucketCount; ++b)
         index.letterStart[b] = next();
-    // Every position leads to a record, so it must hold a number a book can have. Numbers above
-    // the count of names are allowed: a run that saved this file but not the user data file
-    // leaves those of the names it added.
-    for (int p = 1; p <= recordCount; ++p) {
+    // Old books may hold any number at a position: 0 (the old program's redo of a tiny book
+    // writes one), read as record 1 like every number below 1, or one past the book, read as a
+    // blank record. The book still opens; a redo mends the order.
+    for (int p = 1; p <= recordCount; ++p)
         index.position[p] = next();
-        if (index.position[p] < 1 || index.position[p] > kMaxRecords)
-            throw RunFailure(std::string(kSortIndexFile) + " is damaged: record " +
-                             std::to_string(index.position[p]) + " at position " +
-                             std::to_string(p));
-    }
     return index;
 }
 

@@ -33,8 +33,8 @@ inline int letterBucket(std::string_view text) {
 // family_name (20) then first_name (15), a-z turned to A-Z: always 35 characters.
 std::string sortKey(const AddressRecord& record);
 
-// Reads 27 letter starts and `recordCount` record numbers. Too few numbers, a record number outside
-// 1..500 or a count outside 0..500 is a RunFailure; letter starts are taken as they are.
+// Reads 27 letter starts and `recordCount` record numbers, both taken as they are. Too few numbers,
+// a value that is no 16-bit number or a count outside 0..500 is a RunFailure.
 SortIndex parseSortIndex(std::string_view bytes, int recordCount);
 // The file's bytes: one number a line, each as sign place, digits, blank, CR LF.
 std::string formatSortIndex(const SortIndex& index, int recordCount);

@@ -208,6 +208,8 @@ TEST(AddNames, AFailedWriteLeavesABookThatLoads) {
         std::filesystem::remove(broken);
         std::filesystem::create_directory(broken);
         EXPECT_THROW(book.add(formOf({"", "Jane", "Adams"}) + keyF10), platform::RunFailure);
+        // What the error screen's header shows: the count on the disk.
+        EXPECT_EQ(book.program.user.recordCount, 4);
         // A file that could not be replaced keeps its old contents.
         std::filesystem::remove(broken);
         testing_support::writeFile(broken, old);

@@ -135,4 +135,16 @@ TEST(EditNames, ARecordThatCannotBeWrittenIsARunFailure) {
     book.expectOrderAndUserDataUntouched();
 }
 
+// An old book's order may hold record 0 (read as record 1, the heading) or a number past the
+// book at a position: the name is shown, and nothing is written.
+TEST(EditNames, APositionOutsideTheRecordsIsShownButNeverWritten) {
+    for (int number : {0, -2, 501}) {
+        SCOPED_TRACE(number);
+        EditBook book;
+        book.program.index.position[4] = static_cast<std::int16_t>(number);
+        book.edit(4, "Dr\r" + keyF10);
+        EXPECT_EQ(book.file(store::kRecordFile), book.records);
+    }
+}
+
 } // namespace

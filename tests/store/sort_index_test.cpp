@@ -112,9 +112,6 @@ TEST(SortIndexFile, DamagedFileIsARunFailure) {
         {"empty", "", 3},
         {"one position short", zeroStarts() + lines({1, 2}), 3},
         {"a start short", zeroStarts().substr(5), 0},
-        {"record 0 at a position", zeroStarts() + lines({1, 2, 0}), 3},
-        {"a negative record number", zeroStarts() + lines({1, 2, -3}), 3},
-        {"a record past the book's 500", zeroStarts() + lines({1, 2, 501}), 3},
         {"not a number", zeroStarts() + lines({1}) + " x \r\n" + lines({3}), 3},
         {"a start beyond 16 bits", lines({40000}) + good.substr(5), 3},
         {"more names than a book holds", good, 501},
@@ -126,6 +123,15 @@ TEST(SortIndexFile, DamagedFileIsARunFailure) {
     }
     TempDir dir;
     EXPECT_THROW(store::loadSortIndex(dir.path(), 2), RunFailure);
+}
+
+TEST(SortIndexFile, TakesTheRecordNumbersOfOldBooksAsTheyAre) {
+    // 0 comes from the old program's redo of a tiny book; the others from damage that a redo mends.
+    for (int number : {0, -3, 501, 32767}) {
+        SCOPED_TRACE(number);
+        const SortIndex index = store::parseSortIndex(zeroStarts() + lines({1, 2, number}), 3);
+        EXPECT_EQ(index.position[3], number);
+    }
 }
 
 TEST(SortIndexFile, TakesWhatALaterRunCanLeave) {
