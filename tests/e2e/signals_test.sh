@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# What a closed window, a kill or Ctrl+C leaves, one program per book, a private book's modes and
+# a terminal that cannot place text, with the real program in tmux.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+# The kardello process of the session: under the pane's shell and faketime, which waits for it.
+kardello_pid() {
+    local pid child deadline=$((SECONDS + E2E_TIMEOUT))
+    pid=$(e2e_tmux display-message -p -t k '#{pane_pid}')
+    until [[ $(ps -o comm= -p "$pid") == kardello ]]; do
+        ((SECONDS < deadline)) || e2e_fail "no kardello process under the pane"
+        child=$(pgrep -P "$pid" | head -n 1) && pid=$child || sleep 0.05
+    done
+    echo "$pid"
+}
+
+open_add_form() {
+    e2e_wait_for "Push a key to open book"
+    e2e_keys a
+    e2e_wait_for "F2/EDIT"
+    e2e_keys F4
+    e2e_wait_for " F10 is END ADD NAMES "
+}
+
+# SIGTERM in the add form: the completed name is filed and counted, the one being typed is not.
+book=$(e2e_new_book)
+chmod 600 "$book/Udat.kdl" "$book/Order.kdl"
+e2e_start "$book"
+open_add_form
+e2e_keys Enter; e2e_type Carol; e2e_keys Enter; e2e_type Clark
+for _ in $(seq 16); do e2e_keys Enter; done
+e2e_wait_for_text_at 6 1 "►                 "
+e2e_type Mr
+kill -TERM "$(kardello_pid)"
+e2e_expect_exit 143
+grep -q '^"01-05-2026",3,3,' "$book/Udat.kdl" || e2e_fail "the added name is not counted: $(cat "$book/Udat.kdl")"
+[[ $(stat -c %s "$book/kdl.kdl") == $((3 * 243)) ]] || e2e_fail "kdl.kdl does not hold three records"
+for file in Udat.kdl Order.kdl; do
+    [[ $(stat -c %a "$book/$file") == 600 ]] || e2e_fail "$file lost its mode 600"
+done
+[[ -z $(find "$book" -name '.*' -type f) ]] || e2e_fail "temporary files left: $(ls -a "$book")"
+
+# SIGINT (Ctrl+C) in the edit form: the fields stored so far are written. The signal goes to the
+# program alone: tmux's C-c would end the pane's shell too, before it could tell the status.
+e2e_start "$book"
+e2e_wait_for "Push a key to open book"
+e2e_keys c
+e2e_wait_for "Clark"
+e2e_keys F2
+e2e_wait_for " F10 is END EDIT "
+e2e_type Dr; e2e_keys Enter; e2e_type Zed
+e2e_wait_for_text_at 6 18 "Zed"
+kill -INT "$(kardello_pid)"
+e2e_expect_exit 130
+[[ $(head -c $((3 * 243)) "$book/kdl.kdl" | tail -c 243 | head -c 20) == "Dr          Carol   " ]] ||
+    e2e_fail "the title typed before Ctrl+C was not written"
+
+# SIGHUP on the goodbye screen (the window closed): the memo typed so far is saved.
+e2e_start "$book"
+e2e_wait_for "Push a key to open book"
+e2e_keys F10
+e2e_wait_for "Enter memo"
+e2e_type "Call Carol"
+e2e_wait_for "Call Carol"
+kill -HUP "$(kardello_pid)"
+e2e_expect_exit 129
+grep -q '"Call Carol"' "$book/Udat.kdl" || e2e_fail "the memo was not saved: $(cat "$book/Udat.kdl")"
+
+# One program per book: a second kardello and kardello-init refuse, naming the directory and the
+# process, and touch nothing.
+e2e_start "$book"
+e2e_wait_for "Push a key to open book"
+first=$(kardello_pid)
+before=$(cat "$book"/*.kdl | md5sum)
+for program in "$KARDELLO" "$KARDELLO_INIT"; do
+    status=0
+    message=$(cd "$book" && "$program" 2>&1 </dev/null) || status=$?
+    [[ $status == 1 ]] || e2e_fail "$(basename "$program") beside a running kardello ended with $status"
+    [[ $message == *"$book"*"(process $first)"* ]] || e2e_fail "unclear refusal: $message"
+done
+[[ $(cat "$book"/*.kdl | md5sum) == "$before" ]] || e2e_fail "a refused program changed the book"
+e2e_keys F10
+e2e_wait_for "Enter memo"
+e2e_keys Enter
+e2e_expect_exit 0
+
+# A terminal without cursor addressing gets a message, not a screen on one line.
+E2E_TERM=dumb e2e_start "$book"
+e2e_expect_exit 1
+e2e_tmux capture-pane -p -J -S - -t k | grep -qF 'the terminal type "dumb" cannot place text' ||
+    e2e_fail "no message for TERM=dumb"
+echo "signals: ok"
