@@ -13,8 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace platform {
 
 namespace {
@@ -193,8 +191,6 @@ PrinterStatus SystemPrinter::flushBuffer() {
 
 PrinterStatus SystemPrinter::fail(PrinterStatus status) {
     release();
-    buffer_.clear();
-    heldLineEnds_.clear();
     status_ = status;
     return status;
 }

@@ -8,9 +8,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -32,8 +34,10 @@ struct Outcome {
 Outcome printJob(SystemPrinter& printer, std::string_view bytes) {
     Outcome out;
     auto note = [&](PrinterStatus s, Phase phase) {
-        if (s != PrinterStatus::ready && out.failedAt == Phase::none)
-            out.status = s, out.failedAt = phase;
+        if (s != PrinterStatus::ready && out.failedAt == Phase::none) {
+            out.status = s;
+            out.failedAt = phase;
+        }
     };
     note(printer.beginJob(), Phase::begin);
     for (char c : bytes)
@@ -99,6 +103,35 @@ TEST(SystemPrinter, FileAppendsEveryJobWithCodePage437AsUtf8) {
     struct stat st {};
     ASSERT_EQ(::stat((dir.path() / "printout.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST(SystemPrinter, DeviceGetsEveryByteAsItIs) {
+    // A terminal in raw mode stands in for the printer: a character device that is no port.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string device = ::ptsname(master);
+    const int slave = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+
+    SystemPrinter printer("/nonexistent", device.c_str());
+    EXPECT_EQ(printJob(printer, kJob).status, PrinterStatus::ready);
+    std::string arrived;
+    char bytes[64];
+    pollfd ready{master, POLLIN, 0};
+    while (arrived.size() < kJob.size() && ::poll(&ready, 1, 10'000) == 1) {
+        const ssize_t n = ::read(master, bytes, sizeof bytes);
+        if (n <= 0) break;
+        arrived.append(bytes, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(arrived, kJob);
+    ::close(slave);
+    ::close(master);
 }
 
 TEST(SystemPrinter, CommandGetsTheJobWithoutTheLineEndsAfterItsLastFormFeed) {
