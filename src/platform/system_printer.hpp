@@ -26,7 +26,7 @@ public:
     SystemPrinter(const SystemPrinter&) = delete;
     SystemPrinter& operator=(const SystemPrinter&) = delete;
 
-    // Ends a job left open by a printout that stopped half-way, as endJob would, first.
+    // A job left open (a printout that stopped half-way) is ended first, as endJob would.
     PrinterStatus beginJob() override;
     PrinterStatus send(unsigned char byte) override;
     PrinterStatus endJob() override;
