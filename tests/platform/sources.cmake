@@ -1,5 +1,6 @@
-# The terminal backend's pure parts: key decoding and colour pairs.
+# The terminal backend's pure parts (key decoding, colour pairs) and the real printer.
 target_sources(kardello_tests PRIVATE
+  platform/system_printer_test.cpp
   platform/terminal_colours_test.cpp
   platform/terminal_keys_test.cpp
 )
