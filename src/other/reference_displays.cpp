@@ -32,10 +32,10 @@ struct TableColumn {
     std::array<std::string_view, kTableRows> texts;
 };
 
-template <typename Pick> TableColumn monthColumn(int column, Pick pick) {
+TableColumn monthColumn(int column, std::string_view store::Month::*field) {
     TableColumn c{column, {}};
     for (int i = 0; i < kTableRows; ++i)
-        c.texts[i] = pick(store::MonthTable[i]);
+        c.texts[i] = store::MonthTable[i].*field;
     return c;
 }
 
@@ -75,17 +75,17 @@ void showTable(shell::Program& program, std::span<const ScreenText> heading, int
 
 void showMonthDisplay(shell::Program& program) {
     const std::array<TableColumn, 3> columns = {
-        monthColumn(14, [](const store::Month& m) { return m.name; }),
-        monthColumn(29, [](const store::Month& m) { return m.flower; }),
-        monthColumn(54, [](const store::Month& m) { return m.birthstone; }),
+        monthColumn(14, &store::Month::name),
+        monthColumn(29, &store::Month::flower),
+        monthColumn(54, &store::Month::birthstone),
     };
     showTable(program, kMonthHeading, 5, 60, columns);
 }
 
 void showZodiacDisplay(shell::Program& program) {
     const std::array<TableColumn, 2> columns = {
-        monthColumn(12, [](const store::Month& m) { return m.zodiacSign; }),
-        monthColumn(52, [](const store::Month& m) { return m.zodiacDates; }),
+        monthColumn(12, &store::Month::zodiacSign),
+        monthColumn(52, &store::Month::zodiacDates),
     };
     showTable(program, {}, 4, 62, columns);
 }
