@@ -4,6 +4,7 @@
 #include "browse/navigation.hpp"
 #include "editor/add_flow.hpp"
 #include "editor/edit_flow.hpp"
+#include "other/other_functions_menu.hpp"
 #include "shell/program.hpp"
 
 #include <algorithm>
@@ -167,6 +168,13 @@ void openBook(Program& program, Key opening) {
         case scan::F2:
             editor::editNames(program, program.browse.pointedPosition);
             drawBookScreen(program);
+            break;
+        case scan::F3:
+            other::runOtherFunctionsMenu(program);
+            // The menu may have redone the order: the book takes it from its file again.
+            program.index = store::loadSortIndex(program.dir, program.user.recordCount);
+            program.records.closeRecordFile();
+            openAt(program, store::kBucketCount);
             break;
         case scan::F4:
             openAt(program, editor::addNames(program) ? 1 : store::kBucketCount);

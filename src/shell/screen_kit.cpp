@@ -58,6 +58,11 @@ void ScreenKit::clearToBlack() {
     platform_.console.clear(current_);
 }
 
+void ScreenKit::clearInColours(ColourSlot slot) {
+    selectColours(slot);
+    platform_.console.clear(current_);
+}
+
 void ScreenKit::drawHeader() {
     selectColours(ColourSlot::regular);
     const std::string count = store::withSignPlace(user_.recordCount) + " names in use. ";

@@ -51,6 +51,8 @@ public:
     void printTexts(std::span<const ScreenText> texts);
 
     void clearToBlack();
+    // Clears all 25 rows in the colours of `slot`, which stay selected.
+    void clearInColours(ColourSlot slot);
     void drawHeader();
     void drawDateAndClock();
     void drawClock();

@@ -207,6 +207,36 @@ TEST(BookScreen, EditAndAddFlowsReturnToTheBook) {
     }
 }
 
+// After the other-functions menu the book takes the order from its file again and opens at the
+// names that begin with no letter; what else the menu changed holds, as the colours here.
+TEST(BookScreen, OtherFunctionsReturnToTheNamesThatBeginWithNoLetter) {
+    Book book;
+    testing_support::writeBook(
+        book.dir.path(), {person("Moore", "Al"), person("Baker", "Bo"), person("9 Lives", "Cat")});
+    book.load();
+    book.program.index.letterStart[store::kBucketCount] = 0; // the file says 3
+    auto& keyboard = book.machine.keyboard;
+    testing_support::press(keyboard, keyF(3) + "c44q");
+    keyboard.pause();
+    testing_support::press(keyboard, keyF10);
+    EXPECT_FALSE(testing_support::runBook(book, Key::character('m')));
+    const auto& console = book.machine.console;
+    EXPECT_EQ(book.program.index.letterStart[store::kBucketCount], 3);
+    EXPECT_EQ(book.program.browse.pageTop, 3);
+    EXPECT_EQ(console.charAt(6, 2), 16);
+    EXPECT_EQ(console.rowText(6, 3, 17), "9 Lives        ");
+    EXPECT_EQ(console.attrAt(6, 3), (Attr{0, 9}));
+    EXPECT_EQ(console.rowText(25, 1, 79), kStatus);
+    EXPECT_EQ(book.program.user.colours.numbers[3], 9);
+    EXPECT_TRUE(book.program.records.isOpen());
+
+    Book plain;
+    testing_support::loadNumberedBook(plain, 30);
+    EXPECT_TRUE(
+        testing_support::runBook(plain, Key::character('n'), keyPgDn + keyF(3) + keyF10 + keyF10));
+    EXPECT_EQ(plain.program.browse.pageTop, 1);
+}
+
 TEST(BookScreen, AddOfNothingOpensTheNamesThatBeginWithNoLetter) {
     Book book;
     testing_support::writeBook(

@@ -63,8 +63,8 @@ const Case kCases[] = {
      24},
     {"a letter of no names opens at position 1", 60, 30, keyDown + Keys("b"), 1, 6, 2, 1, 22},
     {"other keys do nothing", 60, 3,
-     keyDown + Keys("1#") + keyEsc + keyF(1) + keyF(3) + keyF(5) + keyF(6) + keyF(7) + keyF(8) +
-         keyF(9) + keyHome + keyEnd + keyIns + keyDel,
+     keyDown + Keys("1#") + keyEsc + keyF(1) + keyF(5) + keyF(6) + keyF(7) + keyF(8) + keyF(9) +
+         keyHome + keyEnd + keyIns + keyDel,
      3, 7, 2, 5, 24},
     {"Enter reads the pointed name", 60, 3, keyDown + keyEnter, 3, 7, 2, 5, 5, 5},
     {"a pointer move after Enter keeps the panel's name", 60, 3,
@@ -152,7 +152,7 @@ TEST(Navigation, PointerIsDrawnInHighlightAndErasedBlackOnBlack) {
 // What reaches the terminal is what is written: a move must not redraw the page.
 TEST(Navigation, MovesWriteOnlyWhatChanges) {
     const std::pair<Keys, int> cases[] = {{keyDown, 2},      {keyRight, 2},     {keyUp, 2},
-                                          {keyPgDn, 22 + 2}, {keyPgUp, 22 + 2}, {keyF(3), 0},
+                                          {keyPgDn, 22 + 2}, {keyPgUp, 22 + 2}, {keyF(9), 0},
                                           {"1", 0}};
     const auto writesFor = [](const Keys& keys) {
         Book book;

@@ -1,0 +1,5 @@
+target_sources(kardello_core PRIVATE
+  src/other/colour_settings.cpp
+  src/other/other_functions_menu.cpp
+  src/other/reference_displays.cpp
+)
