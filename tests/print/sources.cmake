@@ -1,0 +1,2 @@
+target_sources(kardello_tests PRIVATE
+)
