@@ -45,15 +45,15 @@ void choosePrintSelection(shell::Program& program) {
 }
 
 void forEachSelectedName(shell::Program& program,
-                         const std::function<void(const store::WorkingRecord&)>& print) {
-    const print::PrintSelection& selection = program.selection;
+                         const std::function<void(const store::WorkingRecord&)>& printName) {
+    const PrintSelection& selection = program.selection;
     auto& records = program.records;
     for (int p = selection.firstPosition; p <= selection.lastPosition; ++p) {
         assert(p >= 1 && p <= store::kMaxRecords);
         records.readRecord(program.index.position[p]);
         records.copyToWorking();
         records.trimWorking();
-        if (selection.matches(records.working)) print(records.working);
+        if (selection.matches(records.working)) printName(records.working);
     }
 }
 

@@ -15,8 +15,8 @@ namespace print {
 void choosePrintSelection(shell::Program& program);
 
 // Reads the name at each sorted position of the selection, in order, trims it into the
-// WorkingRecord and hands it to `print` when it passes.
+// WorkingRecord and hands it to `printName` when it passes.
 void forEachSelectedName(shell::Program& program,
-                         const std::function<void(const store::WorkingRecord&)>& print);
+                         const std::function<void(const store::WorkingRecord&)>& printName);
 
 } // namespace print

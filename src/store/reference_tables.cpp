@@ -94,10 +94,10 @@ const std::array<Month, 12> MonthTable = {{
 }};
 
 const Month& monthOfDate(std::string_view date) {
-    const auto digit = [&](std::size_t i) {
-        return i < date.size() && date[i] >= '0' && date[i] <= '9' ? date[i] - '0' : -100;
-    };
-    const int month = digit(0) * 10 + digit(1);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const int month = date.size() >= 2 && isDigit(date[0]) && isDigit(date[1])
+                          ? (date[0] - '0') * 10 + (date[1] - '0')
+                          : 0;
     if (month < 1 || month > 12)
         throw platform::RunFailure("the clock gave the date " + std::string(date));
     return MonthTable[month - 1];

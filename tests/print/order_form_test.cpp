@@ -1,5 +1,6 @@
 #include "print/print_runs.hpp"
 
+#include "store/reference_tables.hpp"
 #include "support/book_fixture.hpp"
 #include "support/print_fixture.hpp"
 
@@ -32,6 +33,12 @@ TEST(OrderForm, AnyKeyPrintsThePageAndIsReadByTheForm) {
         EXPECT_EQ(s.rowText(20, 10, 41), " Printing invoice, please wait. ");
         EXPECT_EQ(s.attrAt(20, 10), (Attr{7, 1}));
     }
+}
+
+TEST(OrderForm, NamesThePublisherAsTheCoverDoes) {
+    EXPECT_EQ(store::CoverText[13], "by " + std::string(store::kPublisherName));
+    EXPECT_EQ(store::CoverText[14], store::kPublisherStreet);
+    EXPECT_EQ(store::CoverText[15], store::kPublisherTown);
 }
 
 TEST(OrderForm, WaitsForTheKeyBeforePrinting) {
