@@ -4,7 +4,6 @@
 #include "shell/start_up.hpp"
 #include "store/user_data.hpp"
 #include "support/browse_fixture.hpp"
-#include "support/print_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,6 @@ using platform::Key;
 using testing_support::Book;
 using testing_support::keyEnter;
 using testing_support::keyF;
-using testing_support::keyF10;
 using testing_support::keyPgDn;
 using testing_support::keyRight;
 using testing_support::Keys;
