@@ -25,6 +25,9 @@ TEST(OrderForm, AnyKeyPrintsThePageAndIsReadByTheForm) {
         EXPECT_EQ(book.machine.printer.printed,
                   testing_support::readFile(kPrintouts + "/order_form.txt"));
         EXPECT_EQ(book.machine.printer.jobs.size(), 1u);
+        // The form feed stands on the line of the last rule.
+        EXPECT_TRUE(
+            book.machine.printer.printed.ends_with("\r\n" + std::string(75, '=') + "\f\r\n"));
         EXPECT_EQ(book.machine.keyboard.pending(), 0u);
         const auto& s = book.machine.console;
         EXPECT_EQ(s.rowText(12, 10, 70),
