@@ -5,6 +5,7 @@
 #include "editor/add_flow.hpp"
 #include "editor/edit_flow.hpp"
 #include "other/other_functions_menu.hpp"
+#include "print/book_prints.hpp"
 #include "shell/program.hpp"
 
 #include <algorithm>
@@ -178,6 +179,22 @@ void openBook(Program& program, Key opening) {
             break;
         case scan::F4:
             openAt(program, editor::addNames(program) ? 1 : store::kBucketCount);
+            break;
+        case scan::F5:
+            print::printLastReadLabel(program);
+            placePointer(program, key);
+            break;
+        case scan::F6:
+            print::printLastReadListLine(program);
+            placePointer(program, key);
+            break;
+        case scan::F7:
+            print::printLastReadEntry(program);
+            placePointer(program, key);
+            break;
+        case scan::F8:
+            print::printFormFeed(program);
+            placePointer(program, key);
             break;
         case scan::F10:
             program.records.closeRecordFile();

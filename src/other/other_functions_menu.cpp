@@ -2,6 +2,7 @@
 
 #include "other/colour_settings.hpp"
 #include "other/reference_displays.hpp"
+#include "print/print_runs.hpp"
 #include "shell/program.hpp"
 #include "shell/progress_screen.hpp"
 #include "store/alphabetize.hpp"
@@ -89,19 +90,21 @@ void runOtherFunctionsMenu(Program& program) {
         const char letter = upperLetter(key);
         switch (letter) {
         case 'I':
-            // print::printOrderForm(program);
+            print::printOrderForm(program);
             break;
         case 'N':
-            // print::runPhoneList(program);
+            print::runPhoneList(program);
             break;
         case 'L':
-            program.user.labelGap = kLargeLabelGap; // print::runLabels(program);
+            program.user.labelGap = kLargeLabelGap;
+            print::runLabels(program);
             break;
         case 'S':
-            program.user.labelGap = kSmallLabelGap; // print::runLabels(program);
+            program.user.labelGap = kSmallLabelGap;
+            print::runLabels(program);
             break;
         case 'T':
-            // print::runTotalListing(program);
+            print::runTotalListing(program);
             break;
         case 'M':
             showMonthDisplay(program);

@@ -2,6 +2,7 @@
 
 #include "browse/navigation.hpp"
 #include "platform/platform.hpp"
+#include "print/print_selection.hpp"
 #include "shell/screen_kit.hpp"
 #include "store/book.hpp"
 
@@ -20,6 +21,8 @@ struct Program : store::Book {
     platform::Platform& platform;
     browse::BrowseState browse;
     TypingMode typingMode = kInitialTypingMode;
+    print::PrintSelection selection;
+    int printerColumn = 0; // the column count of the printer line, kept between printouts
     ScreenKit screen;
 
     std::string today() { return platform.clock.today(); }

@@ -72,12 +72,10 @@ void ScreenKit::drawHeader() {
 
 void ScreenKit::drawDateAndClock() {
     const std::string date = platform_.clock.today(); // MM-DD-YYYY
-    const int month = std::stoi(date.substr(0, 2));
-    if (month < 1 || month > 12) throw RunFailure("the clock gave the date " + date);
+    const std::string_view month = store::monthOfDate(date).name;
     selectColours(ColourSlot::regular);
     print(1, 1,
-          " " + std::string(store::MonthTable[month - 1].name) + ", " + date.substr(3, 2) + "/" +
-              date.substr(8, 2) + " ");
+          " " + std::string(month) + ", " + date.substr(3, 2) + "/" + date.substr(8, 2) + " ");
     drawClock();
 }
 

@@ -1,13 +1,24 @@
 #include "store/reference_tables.hpp"
 
+#include "platform/run_failure.hpp"
+
+#include <algorithm>
+#include <string>
+
 namespace store {
 
 namespace {
 
-// The publisher as the cover names it; the only place these lines live.
-constexpr std::string_view kPublisherName = "by Kardello Software";
-constexpr std::string_view kPublisherStreet = "1207 Lantern Lane, Suite 4";
-constexpr std::string_view kPublisherTown = "Port Alder, ON  K0L 2H0";
+// The cover's line "by" and the publisher's name, joined here so that the name is written once.
+constexpr std::string_view kBy = "by ";
+constexpr auto kByPublisherChars = [] {
+    std::array<char, kBy.size() + kPublisherName.size()> text{};
+    std::copy(kPublisherName.begin(), kPublisherName.end(),
+              std::copy(kBy.begin(), kBy.end(), text.begin()));
+    return text;
+}();
+constexpr std::string_view kByPublisher{kByPublisherChars.data(), kByPublisherChars.size()};
+
 constexpr std::string_view kNotice = "Free to copy and share with friends";
 
 } // namespace
@@ -28,7 +39,7 @@ const std::array<std::string_view, kCoverLineCount> CoverText = {
     "",
     "",
     "",
-    kPublisherName,
+    kByPublisher,
     kPublisherStreet,
     kPublisherTown,
     "",
@@ -81,6 +92,16 @@ const std::array<Month, 12> MonthTable = {{
     {"November", "Chrysamthemum", "Topaz", "Scorpio the Scorpion", "Oct. 23 to Nov. 21"},
     {"December", "Holly", "Turquoise", "Sagittarius the Archer", "Nov. 22 to Dec. 21"},
 }};
+
+const Month& monthOfDate(std::string_view date) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const int month = date.size() >= 2 && isDigit(date[0]) && isDigit(date[1])
+                          ? (date[0] - '0') * 10 + (date[1] - '0')
+                          : 0;
+    if (month < 1 || month > 12)
+        throw platform::RunFailure("the clock gave the date " + std::string(date));
+    return MonthTable[month - 1];
+}
 
 const std::array<std::string_view, 24> GiftTable = {
     "1st Paper",

@@ -12,6 +12,11 @@ namespace store {
 
 extern const ColourScheme defaultColours;
 
+// The publisher, as the cover and the order form name it: the only place these lines live.
+constexpr std::string_view kPublisherName = "Kardello Software";
+constexpr std::string_view kPublisherStreet = "1207 Lantern Lane, Suite 4";
+constexpr std::string_view kPublisherTown = "Port Alder, ON  K0L 2H0";
+
 constexpr int kCoverLineCount = 18;
 extern const std::array<std::string_view, kCoverLineCount> CoverText;
 
@@ -27,6 +32,8 @@ struct Month {
     std::string_view name, flower, birthstone, zodiacSign, zodiacDates;
 };
 extern const std::array<Month, 12> MonthTable;
+// The MonthTable row of the month of a date "MM-DD-YYYY"; a month outside 1-12 is a RunFailure.
+const Month& monthOfDate(std::string_view date);
 
 extern const std::array<std::string_view, 24> GiftTable; // entries 1-24 at indexes 0-23
 

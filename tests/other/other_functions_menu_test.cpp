@@ -52,7 +52,7 @@ struct MenuBook : Book {
     }
 
     // What was drawn, in order: * the menu, M A G the displays, C a pass of the colour settings,
-    // R the progress screen of a redo.
+    // R the progress screen of a redo, P the printer-ready box, O the order form's prompt.
     std::string trace() const {
         std::string shown;
         for (const auto& put : machine.console.puts) {
@@ -62,6 +62,8 @@ struct MenuBook : Book {
             if (put.text == " 1st Paper ") shown += 'G';
             if (put.text.starts_with(" Press the number key")) shown += 'C';
             if (put.text == shell::ProgressScreen::kMessage) shown += 'R';
+            if (put.text == " Ensure your printer is on and ONLINE ") shown += 'P';
+            if (put.text.starts_with(" Turn printer on")) shown += 'O';
         }
         return shown;
     }
@@ -135,11 +137,13 @@ TEST(OtherFunctionsMenu, KeyHandling) {
         {{"r", keyF10}, true, "*R*", 3},
         {{"r" + Keys("m"), keyF10}, true, "*R*", 3},
         {{"w", "W", keyF10}, true, "***", 3},
-        {{"i" + Keys("m"), "x", keyF10}, true, "**M*", 3}, // nothing thrown away after I
-        {{"t", "n", "I", keyF10}, true, "****", 3},
-        {{"l", keyF10}, true, "**", 5},
-        {{"L", "s", keyF10}, true, "***", 2},
-        {{"S", "l", keyF10}, true, "***", 5},
+        // The order form takes the key that answers its prompt: it chooses nothing after it.
+        {{"i", "m", "x", keyF10}, true, "*O*", 3},
+        // F10 at a printer prompt goes back to the menu; the key after it is the menu's.
+        {{"t", keyF10, "n", keyF10, "m", "A", keyF10}, true, "*P*P*M*", 3},
+        {{"l", keyF10, keyF10}, true, "*P*", 5},
+        {{"L", keyF10, "s", keyF10, keyF10}, true, "*P*P*", 2},
+        {{"S", keyF10, "l", keyF10, keyF10}, true, "*P*P*", 5},
         {{"m"}, false, "*M", 3}, // a display waits for its key
     };
     for (const Case& c : cases) {
@@ -156,10 +160,27 @@ TEST(OtherFunctionsMenu, KeyHandling) {
     }
 }
 
+// Each printing entry prints one job once its prompt is answered; the label runs ask which names.
+TEST(OtherFunctionsMenu, PrintingEntriesPrint) {
+    const std::pair<const char*, std::vector<Keys>> cases[] = {
+        {"labels", {"L", "x", "*\r", keyF10}},
+        {"phone list", {"N", "x", keyF10}},
+        {"total listing", {"T", "x", keyF10}},
+        {"order form", {"I", "x", keyF10}},
+    };
+    for (const auto& [what, waits] : cases) {
+        SCOPED_TRACE(what);
+        MenuBook book;
+        ASSERT_TRUE(book.run(waits));
+        ASSERT_EQ(book.machine.printer.jobs.size(), 1u);
+        EXPECT_FALSE(book.machine.printer.jobs[0].empty());
+    }
+}
+
 // The label gap chosen here is the one the next save of the user data file writes.
 TEST(OtherFunctionsMenu, LabelGapIsSavedWithTheUserData) {
     MenuBook book;
-    ASSERT_TRUE(book.run({"s", keyF10}));
+    ASSERT_TRUE(book.run({"s", keyF10, keyF10}));
     EXPECT_EQ(book.file(store::kUserDataFile), "\"01-01-1990\",5,5,\"\",5,0,0,7,7,1,15,0,5\r\n");
     store::saveUserData(book.dir.path(), book.program.user, book.program.today());
     EXPECT_EQ(book.file(store::kUserDataFile), "\"01-05-1990\",5,5,\"\",5,0,0,7,7,1,15,0,2\r\n");

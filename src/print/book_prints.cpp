@@ -1,0 +1,54 @@
+#include "print/book_prints.hpp"
+
+#include "print/address_label.hpp"
+#include "print/phone_list.hpp"
+#include "print/total_listing.hpp"
+#include "shell/program.hpp"
+
+namespace print {
+
+namespace {
+
+// An empty book draws no name, so nothing has been read that could be printed.
+bool nameWasRead(const shell::Program& program) {
+    return program.records.currentRecordNumber() >= 1;
+}
+
+const store::WorkingRecord& lastReadName(shell::Program& program) {
+    program.records.copyToWorking();
+    program.records.trimWorking();
+    return program.records.working;
+}
+
+} // namespace
+
+void printLastReadLabel(shell::Program& program) {
+    if (!nameWasRead(program)) return;
+    PrinterOutput out(program);
+    AddressLabel{kLabelMargin, program.user.labelGap}.print(out, lastReadName(program));
+    out.finish();
+}
+
+void printLastReadListLine(shell::Program& program) {
+    if (!nameWasRead(program)) return;
+    PrinterOutput out(program);
+    PhoneListLine{program.records.currentRecordNumber()}.print(out, program.records);
+    out.lineEnd();
+    out.finish();
+}
+
+void printLastReadEntry(shell::Program& program) {
+    if (!nameWasRead(program)) return;
+    PrinterOutput out(program);
+    ListingEntry{lastReadName(program)}.print(out);
+    out.finish();
+}
+
+void printFormFeed(shell::Program& program) {
+    PrinterOutput out(program);
+    out.text("\f");
+    out.lineEnd();
+    out.finish();
+}
+
+} // namespace print

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "print/printer_output.hpp"
+#include "store/record_file.hpp"
+
+namespace print {
+
+// The telephone list's line of one record: names filled out with full stops to 40 places, then
+// both telephone numbers. It reads the record itself.
+struct PhoneListLine {
+    int recordNumber;
+
+    void print(PrinterOutput& out, store::RecordFile& records) const;
+};
+
+} // namespace print

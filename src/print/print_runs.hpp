@@ -1,0 +1,21 @@
+#pragma once
+
+namespace shell {
+struct Program;
+}
+
+namespace print {
+
+// The printouts that the other-functions menu starts. Each is a modal screen that reads its own
+// keys and returns to its caller when done; F10 at a printer-ready screen returns at once.
+
+// A label for each name the user selects, spaced by program.user.labelGap as the caller set it.
+void runLabels(shell::Program& program);
+// The telephone list of the whole book, 40 names to a page.
+void runPhoneList(shell::Program& program);
+// Every field of every name, 10 names to a page.
+void runTotalListing(shell::Program& program);
+// The page for ordering copies. Any key prints it, and it reads that key itself.
+void printOrderForm(shell::Program& program);
+
+} // namespace print

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# F5 to F8 on the open demo book print at once: the label, the telephone-list line, the listing
+# entry of the name shown with Enter, and a form feed, appended to printout.txt in the book's
+# directory when KARDELLO_PRINTER is not set. The book stays on the screen.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+[[ -n $SOURCE_DIR ]] || e2e_fail "usage: $0 KARDELLO KARDELLO_INIT SOURCE_DIR"
+unset KARDELLO_PRINTER
+book=$(e2e_dir)
+cp "$SOURCE_DIR"/examples/demo/*.kdl "$book"
+printout="$book/printout.txt"
+e2e_start "$book"
+e2e_wait_for "Push a key to open book"
+
+e2e_type c
+e2e_wait_for "Clarke          Desmond   <555-0126>"
+e2e_keys Right Enter
+e2e_wait_for "Mr. Desmond Clarke (Patricia)"
+[[ ! -e $printout ]] || e2e_fail "printout.txt exists before anything was printed"
+
+e2e_keys F5 F6 F7 F8
+deadline=$((SECONDS + E2E_TIMEOUT))
+until [[ -f $printout ]] && grep -q $'\f' "$printout"; do
+    ((SECONDS < deadline)) || e2e_fail "the form feed of F8 did not reach $printout"
+    sleep 0.1
+done
+e2e_expect_bytes "$printout" '%s' \
+    $'  Mr. D. Clarke\r\n  1212 Barrington Street\r\n  Halifax, NS\r\n                    B3J 1Y9\r\n\r\n\r\n\r\n\r\n\r\n'\
+$'        Clarke, Desmond & Patricia.............. (902)555-0126  (902)555-0191\r\n\r\n'\
+$'Mr. Desmond & Patricia Clarke\r\n1212 Barrington Street\r\nHalifax, NS  B3J 1Y9\r\n'\
+$'Home: (902) 555-0126   Work: (902) 555-0191   Born June 12   Ann. October 20\r\n'\
+$'Coffee when in Halifax\r\n\r\n'\
+$'\f\r\n'
+
+# Printing draws nothing: the page, the panel and the pointer are as they were.
+e2e_expect_text_at 6 42 "►Clarke          Desmond   <555-0126>"
+e2e_expect_text_at 18 1 "Mr. Desmond Clarke (Patricia) "
+e2e_expect_text_at 25 1 " F2/EDIT  F3/OTHER  F4/Add name  PRINT F5/6/7 Label/List/Total  F10/CLOSE BOOK "
+
+e2e_keys F10
+e2e_wait_for "Push a key to open book"
+e2e_keys F10
+e2e_wait_for "Enter memo"
+e2e_keys Enter
+e2e_expect_exit 0
+echo "print keys: ok"
