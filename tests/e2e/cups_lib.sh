@@ -7,7 +7,7 @@
 #
 #   source "$(dirname "$0")/cups_lib.sh"
 #   cups_start_queue               # ends the script with 77 (skipped) where it cannot run
-#   export KARDELLO_PRINTER=$(cups_kardello_printer)
+#   e2e_start "$book" KARDELLO_PRINTER="$(cups_kardello_printer)"
 #   ... print two jobs ...
 #   cups_wait_for_pdfs 2           # then the PDFs are "${CUPS_PDFS[@]}", oldest first
 #   cups_expect_pages "${CUPS_PDFS[0]}" 2
@@ -137,7 +137,8 @@ EOF
         </dev/null >"$CUPS_TMP/log/cupsd.out" 2>&1 &
     CUPS_PID=$!
     local deadline=$((SECONDS + CUPS_TIMEOUT))
-    until lpstat -r >/dev/null 2>&1; do
+    # lpstat -r exits with 0 either way; only its text tells.
+    until [[ $(lpstat -r 2>/dev/null) == "scheduler is running" ]]; do
         kill -0 "$CUPS_PID" 2>/dev/null ||
             cups_fail "cupsd ended at once: $(cat "$CUPS_TMP/log/cupsd.out")"
         ((SECONDS < deadline)) || cups_fail "cupsd did not answer within ${CUPS_TIMEOUT}s"

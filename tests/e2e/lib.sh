@@ -68,15 +68,46 @@ e2e_new_book() {
     echo "$dir"
 }
 
-# Starts kardello in DIR as session k, the clock pinned at E2E_TIME. Its exit status goes to a
-# file (tmux 3.3 does not always report a dead pane's status). Ends any earlier session first.
+# Adds the names read from standard input to the fresh book DIR (from e2e_new_book) as records
+# 3, 4, ..., and writes the order and the counts of the user data file to match. One name a line,
+# its fields separated by "|" in the order of the record (title|first name|family name|spouse|
+# PO box|street no.|street|town|province|country|postal code|home area|home phone|work area|
+# work phone|birthday|anniversary|note; fields left out are empty), the lines already in
+# alphabetical order of family and first name.
+e2e_add_names() {
+    local dir=$1 count=2 bucket initial
+    local -a fields starts=() positions=(1 2)
+    for ((bucket = 1; bucket <= 27; ++bucket)); do starts[bucket]=0; done
+    while IFS='|' read -r -a fields; do
+        ((++count))
+        printf '%-12.12s%-15.15s%-20.20s%-15.15s%-6.6s%-8.8s%-20.20s%-20.20s%-6.6s%-20.20s%-11.11s%-3.3s%-8.8s%-3.3s%-8.8s%-11.11s%-11.11s%-46.46s' \
+            "${fields[@]:0:18}" >>"$dir/kdl.kdl"
+        initial=${fields[2]:0:1}
+        initial=${initial^^}
+        bucket=27
+        [[ $initial != [A-Z] ]] || bucket=$(($(printf '%d' "'$initial") - 64))
+        ((starts[bucket] != 0)) || starts[bucket]=$count
+        positions+=("$count")
+    done
+    printf ' %d \r\n' "${starts[@]}" "${positions[@]}" >"$dir/Order.kdl"
+    sed -i -E "s/^(\"[^\"]*\"),[0-9]+,[0-9]+,/\1,$count,$count,/" "$dir/Udat.kdl"
+}
+
+# Starts kardello in DIR as session k, the clock pinned at E2E_TIME, with the NAME=VALUE
+# arguments in its environment (the way to give it a KARDELLO_PRINTER: the panes get the
+# environment the tmux server started with, not the one of a later command). A KARDELLO_PRINTER
+# of whoever runs the tests never reaches it, so a test prints on no real printer by mistake. Its
+# exit status goes to a file (tmux 3.3 does not always report a dead pane's status). Ends any
+# earlier session first.
 e2e_start() {
-    local dir=$1 command
+    local dir=$1 command settings=''
+    shift
+    (($# == 0)) || printf -v settings ' %q' "$@"
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
     E2E_STATUS=$(mktemp -u "$E2E_TMP/status.XXXXXX")
     # faketime freezes the wall clock; the monotonic clock keeps running for the screen's timers.
-    printf -v command 'cd %q && env TERM=%q FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f %q %q; echo $? >%q' \
-        "$dir" "$E2E_TERM" "$E2E_TIME" "$KARDELLO" "$E2E_STATUS"
+    printf -v command 'cd %q && env -u KARDELLO_PRINTER TERM=%q FAKETIME_DONT_FAKE_MONOTONIC=1%s faketime -f %q %q; echo $? >%q' \
+        "$dir" "$E2E_TERM" "$settings" "$E2E_TIME" "$KARDELLO" "$E2E_STATUS"
     e2e_tmux start-server \; set-option -g remain-on-exit on \; \
         new-session -d -s k -x 80 -y 25 "$command" ||
         e2e_fail "tmux could not start a session"
