@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The printing screens of the other-functions menu in a real terminal, printing to printout.txt
+# in the book's directory: the printer-ready box of each run with its own texts and F10 (and
+# Esc 0) back from it, the print selection menu with its entry field, label runs of every name
+# ("*"), of a town (the answer ends by itself at the tenth character) and of the name last shown
+# in the book (Enter alone), and the order form's prompt.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+[[ -n $SOURCE_DIR ]] || e2e_fail "usage: $0 KARDELLO KARDELLO_INIT SOURCE_DIR"
+
+frame='35 40' instruction='37 44' highlight='97 40' black='30 40'
+menu_title=" This is your MENU of Other things you can do. "
+
+book=$(e2e_new_book)
+e2e_add_names "$book" <<'EOF'
+Dr|Anne|Lee|Tom|RR 2|12|Maple Road|Winnipeg|MB||R3C 4T3|204|555-0110|204|555-0111|May 3|June 9|Book club
+|Al|Li||||Ash Street|Perth|ON|Canada|K7H 1A1|613|555-0120
+Mr.|Bo|Moss||123||Elm Street|Winnipeg|MB|Canada|R2W 0A1
+EOF
+printout=$book/printout.txt
+# Their labels: 4 + 5 lines on large labels and 4 + 2 on small ones, a PO box line counted.
+lee=$'  Dr A. Lee\r\n  RR 2\r\n  12 Maple Road\r\n  Winnipeg, MB\r\n                    R3C 4T3\r\n'
+li=$'  Al Li\r\n  Ash Street\r\n  Perth, ON\r\n  Canada        K7H 1A1\r\n'
+moss=$'  Mr. B. Moss\r\n  P.O. Box 123\r\n  Elm Street\r\n  Winnipeg, MB\r\n  Canada        R2W 0A1\r\n'
+gap=$'\r\n' # an empty line
+
+# The box that every printer-ready screen shares, and the run's own line at row 15.
+expect_ready_box() {
+    local own_column=$1 own=$2 row
+    e2e_expect_text_at 1 32 " 5 names in use. "
+    e2e_expect_text_at 5 15 "┌$(printf '─%.0s' $(seq 49))┐"
+    e2e_expect_text_at 18 15 "└$(printf '─%.0s' $(seq 49))┘"
+    for row in 6 11 17; do
+        e2e_expect_text_at "$row" 15 "│"
+        e2e_expect_text_at "$row" 65 "│"
+    done
+    e2e_expect_colours_at 5 15 "$frame"
+    e2e_expect_colours_at 11 65 "$frame"
+    e2e_expect_text_at 7 22 " Ensure your printer is on and ONLINE "
+    e2e_expect_text_at 12 20 " Press  F10  to return to the OTHER MENU "
+    e2e_expect_text_at 15 "$own_column" "$own"
+    for row in 7 9 12; do
+        e2e_expect_colours_at "$row" 22 "$instruction"
+    done
+    e2e_expect_colours_at 15 "$own_column" "$instruction"
+    e2e_expect_colours_at 8 30 "$black" # the inside of the box stays cleared
+}
+
+# LETTER in the menu, then KEYS at its printer-ready box: back in the menu, nothing printed.
+expect_way_back() {
+    local letter=$1 own_column=$2 own=$3 second_line=$4
+    shift 4
+    e2e_keys "$letter"
+    e2e_wait_for "$own"
+    expect_ready_box "$own_column" "$own"
+    e2e_expect_text_at 9 22 "$second_line"
+    e2e_keys "$@"
+    e2e_wait_for "$menu_title"
+    [[ ! -e $printout ]] || e2e_fail "the way back from the printer-ready box printed"
+}
+
+e2e_start "$book"
+e2e_wait_for "Push a key to open book"
+e2e_keys m
+e2e_wait_for "►Moss"
+e2e_keys Enter # Moss becomes the current name
+e2e_wait_for "Mr. Bo Moss"
+e2e_keys F3
+e2e_wait_for "$menu_title"
+
+paper_line=" and  paper is  positioned properly ! "
+expect_way_back L 23 " or any other key to print Labels. " " and labels are positioned properly ! " F10
+expect_way_back N 18 " or any other key to print your phone list. " "$paper_line" Escape 0
+expect_way_back t 18 " or any other key to print your entire list. " "$paper_line" F10
+
+# Large labels of every name. A cursor key is "any other key" too.
+e2e_keys l
+e2e_wait_for " or any other key to print Labels. "
+e2e_keys Down
+e2e_wait_for "--->>>  Print SELECTION Menu  <<<---"
+e2e_expect_text_at 4 22 "--->>>  Print SELECTION Menu  <<<---"
+e2e_expect_colours_at 4 22 "$highlight"
+e2e_expect_text_at 5 5 "┌$(printf '─%.0s' $(seq 69))┐"
+e2e_expect_text_at 20 5 "└$(printf '─%.0s' $(seq 69))┘"
+e2e_expect_text_at 12 75 "│"
+e2e_expect_colours_at 20 75 "$frame"
+while IFS='|' read -r row text; do
+    e2e_expect_text_at "$row" 7 "$text"
+    e2e_expect_colours_at "$row" 7 "$instruction"
+done <<'EOF'
+7| Press the ENTER key to print only the current NAME 
+9| Type: *  for a printout of ALL your NAMES 
+11|     : a short phrase (10 characters) to match with the NOTE area 
+13|     :  A-  + 1st 3 letters for month of anniversaries to print 
+14|     :  B-  + 1st 3 letters for month of birthdays to print 
+16|     :  H-  + area code for HOME telephone numbers to print 
+17|     :  W-  + area code for WORK telephone numbers to print 
+19|     :  T-  + 1st 8 letters of  TOWN  to print 
+EOF
+e2e_expect_text_at 22 35 ":          :"
+e2e_expect_colours_at 22 35 "$instruction"
+e2e_expect_colours_at 22 40 "$instruction"
+e2e_type "*"
+e2e_wait_for_text_at 22 35 ":*         :"
+e2e_expect_colours_at 22 36 "$highlight"
+e2e_expect_colours_at 22 37 "$instruction"
+e2e_keys F10 Enter # F10 does nothing here: there is no way back from the menu
+e2e_wait_for "$menu_title"
+large=$lee$gap$gap$gap$gap$li$gap$gap$gap$gap$gap$moss$gap$gap$gap$gap
+e2e_expect_bytes "$printout" '%s' "$large"
+
+# Small labels of the names in one town: ten characters end the answer without Enter.
+e2e_keys S
+e2e_wait_for " or any other key to print Labels. "
+e2e_keys Space
+e2e_wait_for "--->>>  Print SELECTION Menu  <<<---"
+e2e_type "T-winnipeg"
+e2e_wait_for "$menu_title"
+small=$lee$gap$moss$gap
+e2e_expect_bytes "$printout" '%s' "$large$small"
+
+# Enter alone: the small label of the current name.
+e2e_keys S
+e2e_wait_for " or any other key to print Labels. "
+e2e_keys Space
+e2e_wait_for "--->>>  Print SELECTION Menu  <<<---"
+e2e_keys Enter
+e2e_wait_for "$menu_title"
+current=$moss$gap
+e2e_expect_bytes "$printout" '%s' "$large$small$current"
+
+# The order form: every key prints it, F10 as well, and the menu takes no further key.
+e2e_keys i
+e2e_wait_for " Turn printer on, position paper, press any key to continue. "
+e2e_expect_text_at 12 10 " Turn printer on, position paper, press any key to continue. "
+e2e_expect_colours_at 12 10 "$highlight"
+e2e_expect_colours_at 12 70 "$highlight"
+e2e_keys F10
+e2e_wait_for "$menu_title"
+form=$(cat "$SOURCE_DIR/tests/print/printouts/order_form.txt" && printf .) # keep its last line end
+e2e_expect_bytes "$printout" '%s' "$large$small$current${form%.}"
+
+# The small labels stay chosen: the goodbye saves their spacing with the book.
+e2e_keys F10
+e2e_wait_for "F2/EDIT"
+e2e_keys F10
+e2e_wait_for "Push a key to open book"
+e2e_keys F10
+e2e_wait_for "Enter memo"
+e2e_keys Enter
+e2e_expect_exit 0
+[[ $(<"$book/Udat.kdl") == *,2$'\r' ]] || e2e_fail "Udat.kdl does not keep label gap 2: $(<"$book/Udat.kdl")"
+echo "print menu: ok"
