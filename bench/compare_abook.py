@@ -9,12 +9,12 @@ Run by hand, not in CI (it needs abook: apt-get install abook):
                            [--runs 5] [--idle 20]
 """
 import argparse
+import faulthandler
 import fcntl
 import os
 import pty
 import select
 import shutil
-import signal
 import statistics
 import struct
 import subprocess
@@ -25,7 +25,8 @@ import time
 
 QUIET = 0.25  # seconds without output that end a screen update
 XTERM_F10 = b"\x1b[21~"
-DOWN, PGDN = b"\x1b[B", b"\x1b[6~"
+# Keypad mode (both programs turn it on): cursor keys as SS3 sequences.
+DOWN, PGDN = b"\x1bOB", b"\x1b[6~"
 
 FAMILIES = ["Abbott", "Baker", "Carter", "Dunn", "Ellis", "Fraser", "Grant", "Hughes", "Irwin",
             "Jones", "Keller", "Lambert", "Moore", "Nash", "Owens", "Price", "Quinn", "Reid",
@@ -81,10 +82,11 @@ class Session:
         self.start = time.monotonic()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
+            # The size is set before the program starts, so that it never sees a window of 0x0.
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
             os.chdir(cwd)
             os.environ["TERM"] = "xterm-256color"
             os.execvp(argv[0], argv)
-        self.resize(25)
 
     def resize(self, rows):
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
@@ -145,12 +147,10 @@ def measure(program, cwd, idle, figures):
         s.send(program.open_keys)
     add("bytes per pointer move", s.send(DOWN))
     add("bytes per page turn", s.send(PGDN))
+    # A larger window makes both draw everything again (setting the size signals SIGWINCH).
+    # Back to 25 rows abook no longer takes its quit key, so the window stays at 26.
     s.resize(26)
-    os.kill(s.pid, signal.SIGWINCH)
     add("bytes per full redraw (resize)", s.update()[0])
-    s.resize(25)
-    os.kill(s.pid, signal.SIGWINCH)
-    s.update()
     if idle:
         switches = lambda: s.status("voluntary_ctxt_switches") + s.status("nonvoluntary_ctxt_switches")
         before, ticks, t0 = switches(), s.cpu_ticks(), time.monotonic()
@@ -188,6 +188,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", type=float, default=20, help="seconds of idle measured per run")
     args = parser.parse_args()
+    faulthandler.dump_traceback_later(50)
     if not shutil.which("abook"):
         sys.exit("abook is not installed: apt-get install abook")
     figures = {}

@@ -61,6 +61,8 @@ public:
     virtual ~Clock() = default;
     virtual std::string today() = 0;     // "MM-DD-YYYY"
     virtual std::string timeOfDay() = 0; // "HH:MM:SS", 24-hour
+    // How long until the minute shown changes: a clock that shows minutes sleeps so long.
+    virtual std::chrono::milliseconds untilNextMinute();
 };
 
 // What the printer reports. Anything but ready stops the printout.

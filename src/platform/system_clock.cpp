@@ -1,5 +1,6 @@
 #include "platform/system_clock.hpp"
 
+#include <algorithm>
 #include <ctime>
 
 namespace platform {
@@ -22,6 +23,15 @@ std::string SystemClock::today() {
 }
 std::string SystemClock::timeOfDay() {
     return now("%H:%M:%S");
+}
+
+std::chrono::milliseconds SystemClock::untilNextMinute() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    std::tm local{};
+    localtime_r(&t.tv_sec, &local);
+    const long intoMinute = local.tm_sec * 1000L + t.tv_nsec / 1'000'000;
+    return std::chrono::milliseconds(std::max(60'000L - intoMinute, 1L));
 }
 
 } // namespace platform

@@ -9,6 +9,8 @@ class SystemClock final : public Clock {
 public:
     std::string today() override;
     std::string timeOfDay() override;
+    // To the millisecond, so that the clock's minute changes on time.
+    std::chrono::milliseconds untilNextMinute() override;
 };
 
 } // namespace platform

@@ -21,8 +21,9 @@ using namespace std::chrono_literals;
 // hundred milliseconds. A lone Esc is ignored by nearly every screen, so its delay costs little.
 constexpr std::chrono::milliseconds kEscapeWait = 500ms;
 
-// readKey waits in passes of this length; a pass ends early on any input.
-constexpr std::chrono::milliseconds kReadPass = 60s;
+// readKey waits in passes of this length; a pass ends early on any input. Longer than a minute,
+// the longest the clock's wait asks for.
+constexpr std::chrono::milliseconds kReadPass = 70s;
 
 // Where the terminal description has no Ctrl+End, we teach curses the xterm sequence under a
 // code far above those curses gives the terminal's own extended keys.

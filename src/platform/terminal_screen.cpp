@@ -20,7 +20,9 @@ constexpr std::chrono::milliseconds kFlushInterval{30};
 } // namespace
 
 TerminalScreen::TerminalScreen(ColourDepth depth) : depth_(depth) {
-    fitToTerminal();
+    // Nothing is sent yet: the first flush shows the first screen, not a blank one before it.
+    tooSmall_ = LINES < kRows || COLS < kColumns;
+    if (tooSmall_) fitToTerminal();
 }
 
 void TerminalScreen::put(int row, int col, std::string_view cp437, Attr attr) {
@@ -42,7 +44,16 @@ unsigned char TerminalScreen::charAt(int row, int col) const {
 }
 
 void TerminalScreen::flush() {
-    if (!tooSmall_) refresh();
+    if (!tooSmall_) {
+        for (int row = 0; row < kRows; ++row) {
+            if (!dirtyRows_[row]) continue;
+            for (int col = 0; col < kColumns; ++col)
+                if (dirty_[row][col]) draw(row, col);
+            dirty_[row].fill(false);
+            dirtyRows_[row] = false;
+        }
+        refresh();
+    }
     lastFlush_ = std::chrono::steady_clock::now();
 }
 
@@ -56,9 +67,12 @@ void TerminalScreen::fitToTerminal() {
     if (tooSmall_) {
         mvaddnstr(0, 0, kTooSmall.data(), std::min(COLS, static_cast<int>(kTooSmall.size())));
     } else {
-        for (int row = 0; row < kRows; ++row)
+        for (int row = 0; row < kRows; ++row) {
             for (int col = 0; col < kColumns; ++col)
                 draw(row, col);
+            dirty_[row].fill(false);
+            dirtyRows_[row] = false;
+        }
     }
     // What the terminal shows after a resize is not what curses last sent: send it all, once.
     clearok(curscr, TRUE);
@@ -66,11 +80,14 @@ void TerminalScreen::fitToTerminal() {
     lastFlush_ = std::chrono::steady_clock::now();
 }
 
+// Curses hears of a cell only at the next flush: a name written over a thousand times between
+// two flushes, as the progress screen does, costs curses one cell.
 void TerminalScreen::set(int row, int col, Cell cell) {
     Cell& old = cells_[row][col];
     if (old == cell) return;
     old = cell;
-    if (!tooSmall_) draw(row, col);
+    dirty_[row][col] = true;
+    dirtyRows_[row] = true;
 }
 
 void TerminalScreen::draw(int row, int col) const {

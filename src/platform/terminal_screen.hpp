@@ -32,6 +32,9 @@ private:
 
     ColourDepth depth_;
     Cells cells_{};
+    // Cells changed since curses was last told of them.
+    std::array<std::array<bool, kColumns>, kRows> dirty_{};
+    std::array<bool, kRows> dirtyRows_{};
     bool tooSmall_ = false;
     std::chrono::steady_clock::time_point lastFlush_{};
 };

@@ -15,8 +15,8 @@ using platform::RunFailure;
 
 namespace {
 
-// A pass of the key wait sleeps this long at most; the clock shows minutes, so this is plenty.
-constexpr std::chrono::milliseconds kClockPass{500};
+// The key wait wakes just after the clock's minute has changed, not before.
+constexpr std::chrono::milliseconds kPastTheMinute{20};
 
 constexpr unsigned char kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217,
                         kHorizontal = 196, kVertical = 179;
@@ -116,7 +116,8 @@ void ScreenKit::waitForKey() {
         if (keyboard.keyWaiting()) return;
         drawClock();
         platform_.console.flush();
-        keyboard.awaitKey(kClockPass);
+        // A key, a signal or a resize ends the wait sooner.
+        keyboard.awaitKey(platform_.clock.untilNextMinute() + kPastTheMinute);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace store {
 
@@ -14,13 +15,39 @@ namespace {
 // Positions 1 and 2 hold records 1 and 2 for good; filing works from position 3 on.
 constexpr int kFirstFiledPosition = 3;
 
+// The records of the book as a filing run reads them, from one read of the file, with their sort
+// keys: a run compares each record many times. Numbers are taken as readRecord takes them.
+class FilingRecords {
+public:
+    explicit FilingRecords(RecordFile& file) : records_(file.readAll()) {
+        keys_.reserve(records_.size());
+        for (const auto& record : records_)
+            keys_.push_back(sortKey(record));
+    }
+    const AddressRecord& record(int n) const {
+        const auto i = index(n);
+        return i < records_.size() ? records_[i] : blank_;
+    }
+    const std::string& key(int n) const {
+        const auto i = index(n);
+        return i < keys_.size() ? keys_[i] : blankKey_;
+    }
+
+private:
+    static std::size_t index(int n) { return static_cast<std::size_t>(std::max(n, 1) - 1); }
+
+    std::vector<AddressRecord> records_;
+    std::vector<std::string> keys_;
+    AddressRecord blank_;
+    std::string blankKey_ = sortKey(blank_);
+};
+
 // Files record r by insertion. `filled` is the number of filled positions, at least 2 and below
 // kMaxRecords.
-void fileRecord(RecordFile& records, SortIndex& index, int filled, int r,
+void fileRecord(const FilingRecords& records, SortIndex& index, int filled, int r,
                 FilingProgress& progress) {
-    records.readRecord(r);
-    progress.filing(records.buffer.field(Field::family_name));
-    const std::string key = sortKey(records.buffer);
+    progress.filing(records.record(r).field(Field::family_name));
+    const std::string& key = records.key(r);
     const int bucket = letterBucket(key);
 
     // A start read from a damaged file may point anywhere: never before position 3, and the scan
@@ -28,9 +55,9 @@ void fileRecord(RecordFile& records, SortIndex& index, int filled, int r,
     const int start = std::max<int>(index.letterStart[bucket], kFirstFiledPosition);
     int at = filled + 1;
     for (int p = start; p <= filled; ++p) {
-        records.readRecord(index.position[p]);
-        progress.comparing(records.buffer.field(Field::family_name));
-        if (key < sortKey(records.buffer)) { // std::string compares chars as unsigned
+        const int compared = index.position[p];
+        progress.comparing(records.record(compared).field(Field::family_name));
+        if (key < records.key(compared)) { // std::string compares chars as unsigned
             at = p;
             break;
         }
@@ -64,8 +91,9 @@ void alphabetizeNewRecords(Book& book, FilingProgress& progress) {
                                    " more names after " + std::to_string(filled) + " positions");
 
     progress.begin();
+    const FilingRecords filing(records);
     for (int r = first; r <= last; ++r) {
-        fileRecord(records, index, filled, r, progress);
+        fileRecord(filing, index, filled, r, progress);
         user.sortedCount = static_cast<std::int16_t>(++filled);
     }
     index.lastFiledRecord = static_cast<std::int16_t>(last);

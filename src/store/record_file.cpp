@@ -52,6 +52,25 @@ void RecordFile::readRecord(int n) {
     }
 }
 
+std::vector<AddressRecord> RecordFile::readAll() {
+    openRecordFile();
+    // A record cut short at the end is there too, blank-padded, as readRecord reads it.
+    const auto bytes = static_cast<std::size_t>(fileSize(fd_, path_));
+    std::vector<AddressRecord> all((bytes + kRecordLength - 1) / kRecordLength);
+    std::size_t done = 0;
+    // AddressRecord is its 243 bytes and nothing else, so the records lie end to end.
+    static_assert(sizeof(AddressRecord) == kRecordLength);
+    char* data = reinterpret_cast<char*>(all.data());
+    while (done < bytes) {
+        const ssize_t got = ::pread(fd_, data + done, bytes - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fileFailure("cannot read", path_);
+        if (got == 0) break; // the file shrank meanwhile: the rest stays blank
+        done += static_cast<std::size_t>(got);
+    }
+    return all;
+}
+
 void RecordFile::writeRecord(int n) {
     openRecordFile();
     if (n < 1) n = 1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace store {
 
@@ -28,6 +29,9 @@ public:
     // A number below 1 reads record 1. Bytes the file lacks read as blanks. Opens the file when
     // it is closed.
     void readRecord(int n);
+    // Every record the file holds, from record 1, in one read: for work that reads each many
+    // times. The RecordBuffer is left as it is.
+    std::vector<AddressRecord> readAll();
     // Writes the buffer as record n. A gap before it is filled with blank records.
     void writeRecord(int n);
 
