@@ -68,15 +68,18 @@ e2e_new_book() {
     echo "$dir"
 }
 
-# Starts kardello in DIR as session k, the clock pinned at E2E_TIME. Its exit status goes to a
-# file (tmux 3.3 does not always report a dead pane's status). Ends any earlier session first.
+# Starts kardello in DIR as session k, with ARGS if given, the clock pinned at E2E_TIME. Its exit
+# status goes to a file (tmux 3.3 does not always report a dead pane's status); what it writes on
+# standard error stays in the pane. Ends any earlier session first.
 e2e_start() {
-    local dir=$1 command
+    local dir=$1 command args=''
+    shift
+    (($#)) && printf -v args ' %q' "$@"
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
     E2E_STATUS=$(mktemp -u "$E2E_TMP/status.XXXXXX")
     # faketime freezes the wall clock; the monotonic clock keeps running for the screen's timers.
-    printf -v command 'cd %q && env TERM=%q FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f %q %q; echo $? >%q' \
-        "$dir" "$E2E_TERM" "$E2E_TIME" "$KARDELLO" "$E2E_STATUS"
+    printf -v command 'cd %q && env TERM=%q FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f %q %q%s; echo $? >%q' \
+        "$dir" "$E2E_TERM" "$E2E_TIME" "$KARDELLO" "$args" "$E2E_STATUS"
     e2e_tmux start-server \; set-option -g remain-on-exit on \; \
         new-session -d -s k -x 80 -y 25 "$command" ||
         e2e_fail "tmux could not start a session"
