@@ -3,7 +3,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS ${KARDELLO_COMMANDS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES docs/manual.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/manual.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 option(KARDELLO_MAN "Build the man pages (needs scdoc)" ON)
 if(KARDELLO_MAN)
