@@ -54,6 +54,7 @@ std::string readInput(const std::string& name) {
     if (name == "-") {
         bytes << std::cin.rdbuf();
     } else {
+        if (fs::is_directory(name)) throw std::runtime_error(name + " is a directory");
         std::ifstream in(name, std::ios::binary);
         if (!in) throw std::runtime_error("cannot open " + name + ": " + std::strerror(errno));
         bytes << in.rdbuf();

@@ -153,7 +153,7 @@ private:
     std::string decoded(const ContentLine& line) { return line.decoded(&notUtf8_); }
     std::string text(const ContentLine& line) { return unescapeText(decoded(line)); }
 
-    // Several values of one component: the pieces of a 2.1 comma are kept as written.
+    // Component i, its values (3.0 and 4.0 part them with commas) joined by `separator`.
     static std::string items(const std::vector<std::vector<std::string>>& parts, std::size_t i,
                              std::string_view separator) {
         if (i >= parts.size()) return "";
@@ -238,14 +238,14 @@ private:
                });
     }
 
-    // The property that is home, else preferred, else the first; the others are told.
+    // The home address, else the preferred one, else the first.
     const ContentLine* choose(const std::vector<const ContentLine*>& lines) {
-        for (auto test : {&CardReader::isHome, &CardReader::isPreferred})
-            for (const ContentLine* line : lines)
-                if ((this->*test)(*line)) return line;
+        for (const ContentLine* line : lines)
+            if (isKind(*line, "home")) return line;
+        for (const ContentLine* line : lines)
+            if (isPreferred(*line)) return line;
         return lines.empty() ? nullptr : lines.front();
     }
-    bool isHome(const ContentLine& line) { return isKind(line, "home"); }
 
     void readAddress() {
         const auto addresses = all("ADR");
