@@ -21,12 +21,12 @@ constexpr const char* kHelp =
     "Writes the names of the book in the current directory, in alphabetical order, to standard\n"
     "output or to FILE.\n"
     "\n"
-    "  --format=vcard     one vCard 4.0 per name (the default)\n"
-    "  --format=csv       a CSV table whose header row names the 18 fields\n"
-    "      --with-owner   the owner's own entry too, before the names\n"
-    "  -o, --output=FILE  write FILE (replaced whole, never half written) instead\n"
-    "      --help         show this help and end\n"
-    "      --version      show the version and end\n"
+    "      --format=vcard  one vCard 4.0 per name (the default)\n"
+    "      --format=csv    a CSV table whose header row names the 18 fields\n"
+    "      --with-owner    the owner's own entry too, before the names\n"
+    "  -o, --output=FILE   write FILE instead (replaced whole, never half written)\n"
+    "      --help          show this help and end\n"
+    "      --version       show the version and end\n"
     "\n"
     "The book may be open in kardello meanwhile. See kardello-export(1).\n";
 

@@ -75,7 +75,7 @@ TEST(ImportPlan, FitsUpTo500NamesInAll) {
     }
 }
 
-TEST(AddNames, FilesTheNewNamesAfterTheLastRecordAndSavesTheCount) {
+TEST(AddImportedNames, FilesTheNewNamesAfterTheLastRecordAndSavesTheCount) {
     FilingBook book;
     book.write({person("Baker"), person("Young")});
     interchange::SourceFile file;
@@ -93,7 +93,7 @@ TEST(AddNames, FilesTheNewNamesAfterTheLastRecordAndSavesTheCount) {
     EXPECT_EQ(std::filesystem::file_size(book.dir / store::kRecordFile), 6u * store::kRecordLength);
 }
 
-TEST(AddNames, LeavesTheCountAndTheOrderAsTheyWereWhenTheSaveFails) {
+TEST(AddImportedNames, LeavesTheCountAndTheOrderAsTheyWereWhenTheSaveFails) {
     FilingBook book;
     book.write({person("Baker")});
     const std::string user = book.file(store::kUserDataFile);

@@ -28,7 +28,7 @@ mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/debian.sour
 debootstrap --variant=minbase "$VERSION_CODENAME" "$root" ${mirror:+"$mirror"} >"$work/debootstrap.log" 2>&1 ||
     { tail -20 "$work/debootstrap.log"; exit 1; }
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-mount -t proc proc "$root/proc"
+mount -t proc proc "$root/proc" || true # dpkg prefers it; the commands do not need it
 cp "$deb" "$root/tmp/kardello.deb"
 in_root() { chroot "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 sh -euc "$1"; }
 in_root 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends /tmp/kardello.deb >/dev/null'
