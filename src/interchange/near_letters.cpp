@@ -2,7 +2,6 @@
 
 #include "platform/cp437.hpp"
 
-#include <array>
 #include <utility>
 
 namespace interchange {
