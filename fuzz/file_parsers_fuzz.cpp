@@ -1,5 +1,9 @@
 // libFuzzer target: the readers of the user data file and the sort index file must turn any bytes
-// into values or a RunFailure, never a crash or undefined behaviour.
+// into values or a RunFailure, and the readers of imported vCard and CSV files into names or a
+// MalformedInput, never a crash or undefined behaviour.
+#include "interchange/csv.hpp"
+#include "interchange/malformed_input.hpp"
+#include "interchange/vcard.hpp"
 #include "platform/run_failure.hpp"
 #include "store/sort_index.hpp"
 #include "store/user_data.hpp"
@@ -24,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!(store::parseSortIndex(store::formatSortIndex(index, count), count) == index))
                 __builtin_trap();
         } catch (const platform::RunFailure&) {
+        }
+    }
+    for (auto read : {&interchange::readVcardFile, &interchange::readCsvFile}) {
+        try {
+            for (const auto& name : read(bytes).names)
+                (void)interchange::fitName(name);
+        } catch (const interchange::MalformedInput&) {
         }
     }
     return 0;

@@ -5,13 +5,49 @@
 
 #include <exception>
 #include <filesystem>
+#include <getopt.h>
 #include <iostream>
+#include <string>
 
-int main(int argc, char**) {
-    if (argc > 1) {
-        std::cerr << "usage: kardello-init   (writes a new book into the current directory)\n";
-        return 2;
+namespace {
+
+constexpr const char* kUsage = "Usage: kardello-init\n";
+constexpr const char* kHelp =
+    "Writes a new, empty book into the current directory: kdl.kdl, Order.kdl and Udat.kdl,\n"
+    "with the entry that heads the book and the owner's own entry. Never writes over a book.\n"
+    "\n"
+    "      --help     show this help and end\n"
+    "      --version  show the version and end\n"
+    "\n"
+    "See kardello-init(1).\n";
+
+int usageError(const std::string& message) {
+    if (!message.empty()) std::cerr << "kardello-init: " << message << "\n";
+    std::cerr << kUsage << "Try 'kardello-init --help'.\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const option options[] = {{"help", no_argument, nullptr, 'h'},
+                              {"version", no_argument, nullptr, 'v'},
+                              {nullptr, 0, nullptr, 0}};
+    for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
+        switch (c) {
+        case 'h':
+            std::cout << kUsage << kHelp;
+            return 0;
+        case 'v':
+            std::cout << "kardello-init " KARDELLO_VERSION "\n";
+            return 0;
+        default:
+            return usageError("");
+        }
     }
+    if (optind < argc)
+        return usageError("it writes into the current directory; cd there first, instead of '" +
+                          std::string(argv[optind]) + "'");
     try {
         const std::filesystem::path dir = std::filesystem::current_path();
         const store::BookLock lock(dir);

@@ -1,26 +1,81 @@
-// kardello: the address book, started in the directory that holds the book.
+// kardello: the address book, in the directory named or the current one.
 #include "platform/terminal.hpp"
 #include "shell/start_up.hpp"
+#include "store/book.hpp"
 #include "store/book_lock.hpp"
 
 #include <exception>
 #include <filesystem>
+#include <getopt.h>
 #include <iostream>
+#include <string>
 
-int main(int argc, char**) {
-    if (argc > 1) {
-        std::cerr << "usage: kardello   (start it in the directory that holds your book)\n";
-        return 2;
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage = "Usage: kardello [DIRECTORY]\n";
+constexpr const char* kHelp =
+    "Opens the address book kept in DIRECTORY, or in the current directory: the files kdl.kdl,\n"
+    "Order.kdl and Udat.kdl. kardello-init makes a new book; kardello-export and kardello-import\n"
+    "move names out and in. The terminal must be at least 80 columns by 25 rows.\n"
+    "\n"
+    "      --help     show this help and end\n"
+    "      --version  show the version and end\n"
+    "\n"
+    "See kardello(1) and the manual.\n";
+
+int usageError(const std::string& message) {
+    if (!message.empty()) std::cerr << "kardello: " << message << "\n";
+    std::cerr << kUsage << "Try 'kardello --help'.\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const option options[] = {{"help", no_argument, nullptr, 'h'},
+                              {"version", no_argument, nullptr, 'v'},
+                              {nullptr, 0, nullptr, 0}};
+    for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
+        switch (c) {
+        case 'h':
+            std::cout << kUsage << kHelp;
+            return 0;
+        case 'v':
+            std::cout << "kardello " KARDELLO_VERSION "\n";
+            return 0;
+        default:
+            return usageError("");
+        }
     }
+    if (argc - optind > 1)
+        return usageError("one book at a time, not '" + std::string(argv[optind + 1]) + "' too");
     try {
-        const std::filesystem::path bookDir = std::filesystem::current_path();
+        const fs::path bookDir =
+            fs::absolute(optind < argc ? fs::path(argv[optind]) : fs::current_path());
+        if (!fs::is_directory(bookDir)) {
+            std::cerr << "kardello: " << bookDir.string() << " is no directory\n";
+            return 1;
+        }
+        // Not a damaged book but none at all: the error screen would only puzzle.
+        if (store::bookFiles(bookDir).present.empty()) {
+            std::cerr << "kardello: there is no book in " << bookDir.string()
+                      << "\nkardello: to make a new one there: cd " << bookDir.string()
+                      << " && kardello-init\n";
+            return 1;
+        }
         // Before the screen or any file: a second program on the book would lose names.
         const store::BookLock lock(bookDir);
         int signal = 0;
+        std::string lastFailure;
         {
             platform::TerminalPlatform terminal(bookDir);
-            signal = shell::runKardello(terminal.platform(), bookDir);
+            signal = shell::runKardello(terminal.platform(), bookDir, &lastFailure);
         }
+        // The terminal is given back: the user can now read what went wrong.
+        if (!lastFailure.empty())
+            std::cerr << "kardello: the last failure: " << lastFailure << "\n";
         return signal == 0 ? 0 : 128 + signal;
     } catch (const shell::FatalFailure& failure) {
         // The terminal is already given back here.

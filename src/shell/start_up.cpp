@@ -25,7 +25,8 @@ void startUp(Program& program) {
 
 } // namespace
 
-int runKardello(platform::Platform& platform, const std::filesystem::path& bookDir) {
+int runKardello(platform::Platform& platform, const std::filesystem::path& bookDir,
+                std::string* lastFailure) {
     for (;;) {
         Program program(platform, bookDir);
         try {
@@ -33,7 +34,7 @@ int runKardello(platform::Platform& platform, const std::filesystem::path& bookD
                 startUp(program);
                 endProgram(program);
                 return 0;
-            } catch (const platform::RunFailure&) {
+            } catch (const platform::RunFailure& failure) {
                 ErrorChoice choice;
                 try {
                     choice = showErrorScreen(program);
@@ -41,6 +42,7 @@ int runKardello(platform::Platform& platform, const std::filesystem::path& bookD
                     throw FatalFailure(again.what());
                 }
                 if (choice == ErrorChoice::quit) {
+                    if (lastFailure) *lastFailure = failure.what();
                     endProgram(program);
                     return 0;
                 }

@@ -1,6 +1,10 @@
 #include "store/book.hpp"
 
+#include "platform/run_failure.hpp"
 #include "store/commit.hpp"
+
+#include <chrono>
+#include <thread>
 
 namespace store {
 
@@ -10,6 +14,34 @@ void Book::load() {
     index = loadSortIndex(dir, user.recordCount);
 }
 
+void Book::loadWithoutRecovery() {
+    // A save renames its files within milliseconds; one that takes longer was interrupted.
+    constexpr int kTries = 20;
+    constexpr auto kPause = std::chrono::milliseconds(50);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            if (!commitUnderWay(dir)) {
+                const std::string before = readWholeFile(dir / kUserDataFile);
+                const UserData data = parseUserData(before);
+                SortIndex order = loadSortIndex(dir, data.recordCount);
+                if (!commitUnderWay(dir) && readWholeFile(dir / kUserDataFile) == before) {
+                    user = data;
+                    index = order;
+                    return;
+                }
+            }
+        } catch (const platform::RunFailure&) {
+            // A file read between the renames of a save may not match the other: read again.
+            if (attempt == kTries) throw;
+        }
+        if (attempt == kTries)
+            throw platform::RunFailure("a save of the book in " + dir.string() +
+                                       " is unfinished; open the book in kardello once to "
+                                       "complete it");
+        std::this_thread::sleep_for(kPause);
+    }
+}
+
 void Book::saveOrderAndUserData(std::string_view today) {
     const std::string order = formatSortIndex(index, user.recordCount);
     const std::string userData = formatUserData(user, today);
@@ -17,6 +49,16 @@ void Book::saveOrderAndUserData(std::string_view today) {
     // count past the old order makes the book refuse to open, where an order past the old count
     // would hide names.
     commitFiles(dir, {{kUserDataFile, userData}, {kSortIndexFile, order}});
+}
+
+BookFiles bookFiles(const std::filesystem::path& dir) {
+    BookFiles files;
+    for (std::string_view name : {kRecordFile, kSortIndexFile, kUserDataFile}) {
+        std::error_code error;
+        (std::filesystem::exists(dir / name, error) ? files.present : files.missing)
+            .push_back(name);
+    }
+    return files;
 }
 
 } // namespace store

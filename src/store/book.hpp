@@ -5,6 +5,8 @@
 #include "store/user_data.hpp"
 
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace store {
 
@@ -25,6 +27,17 @@ struct Book {
     // Saves the order and the user data file as one change: an order that files names the user
     // data file does not count would hide the last names of the order.
     void saveOrderAndUserData(std::string_view today);
+    // The same reads for a program that does not hold the book's lock and so must not write: an
+    // interrupted save is left to the next program that opens the book, and a save under way is
+    // waited out (the user data file must read the same before and after the order). Fails when a
+    // save stays unfinished.
+    void loadWithoutRecovery();
 };
+
+// Which of the book's three files a directory holds.
+struct BookFiles {
+    std::vector<std::string_view> present, missing;
+};
+BookFiles bookFiles(const std::filesystem::path& dir);
 
 } // namespace store

@@ -248,6 +248,10 @@ void replaceFile(const fs::path& file, std::string_view bytes) {
     commitFiles(file.parent_path(), {{file.filename().native(), bytes}});
 }
 
+bool commitUnderWay(const fs::path& dir) {
+    return ::access((dir / kJournal).c_str(), F_OK) == 0;
+}
+
 void recoverCommit(const fs::path& dir) {
     const fs::path journal = dir / kJournal;
     if (::access(journal.c_str(), F_OK) == 0) {

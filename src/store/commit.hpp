@@ -32,6 +32,9 @@ void commitFiles(const std::filesystem::path& dir, std::initializer_list<FileCha
 // One file, replaced the same way (the rename alone makes it whole or nothing).
 void replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
+// Whether a commit has begun and not ended (or was interrupted): its journal is there.
+bool commitUnderWay(const std::filesystem::path& dir);
+
 // Completes or takes back a commit that a crash interrupted, and removes the temporary files that
 // interrupted saves of the book's files left. Run before the book is read.
 void recoverCommit(const std::filesystem::path& dir);

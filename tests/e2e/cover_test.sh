@@ -74,5 +74,17 @@ e2e_wait_for " One or more of the files required by Kardello is missing. "
 e2e_keys q
 e2e_expect_exit 0
 [[ ! -e $broken/Order.kdl ]] || e2e_fail "the error screen wrote a sort index file"
+# Once the terminal is given back, the cause is there to read.
+e2e_tmux capture-pane -p -J -S - -t k |
+    grep -qF "kardello: the last failure: cannot open $broken/Order.kdl: No such file or directory" ||
+    e2e_fail "the cause of the failure was not told after Q"
+
+# A book named on the command line opens from anywhere.
+e2e_start "$(e2e_dir)" "$book"
+e2e_wait_for " Last date of use was 01-05-2026"
+e2e_keys F10
+e2e_wait_for "Enter memo"
+e2e_keys Enter
+e2e_expect_exit 0
 
 echo "cover test passed"

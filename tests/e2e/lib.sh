@@ -93,21 +93,28 @@ e2e_add_names() {
     sed -i -E "s/^(\"[^\"]*\"),[0-9]+,[0-9]+,/\1,$count,$count,/" "$dir/Udat.kdl"
 }
 
-# Starts kardello in DIR as session k, the clock pinned at E2E_TIME, with the NAME=VALUE
-# arguments in its environment (the way to give it a KARDELLO_PRINTER: the panes get the
-# environment the tmux server started with, not the one of a later command). A KARDELLO_PRINTER
-# of whoever runs the tests never reaches it, so a test prints on no real printer by mistake. Its
-# exit status goes to a file (tmux 3.3 does not always report a dead pane's status). Ends any
+# Starts kardello in DIR as session k, the clock pinned at E2E_TIME. Of the further arguments,
+# NAME=VALUE ones go into its environment (the way to give it a KARDELLO_PRINTER: the panes get the
+# environment the tmux server started with, not the one of a later command) and the others are
+# its own arguments. A KARDELLO_PRINTER of whoever runs the tests never reaches it, so a test
+# prints on no real printer by mistake. Its exit status goes to a file (tmux 3.3 does not always
+# report a dead pane's status); what it writes on standard error stays in the pane. Ends any
 # earlier session first.
 e2e_start() {
-    local dir=$1 command settings=''
+    local dir=$1 command settings='' args='' arg
     shift
-    (($# == 0)) || printf -v settings ' %q' "$@"
+    for arg in "$@"; do
+        if [[ $arg =~ ^[A-Z_][A-Z0-9_]*= ]]; then
+            printf -v settings '%s %q' "$settings" "$arg"
+        else
+            printf -v args '%s %q' "$args" "$arg"
+        fi
+    done
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
     E2E_STATUS=$(mktemp -u "$E2E_TMP/status.XXXXXX")
     # faketime freezes the wall clock; the monotonic clock keeps running for the screen's timers.
-    printf -v command 'cd %q && env -u KARDELLO_PRINTER TERM=%q FAKETIME_DONT_FAKE_MONOTONIC=1%s faketime -f %q %q; echo $? >%q' \
-        "$dir" "$E2E_TERM" "$settings" "$E2E_TIME" "$KARDELLO" "$E2E_STATUS"
+    printf -v command 'cd %q && env -u KARDELLO_PRINTER TERM=%q FAKETIME_DONT_FAKE_MONOTONIC=1%s faketime -f %q %q%s; echo $? >%q' \
+        "$dir" "$E2E_TERM" "$settings" "$E2E_TIME" "$KARDELLO" "$args" "$E2E_STATUS"
     e2e_tmux start-server \; set-option -g remain-on-exit on \; \
         new-session -d -s k -x 80 -y 25 "$command" ||
         e2e_fail "tmux could not start a session"

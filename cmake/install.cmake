@@ -1,0 +1,41 @@
+# cmake --install: the commands, their man pages (built from docs/man/*.scd with scdoc) and the
+# manual; cpack -G DEB: a Debian package of the same.
+include(GNUInstallDirs)
+
+install(TARGETS ${KARDELLO_COMMANDS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES docs/manual.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+option(KARDELLO_MAN "Build the man pages (needs scdoc)" ON)
+if(KARDELLO_MAN)
+  find_program(SCDOC scdoc REQUIRED)
+  set(man_pages)
+  foreach(command ${KARDELLO_COMMANDS})
+    set(source ${CMAKE_CURRENT_SOURCE_DIR}/docs/man/${command}.1.scd)
+    set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${command}.1.gz)
+    add_custom_command(OUTPUT ${page}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
+      COMMAND sh -c [["$1" < "$2" | gzip -9n > "$3"]] sh ${SCDOC} ${source} ${page}
+      DEPENDS ${source}
+      VERBATIM
+      COMMENT "Building the man page of ${command}")
+    list(APPEND man_pages ${page})
+  endforeach()
+  add_custom_target(man_pages ALL DEPENDS ${man_pages})
+  install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+set(CPACK_PACKAGE_NAME kardello)
+set(CPACK_PACKAGE_VENDOR "Kardello")
+set(CPACK_PACKAGE_CONTACT "Kardello developers <kardello@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "personal address book for the terminal")
+set(CPACK_PACKAGE_DESCRIPTION
+    "An address book of up to 500 names, shown as the pages of a book on an 80 x 25 colour
+terminal screen and driven by the keyboard; prints labels, lists and letters; imports and
+exports vCard and CSV files.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# The libraries the commands link, as dpkg-shlibdeps finds them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

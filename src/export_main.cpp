@@ -1,0 +1,133 @@
+// kardello-export: writes the names of the book in the current directory as vCards or CSV.
+#include "interchange/export_book.hpp"
+#include "store/book.hpp"
+#include "store/book_lock.hpp"
+#include "store/commit.hpp"
+
+#include <exception>
+#include <filesystem>
+#include <getopt.h>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "Usage: kardello-export [--format=vcard|csv] [--with-owner] [-o FILE]\n";
+constexpr const char* kHelp =
+    "Writes the names of the book in the current directory, in alphabetical order, to standard\n"
+    "output or to FILE.\n"
+    "\n"
+    "      --format=vcard  one vCard 4.0 per name (the default)\n"
+    "      --format=csv    a CSV table whose header row names the 18 fields\n"
+    "      --with-owner    the owner's own entry too, before the names\n"
+    "  -o, --output=FILE   write FILE instead (replaced whole, never half written)\n"
+    "      --help          show this help and end\n"
+    "      --version       show the version and end\n"
+    "\n"
+    "The book may be open in kardello meanwhile. See kardello-export(1).\n";
+
+int usageError(const std::string& message) {
+    if (!message.empty()) std::cerr << "kardello-export: " << message << "\n";
+    std::cerr << kUsage << "Try 'kardello-export --help'.\n";
+    return 2;
+}
+
+// Reads the book's files. Another program holding the book saves only whole files: read them as
+// its last save left them, without the lock.
+void load(store::Book& book, std::optional<store::BookLock>& lock) {
+    try {
+        lock.emplace(book.dir);
+    } catch (const store::BookInUse&) {
+        book.loadWithoutRecovery();
+        return;
+    }
+    book.load();
+}
+
+bool isBookFile(const fs::path& file, const fs::path& dir) {
+    std::error_code error;
+    for (std::string_view name : {store::kRecordFile, store::kSortIndexFile, store::kUserDataFile})
+        if (fs::equivalent(file, dir / name, error)) return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    interchange::Format format = interchange::Format::vcard;
+    bool withOwner = false;
+    std::optional<fs::path> output;
+    const option options[] = {
+        {"format", required_argument, nullptr, 'f'}, {"with-owner", no_argument, nullptr, 'w'},
+        {"output", required_argument, nullptr, 'o'}, {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'v'},      {nullptr, 0, nullptr, 0}};
+    for (int c; (c = getopt_long(argc, argv, "o:", options, nullptr)) != -1;) {
+        switch (c) {
+        case 'f':
+            if (std::string(optarg) == "vcard") {
+                format = interchange::Format::vcard;
+            } else if (std::string(optarg) == "csv") {
+                format = interchange::Format::csv;
+            } else {
+                return usageError("the format is vcard or csv, not '" + std::string(optarg) + "'");
+            }
+            break;
+        case 'w':
+            withOwner = true;
+            break;
+        case 'o':
+            output = optarg;
+            break;
+        case 'h':
+            std::cout << kUsage << kHelp;
+            return 0;
+        case 'v':
+            std::cout << "kardello-export " KARDELLO_VERSION "\n";
+            return 0;
+        default:
+            return usageError("");
+        }
+    }
+    if (optind < argc) return usageError("unexpected argument '" + std::string(argv[optind]) + "'");
+
+    try {
+        const fs::path dir = fs::current_path();
+        const store::BookFiles files = store::bookFiles(dir);
+        if (files.present.empty()) {
+            std::cerr << "kardello-export: there is no book in " << dir.string()
+                      << "; start it in the directory of your book\n";
+            return 1;
+        }
+        if (!files.missing.empty()) {
+            std::cerr << "kardello-export: the book in " << dir.string() << " has no "
+                      << files.missing.front() << "; open it in kardello to see what is wrong\n";
+            return 1;
+        }
+        if (output && isBookFile(*output, dir)) {
+            std::cerr << "kardello-export: " << output->string()
+                      << " is a file of the book; write the export to another file\n";
+            return 1;
+        }
+        store::Book book(dir);
+        std::optional<store::BookLock> lock;
+        load(book, lock);
+        const interchange::ExportedBook exported = interchange::exportBook(book, format, withOwner);
+        lock.reset();
+        if (!output) {
+            std::cout << exported.text << std::flush;
+            if (!std::cout) throw std::runtime_error("cannot write to standard output");
+            return 0;
+        }
+        store::replaceFile(fs::absolute(*output), exported.text);
+        std::cout << exported.names << (exported.names == 1 ? " name" : " names") << " written to "
+                  << output->string() << "\n";
+    } catch (const std::exception& failure) {
+        std::cerr << "kardello-export: " << failure.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,193 @@
+// kardello-import: adds the names of a vCard or CSV file to the book in the current directory.
+#include "interchange/csv.hpp"
+#include "interchange/export_book.hpp"
+#include "interchange/import_plan.hpp"
+#include "interchange/malformed_input.hpp"
+#include "interchange/vcard.hpp"
+#include "platform/system_clock.hpp"
+#include "store/book.hpp"
+#include "store/book_lock.hpp"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <getopt.h>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage = "Usage: kardello-import [--dry-run] FILE\n";
+constexpr const char* kHelp =
+    "Adds the names of FILE to the book in the current directory, after its last name, and\n"
+    "files them in alphabetical order. FILE is a vCard file (.vcf: vCard 2.1, 3.0 or 4.0, as\n"
+    "phones and address books write them) or a CSV table whose header row names fields of the\n"
+    "book, as kardello-export writes it; - reads standard input.\n"
+    "\n"
+    "A name already in the book (same family name, first name and home telephone) is not\n"
+    "added; a value longer than its field is cut; letters the book's code page lacks are\n"
+    "written with near ones (l for \xC5\x82). Every such change is told.\n"
+    "\n"
+    "      --dry-run  show what would be added, and change nothing\n"
+    "      --help     show this help and end\n"
+    "      --version  show the version and end\n"
+    "\n"
+    "A file that cannot be read, or more names than the book has room for (500 in all), adds\n"
+    "nothing. The book must not be open in kardello. See kardello-import(1).\n";
+
+int usageError(const std::string& message) {
+    if (!message.empty()) std::cerr << "kardello-import: " << message << "\n";
+    std::cerr << kUsage << "Try 'kardello-import --help'.\n";
+    return 2;
+}
+
+std::string readInput(const std::string& name) {
+    std::ostringstream bytes;
+    if (name == "-") {
+        bytes << std::cin.rdbuf();
+    } else {
+        if (fs::is_directory(name)) throw std::runtime_error(name + " is a directory");
+        std::ifstream in(name, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot open " + name + ": " + std::strerror(errno));
+        bytes << in.rdbuf();
+        if (in.bad()) throw std::runtime_error("cannot read " + name);
+    }
+    return std::move(bytes).str();
+}
+
+// By its name, else by its first line: a vCard file begins with BEGIN:VCARD.
+bool isVcardFile(const std::string& name, std::string_view bytes) {
+    std::string extension = fs::path(name).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".vcf" || extension == ".vcard") return true;
+    if (extension == ".csv") return false;
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    bytes.remove_prefix(std::min(bytes.size(), bytes.find_first_not_of(" \t\r\n")));
+    std::string head(bytes.substr(0, 11));
+    for (char& c : head)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return head == "BEGIN:VCARD";
+}
+
+std::string count(std::size_t n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+std::string summary(const interchange::ImportPlan& plan) {
+    std::string details;
+    const auto add = [&](const std::string& part) {
+        details += (details.empty() ? "" : "; ") + part;
+    };
+    if (plan.alreadyThere > 0) add(count(plan.alreadyThere, "name", "names") + " already there");
+    if (plan.empty > 0) add(count(plan.empty, "empty card or row", "empty cards or rows"));
+    if (plan.cutValues > 0) add(count(plan.cutValues, "value", "values") + " cut");
+    if (plan.replacedCharacters > 0)
+        add(count(plan.replacedCharacters, "character", "characters") +
+            " the code page lacks written with near ones");
+    return details.empty() ? "" : " (" + details + ")";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool dryRun = false;
+    const option options[] = {{"dry-run", no_argument, nullptr, 'n'},
+                              {"help", no_argument, nullptr, 'h'},
+                              {"version", no_argument, nullptr, 'v'},
+                              {nullptr, 0, nullptr, 0}};
+    for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
+        switch (c) {
+        case 'n':
+            dryRun = true;
+            break;
+        case 'h':
+            std::cout << kUsage << kHelp;
+            return 0;
+        case 'v':
+            std::cout << "kardello-import " KARDELLO_VERSION "\n";
+            return 0;
+        default:
+            return usageError("");
+        }
+    }
+    if (optind == argc) return usageError("which file? Name the .vcf or .csv file to import");
+    if (argc - optind > 1)
+        return usageError("one file at a time, not '" + std::string(argv[optind + 1]) + "' too");
+    const std::string fileName = argv[optind];
+
+    try {
+        const fs::path dir = fs::current_path();
+        const std::string bytes = readInput(fileName);
+        interchange::SourceFile file;
+        try {
+            file = isVcardFile(fileName, bytes) ? interchange::readVcardFile(bytes)
+                                                : interchange::readCsvFile(bytes);
+        } catch (const interchange::MalformedInput& malformed) {
+            std::cerr << "kardello-import: " << fileName << ", " << malformed.what()
+                      << "\nkardello-import: nothing was added\n";
+            return 1;
+        }
+
+        const store::BookFiles files = store::bookFiles(dir);
+        if (files.present.empty()) {
+            std::cerr << "kardello-import: there is no book in " << dir.string()
+                      << "; make one with kardello-init, or start in the directory of your book\n";
+            return 1;
+        }
+        if (!files.missing.empty()) {
+            std::cerr << "kardello-import: the book in " << dir.string() << " has no "
+                      << files.missing.front() << "; open it in kardello to see what is wrong\n";
+            return 1;
+        }
+        store::Book book(dir);
+        std::optional<store::BookLock> lock;
+        if (dryRun) {
+            // Changes nothing, so it neither waits for the book nor completes a save.
+            book.loadWithoutRecovery();
+        } else {
+            try {
+                lock.emplace(dir);
+            } catch (const store::BookInUse& inUse) {
+                std::cerr << "kardello-import: " << inUse.what()
+                          << "\nkardello-import: nothing was added\n";
+                return 1;
+            }
+            book.load();
+        }
+
+        const interchange::ImportPlan plan =
+            interchange::planImport(interchange::readRecords(book), file);
+        if (!plan.fits()) {
+            std::cerr << "kardello-import: " << fileName << " holds "
+                      << count(plan.additions.size(), "new name", "new names")
+                      << "; the book has room for " << plan.room << " (" << store::kMaxRecords
+                      << " names in all)\nkardello-import: nothing was added\n";
+            return 1;
+        }
+        for (const std::string& note : plan.notes)
+            std::cout << note << "\n";
+        if (dryRun) {
+            for (const std::string& name : plan.added)
+                std::cout << "would add " << name << "\n";
+            std::cout << "Dry run: " << count(plan.additions.size(), "name", "names")
+                      << " would be added" << summary(plan) << "; the book was not changed.\n";
+            return 0;
+        }
+        interchange::addNames(book, plan, platform::SystemClock().today());
+        std::cout << count(plan.additions.size(), "name", "names") << " added to the book in "
+                  << dir.string() << summary(plan) << ".\n";
+    } catch (const std::exception& failure) {
+        std::cerr << "kardello-import: " << failure.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

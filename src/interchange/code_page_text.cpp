@@ -1,0 +1,157 @@
+#include "interchange/code_page_text.hpp"
+
+#include "interchange/near_letters.hpp"
+#include "platform/cp437.hpp"
+
+#include <cctype>
+
+namespace interchange {
+
+namespace {
+
+bool isCombiningMark(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+           (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+           (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+// Zero-width and direction marks, the byte order mark: nothing to see, nothing to keep.
+bool isInvisible(char32_t c) {
+    return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+}
+
+} // namespace
+
+std::string utf8FromCodePage(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size());
+    for (const char c : cp437)
+        appendUtf8(out, platform::cp437ToUnicode(static_cast<unsigned char>(c)));
+    return out;
+}
+
+CodePageText codePageFromUtf8(std::string_view utf8) {
+    CodePageText out;
+    bool afterLetter = false; // the last byte written may take a combining mark
+    for (const char32_t c : decodeUtf8(utf8)) {
+        if (isCombiningMark(c)) {
+            const auto letter = afterLetter
+                                    ? composed(static_cast<unsigned char>(out.bytes.back()), c)
+                                    : std::nullopt;
+            if (letter) {
+                out.bytes.back() = static_cast<char>(*letter);
+            } else {
+                ++out.replaced;
+            }
+            afterLetter = false;
+            continue;
+        }
+        afterLetter = c < 0x80 && ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+        if (c < 0x20) {
+            out.bytes += ' ';
+            continue;
+        }
+        if (isInvisible(c)) continue;
+        // The code page's pictures for bytes 1 to 31 would reach the printer as control codes.
+        const auto byte = platform::unicodeToCp437(c);
+        if (byte && *byte >= 0x20) {
+            out.bytes += static_cast<char>(*byte);
+            continue;
+        }
+        ++out.replaced;
+        const auto near = nearLetters(c);
+        out.bytes += near ? *near : "?";
+    }
+    return out;
+}
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool isUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        int length = 0;
+        char32_t least = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if ((b & 0xE0) == 0xC0) {
+            length = 2, least = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            length = 3, least = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            length = 4, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        char32_t c = b & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            c = (c << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are not UTF-8.
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string utf8FromWindows1252(std::string_view bytes) {
+    // 0x80 to 0x9F; the five bytes Windows leaves undefined read as the replacement character.
+    constexpr char32_t kHigh[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    std::string out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        appendUtf8(out, b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b);
+    }
+    return out;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::u32string decodeUtf8(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? b : b & (0x7F >> length);
+        for (int k = 1; k < length && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out += c;
+        i += length;
+    }
+    return out;
+}
+
+} // namespace interchange

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace interchange {
+
+// The book's code page 437 bytes as UTF-8, each byte as the screen shows it.
+std::string utf8FromCodePage(std::string_view cp437);
+
+// Code page 437 bytes for UTF-8 text, and how many characters the code page lacked.
+struct CodePageText {
+    std::string bytes;
+    int replaced = 0; // characters written with near letters (l for ł), or as ?
+};
+
+// `utf8` must be valid UTF-8 (isUtf8). Line ends, tabs and other control characters become blanks:
+// a control byte in a record would reach the printer as a command. Invisible format characters are
+// dropped; a letter followed by combining marks is composed where the code page has the result.
+CodePageText codePageFromUtf8(std::string_view utf8);
+
+// Whether two texts are equal when ASCII letters are compared without their case.
+bool sameLetters(std::string_view a, std::string_view b);
+
+bool isUtf8(std::string_view text);
+// Text of Windows-1252, as programs on Windows write it, in UTF-8.
+std::string utf8FromWindows1252(std::string_view bytes);
+// Appends the UTF-8 form of one code point.
+void appendUtf8(std::string& out, char32_t c);
+// The code points of valid UTF-8.
+std::u32string decodeUtf8(std::string_view utf8);
+
+} // namespace interchange

@@ -1,0 +1,154 @@
+#include "interchange/csv.hpp"
+
+#include "interchange/code_page_text.hpp"
+#include "interchange/field_names.hpp"
+#include "interchange/malformed_input.hpp"
+
+#include <csv.h>
+#include <memory>
+#include <optional>
+
+namespace interchange {
+
+namespace {
+
+struct Row {
+    int line; // where it begins
+    std::vector<std::string> values;
+};
+
+// What libcsv hands back while a file is fed to it line by line.
+struct Rows {
+    std::vector<Row> rows;
+    std::vector<std::string> values;
+    int line = 0;      // being fed
+    bool open = false; // a row has begun and not ended
+    int rowLine = 0;
+};
+
+void onValue(void* text, std::size_t length, void* data) {
+    static_cast<Rows*>(data)->values.emplace_back(static_cast<const char*>(text), length);
+}
+
+void onRowEnd(int, void* data) {
+    auto& r = *static_cast<Rows*>(data);
+    r.rows.push_back({r.rowLine, std::move(r.values)});
+    r.values.clear();
+    r.open = false;
+}
+
+// Blanks are part of a value (RFC 4180), not to be trimmed.
+int noBlanks(unsigned char) {
+    return 0;
+}
+
+std::vector<Row> parseRows(std::string_view file) {
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
+    const std::unique_ptr<csv_parser, decltype(&csv_free)> owner(&parser, csv_free);
+    csv_set_space_func(&parser, noBlanks);
+    Rows rows;
+    while (!file.empty()) {
+        const auto end = file.find('\n');
+        const std::string_view chunk =
+            file.substr(0, end == std::string_view::npos ? end : end + 1);
+        file.remove_prefix(chunk.size());
+        ++rows.line;
+        if (!rows.open && chunk.find_first_not_of("\r\n") != std::string_view::npos) {
+            rows.open = true;
+            rows.rowLine = rows.line;
+        }
+        if (csv_parse(&parser, chunk.data(), chunk.size(), onValue, onRowEnd, &rows) !=
+            chunk.size())
+            throw MalformedInput(rows.line, csv_error(&parser) == CSV_EPARSE
+                                                ? "a double quote out of place"
+                                                : csv_strerror(csv_error(&parser)));
+    }
+    if (csv_fini(&parser, onValue, onRowEnd, &rows) != 0)
+        throw MalformedInput(rows.rowLine, "a quoted value that never ends");
+    return rows.rows;
+}
+
+std::string fieldList() {
+    std::string list;
+    for (std::string_view name : kFieldNames)
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+// The field of each column.
+std::vector<std::optional<store::Field>> readHeader(const Row& header) {
+    std::vector<std::optional<store::Field>> columns;
+    for (std::string name : header.values) {
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        std::optional<store::Field> field;
+        for (int i = 0; i < store::kFieldCount; ++i)
+            if (sameLetters(name, kFieldNames[i])) field = static_cast<store::Field>(i);
+        if (!field && !name.empty())
+            throw MalformedInput(header.line, "the column \"" + name +
+                                                  "\" is no field of the book; the fields are " +
+                                                  fieldList());
+        for (const auto& earlier : columns)
+            if (field && earlier == field)
+                throw MalformedInput(header.line, "the column \"" + name + "\" comes twice");
+        columns.push_back(field);
+    }
+    return columns;
+}
+
+} // namespace
+
+std::string csvHeader() {
+    std::string header;
+    for (std::string_view name : kFieldNames)
+        header += (header.empty() ? "" : ",") + std::string(name);
+    return header + "\r\n";
+}
+
+std::string formatCsvRow(const store::AddressRecord& record) {
+    std::string row;
+    for (int i = 0; i < store::kFieldCount; ++i) {
+        const std::string text = utf8FromCodePage(store::trimTrailingBlanks(record.field(i)));
+        std::string quoted(text.size() * 2 + 2, '\0');
+        quoted.resize(csv_write(quoted.data(), quoted.size(), text.data(), text.size()));
+        if (i > 0) row += ',';
+        row += quoted;
+    }
+    return row += "\r\n";
+}
+
+SourceFile readCsvFile(std::string_view file) {
+    SourceFile read;
+    if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
+    std::string text(file);
+    if (!isUtf8(text)) {
+        text = utf8FromWindows1252(text);
+        read.notes.push_back("the file is not UTF-8: read as Windows-1252");
+    }
+    const std::vector<Row> rows = parseRows(text);
+    if (rows.empty()) return read;
+    const auto columns = readHeader(rows.front());
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        if (row.values.size() != columns.size())
+            throw MalformedInput(row.line, std::to_string(row.values.size()) +
+                                               " values where the header names " +
+                                               std::to_string(columns.size()));
+        SourceName name;
+        name.line = row.line;
+        bool empty = true;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (row.values[c].empty()) continue;
+            empty = false;
+            if (!columns[c])
+                throw MalformedInput(row.line, "a value in column " + std::to_string(c + 1) +
+                                                   ", which the header does not name");
+            name[*columns[c]] = row.values[c];
+        }
+        if (!empty) read.names.push_back(std::move(name));
+    }
+    return read;
+}
+
+} // namespace interchange

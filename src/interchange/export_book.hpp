@@ -1,0 +1,26 @@
+#pragma once
+
+#include "store/address_record.hpp"
+#include "store/book.hpp"
+
+#include <string>
+#include <vector>
+
+namespace interchange {
+
+enum class Format { vcard, csv };
+
+// Records 1 to recordCount, read from the record file without writing to it (a record the file
+// lacks reads as blanks).
+std::vector<store::AddressRecord> readRecords(const store::Book& book);
+
+struct ExportedBook {
+    std::string text;
+    int names = 0;
+};
+
+// The names of the book in alphabetical order, from sorted position 3 (2 with the owner's own
+// entry), as a vCard or CSV file. A position that holds no name of the book is passed over.
+ExportedBook exportBook(const store::Book& book, Format format, bool withOwner);
+
+} // namespace interchange

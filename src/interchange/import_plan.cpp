@@ -1,0 +1,133 @@
+#include "interchange/import_plan.hpp"
+
+#include "interchange/code_page_text.hpp"
+#include "interchange/field_names.hpp"
+#include "platform/run_failure.hpp"
+#include "store/alphabetize.hpp"
+#include "store/filing_progress.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <tuple>
+
+namespace interchange {
+
+using store::Field;
+
+namespace {
+
+// Records 1 and 2 are reserved even in a book whose count says it lacks them.
+constexpr int kReservedRecords = 2;
+
+using NameKey = std::tuple<std::string, std::string, std::string>;
+
+std::string upperTrimmed(std::string_view field) {
+    std::string text = store::trimTrailingBlanks(field);
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+NameKey keyOf(const store::AddressRecord& r) {
+    std::string digits;
+    for (const char c :
+         std::string(r.field(Field::home_area)) + std::string(r.field(Field::home_phone)))
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    return {upperTrimmed(r.field(Field::family_name)), upperTrimmed(r.field(Field::first_name)),
+            digits};
+}
+
+// "line 4: Whitcombe, Helen", as the file writes the name.
+std::string whoIs(const SourceName& name) {
+    const auto trimmed = [&](Field f) {
+        std::string text = name[f];
+        text.erase(0, text.find_first_not_of(" \t"));
+        text.erase(text.find_last_not_of(" \t") + 1);
+        return text;
+    };
+    const std::string family = trimmed(Field::family_name), first = trimmed(Field::first_name);
+    const std::string who = family.empty() ? first : first.empty() ? family : family + ", " + first;
+    return "line " + std::to_string(name.line) + ": " + (who.empty() ? "(no name)" : who);
+}
+
+} // namespace
+
+ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const SourceFile& file) {
+    ImportPlan plan;
+    plan.room =
+        store::kMaxRecords - std::max<int>(static_cast<int>(inBook.size()), kReservedRecords);
+    plan.notes = file.notes;
+    std::set<NameKey> known;
+    for (const auto& record : inBook)
+        known.insert(keyOf(record));
+    std::set<NameKey> inFile;
+    for (const SourceName& name : file.names) {
+        const std::string who = whoIs(name);
+        const FittedName fitted = fitName(name);
+        const NameKey key = keyOf(fitted.record);
+        if (fitted.record.bytes == store::AddressRecord{}.bytes) {
+            ++plan.empty;
+            plan.notes.push_back(who + ": nothing the book can hold, not added");
+            continue;
+        }
+        // Entries without a name are told apart by nothing: they are never the same.
+        const bool named = !std::get<0>(key).empty() || !std::get<1>(key).empty();
+        if (named && (known.contains(key) || inFile.contains(key))) {
+            ++plan.alreadyThere;
+            plan.notes.push_back(
+                who + (known.contains(key) ? ": already in the book" : ": twice in the file") +
+                ", not added");
+            continue;
+        }
+        inFile.insert(key);
+        for (const std::string& note : name.notes)
+            plan.notes.push_back(who + ": " + note);
+        for (Field f : fitted.cut)
+            plan.notes.push_back(who + ": " + std::string(fieldName(f)) + " cut to " +
+                                 std::to_string(store::fieldWidth(store::fieldNumber(f))) +
+                                 " characters");
+        for (Field f : fitted.replaced)
+            plan.notes.push_back(
+                who + ": " + std::string(fieldName(f)) + " written as \"" +
+                utf8FromCodePage(store::trimTrailingBlanks(fitted.record.field(f))) + "\"");
+        plan.cutValues += static_cast<int>(fitted.cut.size());
+        plan.replacedCharacters += fitted.replacedCharacters;
+        plan.additions.push_back(fitted.record);
+        plan.added.push_back(who);
+    }
+    return plan;
+}
+
+void addNames(store::Book& book, const ImportPlan& plan, std::string_view today) {
+    if (plan.additions.empty()) return;
+    if (!plan.fits())
+        throw platform::RunFailure("no room for " + std::to_string(plan.additions.size()) +
+                                   " names; the book has room for " + std::to_string(plan.room));
+    const store::UserData savedUser = book.user;
+    const store::SortIndex savedIndex = book.index;
+    try {
+        const int first = std::max<int>(book.user.recordCount, kReservedRecords);
+        book.index.lastFiledRecord = static_cast<std::int16_t>(first);
+        int last = first;
+        for (const store::AddressRecord& record : plan.additions) {
+            book.records.buffer = record;
+            book.records.writeRecord(++last);
+        }
+        if (book.user.recordCount < kReservedRecords) {
+            book.index.position[1] = 1;
+            book.index.position[2] = 2;
+        }
+        book.user.recordCount = static_cast<std::int16_t>(last);
+        store::SilentFiling quietly;
+        store::alphabetizeNewRecords(book, quietly);
+        book.saveOrderAndUserData(today);
+    } catch (const platform::RunFailure&) {
+        book.user = savedUser;
+        book.index = savedIndex;
+        throw;
+    }
+    book.records.closeRecordFile();
+}
+
+} // namespace interchange

@@ -1,0 +1,185 @@
+#include "interchange/month_day.hpp"
+
+#include "interchange/code_page_text.hpp"
+
+#include "store/address_record.hpp"
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+
+namespace interchange {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonths = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+constexpr int kFieldWidth = store::fieldWidth(store::fieldNumber(store::Field::birthday));
+
+bool isLeap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+bool isValid(const MonthDay& d) {
+    constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > kDays[d.month - 1]) return false;
+    return !(d.month == 2 && d.day == 29 && d.year && !isLeap(*d.year));
+}
+
+std::optional<MonthDay> valid(MonthDay d) {
+    if (!isValid(d)) return std::nullopt;
+    return d;
+}
+
+// Reads the text left to right; every read takes what it matched.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : rest_(text) {}
+
+    bool atEnd() const { return rest_.empty(); }
+    bool take(char c) {
+        if (rest_.empty() || rest_.front() != c) return false;
+        rest_.remove_prefix(1);
+        return true;
+    }
+    bool takeBlanks() {
+        const std::size_t n = rest_.find_first_not_of(' ');
+        const std::size_t taken = n == std::string_view::npos ? rest_.size() : n;
+        rest_.remove_prefix(taken);
+        return taken > 0;
+    }
+    // min to max digits, and no digit after them.
+    std::optional<int> number(std::size_t min, std::size_t max) {
+        std::size_t n = 0;
+        while (n < rest_.size() && std::isdigit(static_cast<unsigned char>(rest_[n])))
+            ++n;
+        if (n < min || n > max) return std::nullopt;
+        const int value = std::stoi(std::string(rest_.substr(0, n)));
+        rest_.remove_prefix(n);
+        return value;
+    }
+    // Exactly n digits, whatever follows them.
+    std::optional<int> fixed(std::size_t n) {
+        if (rest_.size() < n) return std::nullopt;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(rest_[i]))) return std::nullopt;
+        const int value = std::stoi(std::string(rest_.substr(0, n)));
+        rest_.remove_prefix(n);
+        return value;
+    }
+    std::string_view word() {
+        std::size_t n = 0;
+        while (n < rest_.size() && std::isalpha(static_cast<unsigned char>(rest_[n])))
+            ++n;
+        const std::string_view w = rest_.substr(0, n);
+        rest_.remove_prefix(n);
+        return w;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+// A month's name, its first three letters, or Sept.
+int monthOfWord(std::string_view word) {
+    for (int m = 0; m < 12; ++m)
+        if (sameLetters(word, kMonths[m]) || sameLetters(word, kMonths[m].substr(0, 3)))
+            return m + 1;
+    return sameLetters(word, "Sept") ? 9 : 0;
+}
+
+std::optional<int> year(Scanner& s) {
+    return s.number(4, 4);
+}
+
+std::optional<MonthDay> readNamedMonth(Scanner& s) {
+    MonthDay d;
+    d.month = monthOfWord(s.word());
+    if (d.month == 0) return std::nullopt;
+    s.take('.');
+    if (!s.takeBlanks()) return std::nullopt;
+    const auto day = s.number(1, 2);
+    if (!day) return std::nullopt;
+    d.day = *day;
+    for (std::string_view suffix : {"st", "nd", "rd", "th"}) {
+        Scanner copy = s;
+        if (sameLetters(copy.word(), suffix)) {
+            s = copy;
+            break;
+        }
+    }
+    const bool comma = s.take(',');
+    const bool blanks = s.takeBlanks();
+    if (s.atEnd()) return comma || blanks ? std::nullopt : valid(d);
+    if (!comma && !blanks) return std::nullopt;
+    d.year = year(s);
+    if (!d.year || !s.atEnd()) return std::nullopt;
+    return valid(d);
+}
+
+std::optional<MonthDay> readNumbers(Scanner& s) {
+    MonthDay d;
+    const auto month = s.number(1, 2);
+    if (!month || !s.take('/')) return std::nullopt;
+    const auto day = s.number(1, 2);
+    if (!day) return std::nullopt;
+    d.month = *month;
+    d.day = *day;
+    if (s.take('/')) {
+        d.year = year(s);
+        if (!d.year) return std::nullopt;
+    }
+    if (!s.atEnd()) return std::nullopt;
+    return valid(d);
+}
+
+} // namespace
+
+std::optional<MonthDay> readMonthDay(std::string_view text) {
+    Scanner s(text);
+    if (!text.empty() && std::isdigit(static_cast<unsigned char>(text.front())))
+        return readNumbers(s);
+    return readNamedMonth(s);
+}
+
+std::string monthDayText(const MonthDay& date) {
+    const std::string tail =
+        " " + std::to_string(date.day) + (date.year ? " " + std::to_string(*date.year) : "");
+    const std::string full = std::string(kMonths[date.month - 1]) + tail;
+    if (static_cast<int>(full.size()) <= kFieldWidth) return full;
+    return std::string(kMonths[date.month - 1].substr(0, 3)) + tail;
+}
+
+std::string vcardDate(const MonthDay& date) {
+    char text[16];
+    if (date.year) {
+        std::snprintf(text, sizeof text, "%04d%02d%02d", *date.year, date.month, date.day);
+    } else {
+        std::snprintf(text, sizeof text, "--%02d%02d", date.month, date.day);
+    }
+    return text;
+}
+
+std::optional<MonthDay> readVcardDate(std::string_view value) {
+    value = value.substr(0, value.find_first_of("Tt"));
+    Scanner s(value);
+    MonthDay d;
+    if (s.take('-')) {
+        if (!s.take('-')) return std::nullopt;
+    } else {
+        d.year = s.fixed(4);
+        if (!d.year) return std::nullopt;
+        s.take('-');
+    }
+    const auto month = s.fixed(2);
+    s.take('-');
+    const auto day = s.fixed(2);
+    if (!month || !day || !s.atEnd()) return std::nullopt;
+    d.month = *month;
+    d.day = *day;
+    return valid(d);
+}
+
+} // namespace interchange

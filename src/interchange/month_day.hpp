@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace interchange {
+
+// A birthday or anniversary: a month and a day, and the year when it is known.
+struct MonthDay {
+    int month = 0; // 1-12
+    int day = 0;   // 1-31, valid for the month
+    std::optional<int> year;
+
+    friend bool operator==(const MonthDay&, const MonthDay&) = default;
+};
+
+// The text of a birthday or anniversary field when it reads as a date: "June 1", "Jun 1",
+// "June 1st", "Sept. 30", "6/1", "June 1 1970", "June 1, 1970", "6/1/1970", in any case.
+std::optional<MonthDay> readMonthDay(std::string_view text);
+
+// The text a field gets for a date: the month's name and the day ("June 1"), the year after them
+// when known, with the month's first three letters where that is too long for the field.
+std::string monthDayText(const MonthDay& date);
+
+// A vCard date: --MMDD without the year, YYYYMMDD with it.
+std::string vcardDate(const MonthDay& date);
+
+// A vCard or ISO 8601 date: --MMDD, --MM-DD, YYYYMMDD or YYYY-MM-DD, a time after a T ignored.
+std::optional<MonthDay> readVcardDate(std::string_view value);
+
+} // namespace interchange

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace interchange {
+
+// The code page 437 text a character is written with when the code page lacks it: the letter
+// without its marks (l for ł, S for Ș), a near sign ("-" for a dash, EUR for the euro sign), or
+// nothing when there is none.
+std::optional<std::string_view> nearLetters(char32_t c);
+
+// The code page 437 byte of a letter followed by a combining mark, where the code page has the
+// composed letter (e and U+0301 give é).
+std::optional<unsigned char> composed(unsigned char letter, char32_t mark);
+
+} // namespace interchange

@@ -1,0 +1,360 @@
+#include "interchange/vcard_lines.hpp"
+
+#include "interchange/code_page_text.hpp"
+#include "interchange/malformed_input.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <iconv.h>
+#include <optional>
+
+namespace interchange {
+
+namespace {
+
+constexpr std::size_t kLineOctets = 75;
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool isEncodingName(std::string_view value) {
+    for (std::string_view e : {"QUOTED-PRINTABLE", "BASE64", "B", "8BIT", "7BIT"})
+        if (sameLetters(value, e)) return true;
+    return false;
+}
+
+// RFC 6868: ^^ is ^, ^n a line end, ^' a double quote.
+std::string uncaret(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '^' && i + 1 < text.size()) {
+            const char next = text[i + 1];
+            if (next == '^' || next == 'n' || next == 'N' || next == '\'') {
+                out += next == '^' ? '^' : next == '\'' ? '"' : '\n';
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Splits at `separator` outside double quotes.
+std::vector<std::string_view> splitOutsideQuotes(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') quoted = !quoted;
+        if (text[i] == separator && !quoted) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+Parameter parseParameter(std::string_view text) {
+    Parameter p;
+    const auto equals = text.find('=');
+    std::string_view values = text;
+    if (equals == std::string_view::npos) {
+        p.name = isEncodingName(text) ? "ENCODING" : "TYPE";
+    } else {
+        p.name = upper(text.substr(0, equals));
+        values = text.substr(equals + 1);
+    }
+    for (std::string_view v : splitOutsideQuotes(values, ',')) {
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        p.values.push_back(uncaret(v));
+    }
+    return p;
+}
+
+bool isNameCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+}
+
+// group.NAME;PARAMS:value, or nothing when the line is no content line.
+std::optional<ContentLine> parseContentLine(std::string_view text, int lineNumber) {
+    // The name ends at the first semicolon or colon; the value begins at the first colon outside
+    // a quoted parameter value.
+    std::size_t colon = std::string_view::npos;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') quoted = !quoted;
+        if (text[i] == ':' && !quoted) {
+            colon = i;
+            break;
+        }
+    }
+    if (colon == std::string_view::npos) return std::nullopt;
+    ContentLine line;
+    line.line = lineNumber;
+    const std::string_view head = text.substr(0, colon);
+    line.value = std::string(text.substr(colon + 1));
+    const auto parts = splitOutsideQuotes(head, ';');
+    std::string_view name = parts.front();
+    if (const auto dot = name.rfind('.'); dot != std::string_view::npos) {
+        line.group = std::string(name.substr(0, dot));
+        name = name.substr(dot + 1);
+    }
+    if (name.empty() || !std::all_of(name.begin(), name.end(), isNameCharacter))
+        return std::nullopt;
+    line.name = upper(name);
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        if (!parts[i].empty()) line.params.push_back(parseParameter(parts[i]));
+    return line;
+}
+
+bool isEncoded(const ContentLine& line, std::string_view encoding) {
+    for (const std::string& e : line.param("ENCODING"))
+        if (sameLetters(e, encoding)) return true;
+    return false;
+}
+
+bool isQuotedPrintable(const ContentLine& line) {
+    return isEncoded(line, "QUOTED-PRINTABLE");
+}
+
+bool isBinary(const ContentLine& line) {
+    return isEncoded(line, "BASE64") || isEncoded(line, "B");
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// =XX is the byte XX; an = that starts no such pair stays as it is.
+std::string decodeQuotedPrintable(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '=' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
+            hexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> convertCharset(std::string_view bytes, const std::string& charset) {
+    const iconv_t cd = ::iconv_open("UTF-8", charset.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string in(bytes), out(bytes.size() * 4 + 16, '\0');
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    std::size_t inLeft = in.size(), outLeft = out.size();
+    const std::size_t done = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    ::iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1)) return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+struct PhysicalLine {
+    int number;
+    std::string_view text;
+};
+
+std::vector<PhysicalLine> physicalLines(std::string_view file) {
+    std::vector<PhysicalLine> lines;
+    int number = 1;
+    while (!file.empty()) {
+        const auto end = file.find_first_of("\r\n");
+        lines.push_back({number++, file.substr(0, end)});
+        if (end == std::string_view::npos) break;
+        const std::size_t breakLength = file.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        file.remove_prefix(end + breakLength);
+    }
+    return lines;
+}
+
+bool isFoldContinuation(std::string_view text) {
+    return !text.empty() && (text.front() == ' ' || text.front() == '\t');
+}
+
+} // namespace
+
+std::vector<std::string> ContentLine::param(std::string_view name) const {
+    std::vector<std::string> values;
+    for (const Parameter& p : params)
+        if (p.name == name) values.insert(values.end(), p.values.begin(), p.values.end());
+    return values;
+}
+
+bool ContentLine::hasType(std::string_view type) const {
+    for (const std::string& t : param("TYPE"))
+        if (sameLetters(t, type)) return true;
+    return false;
+}
+
+std::string ContentLine::decoded(bool* notUtf8) const {
+    std::string bytes = isQuotedPrintable(*this) ? decodeQuotedPrintable(value) : value;
+    const auto charsets = param("CHARSET");
+    if (!charsets.empty() && !sameLetters(charsets.front(), "UTF-8") &&
+        !sameLetters(charsets.front(), "US-ASCII")) {
+        const auto converted = convertCharset(bytes, charsets.front());
+        if (!converted)
+            throw MalformedInput(line, "the text cannot be read in the character set " +
+                                           charsets.front());
+        return *converted;
+    }
+    if (isUtf8(bytes)) return bytes;
+    if (notUtf8) *notUtf8 = true;
+    return utf8FromWindows1252(bytes);
+}
+
+std::vector<CardLines> splitCards(std::string_view file) {
+    if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
+    const std::vector<PhysicalLine> physical = physicalLines(file);
+    std::vector<CardLines> cards;
+    int depth = 0;         // cards open: more than one inside a 2.1 AGENT
+    bool inBinary = false; // 2.1 base64 data may follow its line unindented
+    for (std::size_t i = 0; i < physical.size();) {
+        const PhysicalLine& first = physical[i++];
+        if (first.text.find_first_not_of(" \t") == std::string_view::npos) {
+            inBinary = false;
+            continue;
+        }
+        std::string text(first.text);
+        while (i < physical.size() && isFoldContinuation(physical[i].text))
+            text += physical[i++].text.substr(1);
+        auto line = parseContentLine(text, first.number);
+        if (!line) {
+            if (inBinary && depth > 0) continue;
+            throw MalformedInput(first.number, depth > 0 ? "this is no vCard line (NAME:value)"
+                                                         : "this is no vCard (BEGIN:VCARD)");
+        }
+        // A quoted-printable value that ends in = goes on in the next line.
+        while (isQuotedPrintable(*line) && line->value.ends_with('=') && i < physical.size()) {
+            line->value.pop_back();
+            line->value += physical[i++].text;
+            while (i < physical.size() && isFoldContinuation(physical[i].text))
+                line->value += physical[i++].text.substr(1);
+        }
+        inBinary = isBinary(*line);
+        const bool cardLine = sameLetters(line->value, "VCARD");
+        if (line->name == "BEGIN" && cardLine) {
+            if (depth++ == 0) cards.push_back({first.number, {}});
+        } else if (line->name == "END" && cardLine) {
+            if (depth == 0) throw MalformedInput(first.number, "END:VCARD without its BEGIN:VCARD");
+            --depth;
+        } else if (depth == 0) {
+            throw MalformedInput(first.number, "this is outside a card (BEGIN:VCARD to END:VCARD)");
+        } else if (depth == 1) {
+            cards.back().lines.push_back(std::move(*line));
+        }
+    }
+    if (depth > 0) throw MalformedInput(cards.back().line, "this card has no END:VCARD");
+    return cards;
+}
+
+std::string unescapeText(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[i + 1];
+            if (next == 'n' || next == 'N') {
+                out += '\n';
+                ++i;
+                continue;
+            }
+            if (next == '\\' || next == ',' || next == ';' || next == ':') {
+                out += next;
+                ++i;
+                continue;
+            }
+        }
+        out += value[i];
+    }
+    return out;
+}
+
+std::vector<std::vector<std::string>> components(std::string_view value, bool commaLists) {
+    std::vector<std::vector<std::string>> result(1);
+    std::string piece;
+    const auto endPiece = [&] {
+        result.back().push_back(unescapeText(piece));
+        piece.clear();
+    };
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\\' && i + 1 < value.size()) {
+            piece += c;
+            piece += value[++i];
+        } else if (c == ';') {
+            endPiece();
+            result.emplace_back();
+        } else if (c == ',' && commaLists) {
+            endPiece();
+        } else {
+            piece += c;
+        }
+    }
+    endPiece();
+    return result;
+}
+
+std::string escapeText(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\' || c == ',' || c == ';') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string paramValue(std::string_view text) {
+    if (text.find_first_of("\";:,^\n") == std::string_view::npos && !text.empty()) {
+        return std::string(text);
+    }
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '^') {
+            out += "^^";
+        } else if (c == '"') {
+            out += "^'";
+        } else if (c == '\n') {
+            out += "^n";
+        } else {
+            out += c;
+        }
+    }
+    return out += '"';
+}
+
+std::string foldLine(std::string_view line) {
+    std::string out;
+    std::size_t room = kLineOctets;
+    while (line.size() > room) {
+        std::size_t cut = room;
+        // A UTF-8 character stays whole: never cut before one of its continuation bytes.
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+            --cut;
+        out.append(line.substr(0, cut));
+        out += "\r\n ";
+        line.remove_prefix(cut);
+        room = kLineOctets - 1; // the blank that begins the next line counts
+    }
+    out.append(line);
+    return out += "\r\n";
+}
+
+} // namespace interchange

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace interchange {
+
+// One parameter of a content line. A bare 2.1 parameter (TEL;HOME) is a TYPE, or the ENCODING
+// when it names one (QUOTED-PRINTABLE, BASE64).
+struct Parameter {
+    std::string name;                // upper case
+    std::vector<std::string> values; // unquoted, RFC 6868 carets undone
+};
+
+// One unfolded content line of a vCard: group.NAME;PARAMS:value.
+struct ContentLine {
+    int line = 0;      // its first line in the file
+    std::string group; // "item1" of item1.TEL, or empty
+    std::string name;  // upper case
+    std::vector<Parameter> params;
+    std::string value; // as written: escapes and encodings not undone
+
+    // The values of every parameter of that name (upper case), in order.
+    std::vector<std::string> param(std::string_view name) const;
+    // Whether a TYPE (or, for 2.1, a bare parameter) names `type`, in any case.
+    bool hasType(std::string_view type) const;
+    // The text of the value: quoted-printable and the CHARSET undone, read as Windows-1252 when it
+    // is not UTF-8 (`notUtf8` is then set). A CHARSET that cannot be read is MalformedInput.
+    std::string decoded(bool* notUtf8 = nullptr) const;
+};
+
+// The content lines of one card, BEGIN and END left out.
+struct CardLines {
+    int line = 0; // of its BEGIN:VCARD
+    std::vector<ContentLine> lines;
+};
+
+// The cards of a vCard file. Lines may end in CR LF or LF; folded lines, 2.1 quoted-printable soft
+// line breaks and unindented 2.1 base64 data are joined. Cards nested in a card (2.1 AGENT) are
+// skipped. MalformedInput names the line of a fault: text outside a card, a line without a colon,
+// a card without its END:VCARD.
+std::vector<CardLines> splitCards(std::string_view file);
+
+// A text value with its backslash escapes undone (\n gives a line end).
+std::string unescapeText(std::string_view value);
+// The components of a structured value (N, ADR): split at unescaped semicolons, each component
+// split at unescaped commas when `commaLists` (not in 2.1), every piece unescaped.
+std::vector<std::vector<std::string>> components(std::string_view value, bool commaLists);
+
+// Text escaped for a value or a component: backslash, comma, semicolon, line end.
+std::string escapeText(std::string_view text);
+// A parameter value, in double quotes with RFC 6868 carets where it needs them.
+std::string paramValue(std::string_view text);
+// One content line folded at 75 octets, never inside a UTF-8 character, ended with CR LF.
+std::string foldLine(std::string_view line);
+
+} // namespace interchange

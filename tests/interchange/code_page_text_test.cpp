@@ -1,0 +1,63 @@
+#include "interchange/code_page_text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using interchange::codePageFromUtf8;
+using interchange::utf8FromCodePage;
+
+TEST(CodePageText, WritesWhatTheCodePageLacksWithNearLettersAndCountsThem) {
+    struct Case {
+        const char* utf8;
+        const char* cp437;
+        int replaced;
+    };
+    const Case cases[] = {
+        {"Smith", "Smith", 0},
+        {"M\u00fcller", "M\x81ller", 0},        // ü is in the code page
+        {"\u0141ukasiewicz", "Lukasiewicz", 1}, // Ł is not
+        {"Ko\u015bciuszki", "Kosciuszki", 1},   // ś: s and an acute
+        {"Nguy\u1ec5n", "Nguyen", 1},           // ễ: two marks on the e
+        {"\u0218tefan \u0151", "Stefan o", 2},  // Ș, ő
+        {"Ren\u0065\u0301e",
+         "Ren\x82"
+         "e",
+         0},                 // e and a combining acute compose to é
+        {"s\u0323", "s", 1}, // a mark with no composed letter is dropped
+        {"\u0152uvre \u00f8", "OEuvre o", 2},
+        {"\u201cQuoted\u201d \u2013 5\u20ac", "\"Quoted\" - 5EUR", 4},
+        {"\uff21\uff22", "AB", 2},                 // full-width letters
+        {"\u738b", "?", 1},                        // no near letter at all
+        {"\u2640 \u263a", "? ?", 2},               // the pictures of control bytes
+        {"two\nlines\ttab", "two lines tab", 0},   // control characters are blanks
+        {"zero\u200bwidth\ufeff", "zerowidth", 0}, // invisible characters are dropped
+        {"\u00a0", "\xff", 0},                     // the no-break space is in the code page
+        {"\u2302", "\x7f", 0},                     // and so is the house, at 127
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        const auto text = codePageFromUtf8(c.utf8);
+        EXPECT_EQ(text.bytes, c.cp437);
+        EXPECT_EQ(text.replaced, c.replaced);
+    }
+}
+
+TEST(CodePageText, EveryByteFromBlankUpComesBackAsItself) {
+    for (int b = 0x20; b < 0x100; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const auto back = codePageFromUtf8(utf8FromCodePage(byte));
+        EXPECT_EQ(back.bytes, byte) << b;
+        EXPECT_EQ(back.replaced, 0) << b;
+    }
+}
+
+TEST(CodePageText, TellsUtf8FromOtherBytes) {
+    EXPECT_TRUE(interchange::isUtf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
+    for (const char* bad : {"\xe9t\xe9", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"})
+        EXPECT_FALSE(interchange::isUtf8(bad)) << bad;
+    EXPECT_EQ(interchange::utf8FromWindows1252("caf\xe9 \x80 \x93x\x94"),
+              "caf\u00e9 \u20ac \u201cx\u201d");
+}
+
+} // namespace

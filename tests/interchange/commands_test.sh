@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The command line of every command, and export and import end to end on the demo book, checked
+# with independent readers (vobject, Python's csv).
+# Usage: commands_test.sh BUILD_DIR SOURCE_DIR PYTHON
+set -euo pipefail
+build=$(realpath "$1") source=$(realpath "$2") python=$3
+kardello=$build/kardello init=$build/kardello-init export=$build/kardello-export import=$build/kardello-import
+readers=$source/tests/interchange/readers.py
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs a command in the current directory; its status, output and errors go to $status, out, err.
+run() {
+    status=0
+    "$@" >"$work/out" 2>"$work/err" || status=$?
+}
+expect() { # STATUS TEXT-ON-STDERR (or -)
+    [[ $status == "$1" ]] || fail "status $status, expected $1: $(cat "$work/err")"
+    [[ $2 == - ]] || grep -qF -- "$2" "$work/err" || fail "stderr lacks \"$2\": $(cat "$work/err")"
+}
+fingerprint() { (cd "$1" && ls -lA --time-style=+ && md5sum kdl.kdl Order.kdl Udat.kdl); }
+
+cd "$work"
+for command in "$kardello" "$init" "$export" "$import"; do
+    name=$(basename "$command")
+    run "$command" --help
+    expect 0 -
+    grep -q "^Usage: $name" "$work/out" || fail "$name --help: $(cat out)"
+    run "$command" --version
+    expect 0 -
+    grep -qx "$name [0-9.]*" "$work/out" || fail "$name --version: $(cat "$work/out")"
+    run "$command" --no-such-option
+    expect 2 "Try '$name --help'."
+    [[ ! -s $work/out ]] || fail "$name wrote to standard output on a usage error"
+done
+run "$kardello" one two;               expect 2 "one book at a time"
+run "$init" somewhere;                 expect 2 "cd there first"
+run "$export" --format=xml;            expect 2 "vcard or csv"
+run "$export" extra;                   expect 2 "unexpected argument"
+run "$import";                         expect 2 "which file?"
+run "$import" a.vcf b.vcf;             expect 2 "one file at a time"
+
+# No book at all: a message and how to make one, not the error screen.
+mkdir empty && cd empty
+run "$kardello";                       expect 1 "there is no book in $work/empty"
+grep -q "kardello-init" "$work/err" || fail "no hint of kardello-init: $(cat "$work/err")"
+cd "$work"
+run "$kardello" empty;                 expect 1 "there is no book in $work/empty"
+run "$kardello" "$work/none";          expect 1 "is no directory"
+cd empty
+run "$export";                         expect 1 "there is no book"
+printf 'BEGIN:VCARD\r\nFN:Ann Lee\r\nEND:VCARD\r\n' > ann.vcf
+run "$import" ann.vcf;                 expect 1 "there is no book"
+[[ ! -e kdl.kdl ]] || fail "kardello-import wrote a record file where there is no book"
+
+# Out of the demo book and into a new one, as vCards and as CSV.
+mkdir "$work/demo" && cp "$source"/examples/demo/*.kdl "$work/demo" && cd "$work/demo"
+demo=$(fingerprint .)
+run "$export";                         expect 0 -
+mv "$work/out" "$work/demo.vcf"
+run "$export" --format=csv -o "$work/demo.csv"
+expect 0 -
+grep -qx "60 names written to $work/demo.csv" "$work/out" || fail "export -o said: $(cat "$work/out")"
+"$python" "$readers" export "$work/demo.vcf" "$work/demo.csv"
+run "$export" --with-owner --format=csv
+grep -q '"use F2","MY OWN ENTRY"' "$work/out" || fail "--with-owner left out the owner's entry"
+run "$export" -o kdl.kdl;              expect 1 "is a file of the book"
+[[ $demo == "$(fingerprint .)" ]] || fail "exporting changed the demo book"
+
+for format in vcf csv; do
+    mkdir "$work/new-$format" && cd "$work/new-$format"
+    "$init" >/dev/null
+    before=$(fingerprint .)
+    run "$import" --dry-run "$work/demo.$format"
+    expect 0 -
+    grep -q "^Dry run: 60 names would be added; the book was not changed.$" "$work/out" || fail "$(cat "$work/out")"
+    [[ $before == "$(fingerprint .)" ]] || fail "--dry-run changed the book"
+    run "$import" "$work/demo.$format"
+    expect 0 -
+    grep -q "^60 names added to the book in $PWD.$" "$work/out" || fail "$(cat "$work/out")"
+    "$python" "$readers" same-order "$work/demo" .
+    # Again: every name is already there.
+    run "$import" "$work/demo.$format"
+    grep -q "^0 names added to the book in $PWD (60 names already there).$" "$work/out" || fail "$(cat "$work/out")"
+done
+
+# A malformed file, or more names than fit: nothing added, the book untouched byte for byte.
+cd "$work/demo"
+printf 'BEGIN:VCARD\r\nN:Lee;Ann;;;\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:Kim;Bo;;;\r\nTEL;HOME 555\r\nEND:VCARD\r\n' > "$work/bad.vcf"
+run "$import" "$work/bad.vcf";         expect 1 "bad.vcf, line 6: "
+grep -q "nothing was added" "$work/err" || fail "$(cat "$work/err")"
+{ echo family_name,first_name; for i in $(seq 439); do echo "Name$i,First"; done; } > "$work/many.csv"
+run "$import" "$work/many.csv";        expect 1 "holds 439 new names; the book has room for 438"
+[[ $demo == "$(fingerprint .)" ]] || fail "a failed import changed the book: $(diff <(echo "$demo") <(fingerprint .))"
+
+# While kardello holds the book: import refuses it, export and the dry run read it.
+run flock -n . "$import" "$work/new-vcf/../demo.csv"
+expect 1 "is open in another Kardello"
+run flock -n . "$export" --format=csv
+cmp -s "$work/out" "$work/demo.csv" || fail "the export of a book in use differs"
+run flock -n . "$import" --dry-run "$work/demo.csv"
+expect 0 -
+[[ $demo == "$(fingerprint .)" ]] || fail "the book changed while it was in use"
+
+# A phone's cards into a new book, with what was changed told.
+mkdir "$work/phone" && cd "$work/phone" && "$init" >/dev/null
+run "$import" "$source/tests/interchange/cards/android-2.1-quoted-printable.vcf"
+expect 0 -
+grep -qF 'line 1: Łukasiewicz, Zofia: family_name written as "Lukasiewicz"' "$work/out" || fail "$(cat "$work/out")"
+grep -qF 'line 1: Łukasiewicz, Zofia: telephone +48 600 555 010 left out' "$work/out" || fail "$(cat "$work/out")"
+grep -q "^2 names added to the book in $PWD (2 values cut; 3 characters the code page lacks written with near ones).$" "$work/out" ||
+    fail "$(cat "$work/out")"
+run "$export"
+grep -q '^N:Lukasiewicz;Zofia;;Pani;' "$work/out" || fail "$(cat "$work/out")"
+echo "commands: ok"

@@ -1,0 +1,93 @@
+#include "interchange/csv.hpp"
+
+#include "interchange/malformed_input.hpp"
+#include "interchange/round_trip.hpp"
+#include "support/book_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using store::Field;
+
+const char* const kHeader = "title,first_name,family_name,spouse,po_box,street_no,street,town,"
+                            "province,country,postal_code,home_area,home_phone,work_area,"
+                            "work_phone,birthday,anniversary,note\r\n";
+
+TEST(CsvWriter, WritesTheHeaderAndOneQuotedRowPerName) {
+    EXPECT_EQ(interchange::csvHeader(), kHeader);
+    const auto record = testing_support::makeRecord({{Field::first_name, "Helen"},
+                                                     {Field::family_name, "Whitcombe"},
+                                                     {Field::note, "Say \"hi\", then\x82"}});
+    EXPECT_EQ(interchange::formatCsvRow(record),
+              "\"\",\"Helen\",\"Whitcombe\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+              "\"\",\"\",\"\",\"Say \"\"hi\"\", then\u00e9\"\r\n");
+}
+
+TEST(CsvRoundTrip, GivesBackEveryRecordByteForByte) {
+    std::vector<store::AddressRecord> records = testing_support::awkwardRecords();
+    const auto random = testing_support::randomRecords(400);
+    records.insert(records.end(), random.begin(), random.end());
+    std::string file = interchange::csvHeader();
+    for (const auto& record : records)
+        file += interchange::formatCsvRow(record);
+    const auto read = interchange::readCsvFile(file);
+    ASSERT_EQ(read.names.size(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto fitted = interchange::fitName(read.names[i]);
+        ASSERT_EQ(std::string(fitted.record.bytes.begin(), fitted.record.bytes.end()),
+                  std::string(records[i].bytes.begin(), records[i].bytes.end()))
+            << i;
+        EXPECT_EQ(read.names[i].line, static_cast<int>(i) + 2);
+    }
+}
+
+TEST(CsvReader, TakesTheColumnsItNamesInAnyOrderAndCase) {
+    const auto read = interchange::readCsvFile(
+        "\xEF\xBB\xBF"
+        "Family_Name, first_name ,note\r\n"
+        "Lee,Ann,\"two\r\nlines\"\r\n"
+        ",,\r\n" // a row of nothing, as spreadsheets leave at the end
+        "\r\n"
+        "  Kim ,Bo,\"\"\n"); // blanks are part of a value; LF alone ends a row too
+    ASSERT_EQ(read.names.size(), 2u);
+    EXPECT_EQ(read.names[0][Field::family_name], "Lee");
+    EXPECT_EQ(read.names[0][Field::first_name], "Ann");
+    EXPECT_EQ(read.names[0][Field::note], "two\r\nlines");
+    EXPECT_EQ(read.names[0][Field::title], "");
+    EXPECT_EQ(read.names[1][Field::family_name], "  Kim ");
+    EXPECT_EQ(read.names[1].line, 6);
+    EXPECT_TRUE(read.notes.empty());
+
+    const auto latin = interchange::readCsvFile("family_name\r\nLef\xe8vre\r\n");
+    EXPECT_EQ(latin.names.at(0)[Field::family_name], "Lef\u00e8vre");
+    EXPECT_EQ(latin.notes, std::vector<std::string>{"the file is not UTF-8: read as Windows-1252"});
+}
+
+TEST(CsvReader, NamesTheLineOfAMalformedFile) {
+    struct Case {
+        const char* file;
+        int line;
+    };
+    const Case cases[] = {
+        {"family_name,email\r\nLee,a@b\r\n", 1},              // no field of the book
+        {"family_name,Family_Name\r\nLee,Lee\r\n", 1},        // twice
+        {"family_name,first_name\r\nLee,Ann\r\nKim\r\n", 3},  // too few values
+        {"family_name,first_name\r\nLee,Ann,x\r\n", 2},       // too many
+        {"family_name\r\nLee\r\nK\"im\r\n", 3},               // a quote inside a value
+        {"family_name\r\n\"Lee\"x\r\n", 2},                   // text after a quoted value
+        {"family_name\r\nLee\r\n\"Kim\r\nand no end\r\n", 3}, // a quote that never ends
+        {"family_name,\r\nLee,x\r\n", 2},                     // a value under no name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            interchange::readCsvFile(c.file);
+            ADD_FAILURE() << "read without a complaint";
+        } catch (const interchange::MalformedInput& malformed) {
+            EXPECT_EQ(malformed.line, c.line) << malformed.what();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#include "interchange/month_day.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using interchange::MonthDay;
+
+TEST(MonthDay, ReadsTheWaysPeopleWriteAMonthAndDay) {
+    struct Case {
+        const char* text;
+        const char* vcard; // "" when the text is no date
+    };
+    const Case cases[] = {
+        {"June 1", "--0601"},
+        {"Jun 1", "--0601"},
+        {"jun. 1", "--0601"},
+        {"JUNE 1st", "--0601"},
+        {"6/1", "--0601"},
+        {"06/01", "--0601"},
+        {"Sept 30", "--0930"},
+        {"Sep 30", "--0930"},
+        {"February 29", "--0229"},
+        {"June 1 1970", "19700601"},
+        {"June 1, 1970", "19700601"},
+        {"6/1/1970", "19700601"},
+        {"around June", ""},
+        {"June", ""},
+        {"June 31", ""},
+        {"13/1", ""},
+        {"Feb 29 1971", ""},
+        {"June 1,", ""},
+        {"June1", ""},
+        {"1970-06-01", ""},
+        {"6/1/70", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto date = interchange::readMonthDay(c.text);
+        EXPECT_EQ(date ? interchange::vcardDate(*date) : "", c.vcard);
+    }
+}
+
+TEST(MonthDay, WritesTheMonthsNameShortenedOnlyWhereTheFieldIsTooNarrow) {
+    EXPECT_EQ(interchange::monthDayText({6, 1, {}}), "June 1");
+    EXPECT_EQ(interchange::monthDayText({9, 9, {}}), "September 9");
+    EXPECT_EQ(interchange::monthDayText({9, 30, {}}), "Sep 30");
+    EXPECT_EQ(interchange::monthDayText({6, 1, 1970}), "June 1 1970");
+    EXPECT_EQ(interchange::monthDayText({3, 3, 1970}), "Mar 3 1970");
+}
+
+TEST(MonthDay, ReadsVcardAndIsoDates) {
+    struct Case {
+        const char* value;
+        std::optional<MonthDay> date;
+    };
+    const Case cases[] = {
+        {"--0601", MonthDay{6, 1, {}}},
+        {"--06-01", MonthDay{6, 1, {}}},
+        {"19700601", MonthDay{6, 1, 1970}},
+        {"1970-06-01", MonthDay{6, 1, 1970}},
+        {"1970-06-01T00:00:00Z", MonthDay{6, 1, 1970}},
+        {"--1301", std::nullopt},
+        {"June 1", std::nullopt},
+        {"---01", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(interchange::readVcardDate(c.value), c.date) << c.value;
+}
+
+} // namespace

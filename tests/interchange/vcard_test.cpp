@@ -1,0 +1,177 @@
+#include "interchange/vcard.hpp"
+
+#include "interchange/code_page_text.hpp"
+#include "interchange/malformed_input.hpp"
+#include "interchange/round_trip.hpp"
+#include "support/book_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using store::Field;
+using testing_support::makeRecord;
+
+std::string recordText(const store::AddressRecord& r) {
+    return std::string(r.bytes.begin(), r.bytes.end());
+}
+
+// The content lines of a card, unfolded, without BEGIN, VERSION and END.
+std::vector<std::string> lines(const std::string& card) {
+    std::vector<std::string> out;
+    std::string unfolded = card;
+    for (std::size_t at; (at = unfolded.find("\r\n ")) != std::string::npos;)
+        unfolded.erase(at, 3);
+    for (std::size_t start = 0, end; (end = unfolded.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+        const std::string line = unfolded.substr(start, end - start);
+        if (line != "BEGIN:VCARD" && line != "VERSION:4.0" && line != "END:VCARD")
+            out.push_back(line);
+    }
+    return out;
+}
+
+TEST(VcardWriter, WritesOneNameAsAVersion4Card) {
+    const auto record = makeRecord({{Field::title, "Mrs."},
+                                    {Field::first_name, "Helen"},
+                                    {Field::family_name, "Whitcombe"},
+                                    {Field::spouse, "Arthur"},
+                                    {Field::street_no, "41"},
+                                    {Field::street, "Gore Street East"},
+                                    {Field::town, "Perth"},
+                                    {Field::province, "ON"},
+                                    {Field::postal_code, "K7H 1H9"},
+                                    {Field::home_area, "613"},
+                                    {Field::home_phone, "555-0142"},
+                                    {Field::work_phone, "555-0190"},
+                                    {Field::birthday, "March 3"},
+                                    {Field::anniversary, "June 21"},
+                                    {Field::note, "Bridge on Thursdays"}});
+    EXPECT_EQ(interchange::formatVcard(record),
+              "BEGIN:VCARD\r\n"
+              "VERSION:4.0\r\n"
+              "FN:Mrs. Helen Whitcombe\r\n"
+              "N:Whitcombe;Helen;;Mrs.;\r\n"
+              "RELATED;TYPE=spouse;VALUE=text:Arthur\r\n"
+              "ADR;TYPE=home:;;41 Gore Street East;Perth;ON;K7H 1H9;\r\n"
+              "TEL;TYPE=home:(613) 555-0142\r\n"
+              "TEL;TYPE=work:555-0190\r\n"
+              "BDAY:--0303\r\n"
+              "ANNIVERSARY:--0621\r\n"
+              "NOTE:Bridge on Thursdays\r\n"
+              "END:VCARD\r\n");
+    // An empty entry is still a card: FN is required.
+    EXPECT_EQ(lines(interchange::formatVcard({})), (std::vector<std::string>{"FN:", "N:;;;;"}));
+}
+
+TEST(VcardWriter, CarriesWhatTheStandardValueCannotTell) {
+    struct Case {
+        store::AddressRecord record;
+        const char* line;
+    };
+    const Case cases[] = {
+        {makeRecord({{Field::birthday, "Jun 1"}}), "BDAY;X-KARDELLO-TEXT=Jun 1:--0601"},
+        {makeRecord({{Field::birthday, "6/1/1970"}}), "BDAY;X-KARDELLO-TEXT=6/1/1970:19700601"},
+        {makeRecord({{Field::birthday, "Jun 1, 1970"}}),
+         "BDAY;X-KARDELLO-TEXT=\"Jun 1, 1970\":19700601"},
+        {makeRecord({{Field::birthday, "June 1 1970"}}), "BDAY:19700601"},
+        {makeRecord({{Field::anniversary, "around June"}}), "ANNIVERSARY;VALUE=text:around June"},
+        {makeRecord({{Field::street_no, "12"}, {Field::street, "Main"}}),
+         "ADR;TYPE=home:;;12 Main;;;;"},
+        {makeRecord({{Field::street, "17th Avenue"}}),
+         "ADR;TYPE=home:;;17th Avenue;;;;;;;;;17th Avenue;;;;;;"},
+        {makeRecord({{Field::street_no, "12 B"}, {Field::street, "Main"}}),
+         "ADR;TYPE=home:;;12 B Main;;;;;;;;12 B;Main;;;;;;"},
+        {makeRecord({{Field::home_phone, "(61) 555"}}),
+         "TEL;TYPE=home;X-KARDELLO-AREA=\"\":(61) 555"},
+        {makeRecord({{Field::home_area, "613"}}), "TEL;TYPE=home:(613)"},
+        {makeRecord({{Field::note, "a,b;c\\d"}}), "NOTE:a\\,b\\;c\\\\d"},
+        {makeRecord({{Field::family_name, "L\x82vesque"}}), "N:L\u00e9vesque;;;;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto written = lines(interchange::formatVcard(c.record));
+        EXPECT_NE(std::find(written.begin(), written.end(), c.line), written.end())
+            << ::testing::PrintToString(written);
+    }
+}
+
+TEST(VcardWriter, FoldsAt75OctetsAndNeverInsideACharacter) {
+    // Box characters are three octets in UTF-8: any cut at a fixed count would split one.
+    store::AddressRecord record;
+    for (int i = 0; i < store::kFieldCount; ++i)
+        record.setField(i, std::string(store::fieldWidth(i), '\xc4'));
+    const std::string card = interchange::formatVcard(record);
+    EXPECT_TRUE(interchange::isUtf8(card));
+    std::size_t folds = 0;
+    for (std::size_t start = 0, end; (end = card.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+        EXPECT_LE(end - start, 75u);
+        if (card[start] == ' ') {
+            ++folds;
+            EXPECT_NE(static_cast<unsigned char>(card[start + 1]) & 0xC0, 0x80u);
+        }
+    }
+    EXPECT_GT(folds, 3u);
+}
+
+// What the import makes of the card of `record`.
+store::AddressRecord roundTrip(const store::AddressRecord& record) {
+    const interchange::FittedName fitted =
+        interchange::fitName(interchange::readVcard(interchange::formatVcard(record)));
+    EXPECT_TRUE(fitted.cut.empty());
+    EXPECT_EQ(fitted.replacedCharacters, 0);
+    return fitted.record;
+}
+
+TEST(VcardRoundTrip, GivesBackEveryRecordByteForByte) {
+    for (const auto& record : testing_support::awkwardRecords())
+        EXPECT_EQ(recordText(roundTrip(record)), recordText(record))
+            << interchange::formatVcard(record);
+    for (const auto& record : testing_support::randomRecords(400))
+        ASSERT_EQ(recordText(roundTrip(record)), recordText(record))
+            << interchange::formatVcard(record);
+}
+
+TEST(VcardReader, TrustsWhatAnExportCarriedOnlyWhileTheValueAgrees) {
+    // As an address book that kept the parameters and components but changed the values.
+    const interchange::SourceName name =
+        interchange::readVcard("BEGIN:VCARD\r\nVERSION:4.0\r\nN:Lee;Ann;;;\r\n"
+                               "ADR;TYPE=home:;;99 Other Road;;;;;;;;12 B;Main;;;;;;\r\n"
+                               "TEL;TYPE=home;X-KARDELLO-AREA=1):(613) 555-0100\r\n"
+                               "BDAY;X-KARDELLO-TEXT=Jun 1:--0602\r\n"
+                               "ANNIVERSARY;X-KARDELLO-TEXT=Jun 1:--0601\r\nEND:VCARD\r\n");
+    EXPECT_EQ(name[Field::street_no], "99");
+    EXPECT_EQ(name[Field::street], "Other Road");
+    EXPECT_EQ(name[Field::home_area], "613");
+    EXPECT_EQ(name[Field::home_phone], "555-0100");
+    EXPECT_EQ(name[Field::birthday], "June 2");
+    EXPECT_EQ(name[Field::anniversary], "Jun 1");
+}
+
+TEST(VcardReader, NamesTheLineOfAMalformedFile) {
+    struct Case {
+        const char* file;
+        int line;
+    };
+    const Case cases[] = {
+        {"Hello, this is a letter\r\n", 1},
+        {"\r\nBEGIN:VCARD\r\nFN:Ann\r\n", 2}, // no END
+        {"BEGIN:VCARD\r\nFN:Ann\r\nno colon here\r\nEND:VCARD\r\n", 3},
+        {"END:VCARD\r\n", 1},
+        {"BEGIN:VCARD\nFN:Ann\nEND:VCARD\n\nsomething else\n", 5}, // LF line ends
+        {"BEGIN:VCARD\r\nN;CHARSET=NO-SUCH-SET:Lee\r\nEND:VCARD\r\n", 2},
+        {"BEGIN:VCARD\r\nFN:Ann\r\n bad continuation\r\nx y:z\r\nEND:VCARD\r\n", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            interchange::readVcardFile(c.file);
+            ADD_FAILURE() << "read without a complaint";
+        } catch (const interchange::MalformedInput& malformed) {
+            EXPECT_EQ(malformed.line, c.line) << malformed.what();
+        }
+    }
+}
+
+} // namespace

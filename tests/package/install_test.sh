@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build directory and installs it on a clean machine: a minimal
+# Debian of the same release made with debootstrap, which has none of the build's libraries.
+# There it runs every command, writes a new book and exports it. Needs root and Debian's archive.
+# Usage: tests/package/install_test.sh BUILD_DIR      (CI runs it after the tests)
+set -euo pipefail
+build=$(realpath "${1:?usage: $0 BUILD_DIR}")
+work=$(mktemp -d)
+root=$work/root
+cleanup() {
+    umount "$root/proc" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+if ! command -v debootstrap >/dev/null; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap >/dev/null
+fi
+
+(cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
+deb=$(ls "$work"/package/kardello_*.deb)
+echo "built $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
+
+# The same release and archive as this machine.
+. /etc/os-release
+mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
+[[ -n $mirror ]] || mirror=$(awk '$1 == "deb" { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
+debootstrap --variant=minbase "$VERSION_CODENAME" "$root" ${mirror:+"$mirror"} >"$work/debootstrap.log" 2>&1 ||
+    { tail -20 "$work/debootstrap.log"; exit 1; }
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mount -t proc proc "$root/proc" || true # dpkg prefers it; the commands do not need it
+cp "$deb" "$root/tmp/kardello.deb"
+in_root() { chroot "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 sh -euc "$1"; }
+in_root 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends /tmp/kardello.deb >/dev/null'
+
+in_root '
+for command in kardello kardello-init kardello-export kardello-import; do
+    "$command" --version
+    [ -s "/usr/share/man/man1/$command.1.gz" ] || { echo "no man page for $command"; exit 1; }
+done
+[ -s /usr/share/doc/kardello/manual.md ] || { echo "no manual"; exit 1; }
+cd "$(mktemp -d)"
+if kardello 2>err; then echo "kardello opened no book"; exit 1; fi
+grep -q "there is no book" err
+kardello-init
+kardello-export --with-owner | grep -q "^N:MY OWN ENTRY;use F2;;;"
+kardello-export --format=csv -o names.csv
+printf "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nTEL;TYPE=HOME:613-555-0100\r\nEND:VCARD\r\n" > ann.vcf
+kardello-import ann.vcf
+kardello-export | grep -q "^TEL;TYPE=home:(613) 555-0100"
+'
+echo "package: installed and ran on a clean $PRETTY_NAME"
