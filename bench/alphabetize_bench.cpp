@@ -5,6 +5,7 @@
 #include "shell/program.hpp"
 #include "shell/progress_screen.hpp"
 #include "store/alphabetize.hpp"
+#include "store/commit.hpp"
 #include "store/new_book.hpp"
 
 #include <benchmark/benchmark.h>
@@ -72,19 +73,65 @@ private:
     std::filesystem::path dir_;
 };
 
+// The order a redo must give, worked out apart from the filing: a stable sort of the sort keys,
+// each bucket starting at its first name.
+std::string expectedOrder(store::Book& book) {
+    const auto records = book.records.readAll();
+    std::vector<int> order;
+    for (int r = 3; r <= book.user.recordCount; ++r)
+        order.push_back(r);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return store::sortKey(records[a - 1]) < store::sortKey(records[b - 1]);
+    });
+    store::SortIndex index;
+    index.position[1] = 1;
+    index.position[2] = 2;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int p = 3 + static_cast<int>(i);
+        index.position[p] = static_cast<std::int16_t>(order[i]);
+        auto& start = index.letterStart[store::letterBucket(store::sortKey(records[order[i] - 1]))];
+        if (start == 0) start = static_cast<std::int16_t>(p);
+    }
+    return store::formatSortIndex(index, book.user.recordCount);
+}
+
+// What the progress screen shows at the end of a redo of the worst case: the last name filed,
+// and the name before it, the last it was compared with.
+bool showsTheLastNames(platform::Console& console, store::Book& book) {
+    const auto records = book.records.readAll();
+    const auto shown = [&](int row, int r) {
+        const auto family = records[r - 1].field(store::Field::family_name);
+        for (std::size_t i = 0; i < family.size(); ++i)
+            if (console.charAt(row, shell::ProgressScreen::kNameColumn + 1 + static_cast<int>(i)) !=
+                static_cast<unsigned char>(family[i]))
+                return false;
+        return true;
+    };
+    return shown(shell::ProgressScreen::kFilingRow, book.user.recordCount) &&
+           shown(shell::ProgressScreen::kComparingRow, book.user.recordCount - 1);
+}
+
 void redo(benchmark::State& state, platform::Platform& platform) {
-    const BenchBook book(static_cast<Entry>(state.range(0)));
+    const Entry entry = static_cast<Entry>(state.range(0));
+    const BenchBook book(entry);
     shell::Program program(platform, book.dir());
     program.load();
+    const std::string expected = expectedOrder(program);
     shell::ProgressScreen progress(program.screen);
     for (auto _ : state)
         store::redoAlphabeticalOrder(program, progress);
-    state.SetLabel(state.range(0) == 0 ? "500 names, shuffled"
-                                       : "500 names, one initial, ascending");
+    state.SetLabel(entry == Entry::shuffled ? "500 names, shuffled"
+                                            : "500 names, one initial, ascending");
+    // Fast, and still what a redo gives: the same file, the same screen.
+    if (store::readWholeFile(book.dir() / store::kSortIndexFile) != expected)
+        state.SkipWithError("the redo wrote another order");
+    if (entry == Entry::worstCase && !showsTheLastNames(platform.console, program))
+        state.SkipWithError("the progress screen does not show the last names filed");
 }
 
 void BM_RedoInMemory(benchmark::State& state) {
     platform::MemoryPlatform machine;
+    machine.console.recordPuts = false;
     redo(state, machine.platform);
 }
 

@@ -9,7 +9,6 @@ Run by hand, not in CI (it needs abook: apt-get install abook):
                            [--runs 5] [--idle 20]
 """
 import argparse
-import faulthandler
 import fcntl
 import os
 import pty
@@ -168,16 +167,12 @@ def measure(program, cwd, idle, figures):
 
 
 def start_and_quit(program, cwd, figures):
+    """From exec until the program has ended, its quit keys typed ahead."""
     s = Session(program.argv, cwd)
-    s.update()
-    for key in program.quit_keys:
-        os.write(s.fd, key)
-        if key is not program.quit_keys[-1]:
-            s.update()
-    # Until the program has ended: the quiet wait after the last key is not counted.
-    elapsed = s.wait()
-    figures.setdefault((program.name, "start and quit (ms)"), []).append(
-        (elapsed - 0 if len(program.quit_keys) == 1 else elapsed - QUIET * (len(program.quit_keys) - 1)) * 1000)
+    os.write(s.fd, b"".join(program.quit_keys))
+    while s.update(timeout=10)[0]:
+        pass
+    figures.setdefault((program.name, "start and quit (ms)"), []).append(s.wait() * 1000)
 
 
 def main():
@@ -188,12 +183,12 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", type=float, default=20, help="seconds of idle measured per run")
     args = parser.parse_args()
-    faulthandler.dump_traceback_later(50)
     if not shutil.which("abook"):
         sys.exit("abook is not installed: apt-get install abook")
     figures = {}
     with tempfile.TemporaryDirectory() as work:
-        for count in (60, 500):
+        # 498 names and the two entries at the front fill a book of 500.
+        for count in (60, 498):
             kdir = os.path.join(work, "k%d" % count)
             os.mkdir(kdir)
             kardello_book(kdir, count)

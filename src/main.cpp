@@ -4,15 +4,21 @@
 #include "store/book.hpp"
 #include "store/book_lock.hpp"
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <getopt.h>
-#include <iostream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Through stdio, not iostreams: the program then loads no stream or locale machinery it does not
+// use (a fifth of its memory).
+void say(std::FILE* to, const std::string& text) {
+    std::fputs(text.c_str(), to);
+}
 
 constexpr const char* kUsage = "Usage: kardello [DIRECTORY]\n";
 constexpr const char* kHelp =
@@ -26,8 +32,8 @@ constexpr const char* kHelp =
     "See kardello(1) and the manual.\n";
 
 int usageError(const std::string& message) {
-    if (!message.empty()) std::cerr << "kardello: " << message << "\n";
-    std::cerr << kUsage << "Try 'kardello --help'.\n";
+    if (!message.empty()) say(stderr, "kardello: " + message + "\n");
+    say(stderr, std::string(kUsage) + "Try 'kardello --help'.\n");
     return 2;
 }
 
@@ -40,10 +46,10 @@ int main(int argc, char** argv) {
     for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
         switch (c) {
         case 'h':
-            std::cout << kUsage << kHelp;
+            say(stdout, std::string(kUsage) + kHelp);
             return 0;
         case 'v':
-            std::cout << "kardello " KARDELLO_VERSION "\n";
+            say(stdout, "kardello " KARDELLO_VERSION "\n");
             return 0;
         default:
             return usageError("");
@@ -55,14 +61,14 @@ int main(int argc, char** argv) {
         const fs::path bookDir =
             fs::absolute(optind < argc ? fs::path(argv[optind]) : fs::current_path());
         if (!fs::is_directory(bookDir)) {
-            std::cerr << "kardello: " << bookDir.string() << " is no directory\n";
+            say(stderr, "kardello: " + bookDir.string() + " is no directory\n");
             return 1;
         }
         // Not a damaged book but none at all: the error screen would only puzzle.
         if (store::bookFiles(bookDir).present.empty()) {
-            std::cerr << "kardello: there is no book in " << bookDir.string()
-                      << "\nkardello: to make a new one there: cd " << bookDir.string()
-                      << " && kardello-init\n";
+            say(stderr, "kardello: there is no book in " + bookDir.string() +
+                            "\nkardello: to make a new one there: cd " + bookDir.string() +
+                            " && kardello-init\n");
             return 1;
         }
         // Before the screen or any file: a second program on the book would lose names.
@@ -74,15 +80,14 @@ int main(int argc, char** argv) {
             signal = shell::runKardello(terminal.platform(), bookDir, &lastFailure);
         }
         // The terminal is given back: the user can now read what went wrong.
-        if (!lastFailure.empty())
-            std::cerr << "kardello: the last failure: " << lastFailure << "\n";
+        if (!lastFailure.empty()) say(stderr, "kardello: the last failure: " + lastFailure + "\n");
         return signal == 0 ? 0 : 128 + signal;
     } catch (const shell::FatalFailure& failure) {
         // The terminal is already given back here.
-        std::cerr << "kardello: stopped: " << failure.what() << "\n";
+        say(stderr, std::string("kardello: stopped: ") + failure.what() + "\n");
         return 1;
     } catch (const std::exception& failure) {
-        std::cerr << "kardello: " << failure.what() << "\n";
+        say(stderr, std::string("kardello: ") + failure.what() + "\n");
         return 1;
     }
 }

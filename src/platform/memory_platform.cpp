@@ -8,7 +8,7 @@ namespace platform {
 
 void MemoryConsole::put(int row, int col, std::string_view cp437, Attr attr) {
     assert(row >= 1 && row <= kRows);
-    puts.push_back({row, col, std::string(cp437)});
+    if (recordPuts) puts.push_back({row, col, std::string(cp437)});
     placeText(col, cp437, [&](int at, unsigned char c) {
         cells_[row - 1][at - 1] = Cell{c, attr};
     });

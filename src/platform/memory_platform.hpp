@@ -40,6 +40,7 @@ public:
         std::string text;
     };
     std::vector<Put> puts;
+    bool recordPuts = true; // off for benchmarks, which measure the program, not this log
     int flushes = 0;
     int flushesIfDue = 0;
 

@@ -21,16 +21,16 @@ namespace platform {
 
 namespace {
 
-// Curses draws the box characters only in a UTF-8 locale.
+// Curses draws the box characters only in a UTF-8 locale. Only the character set is taken from
+// the user's: the book's files hold numbers and dates the C way, whatever the language, and
+// loading the other categories would only cost time at every start.
 void useUtf8Locale() {
-    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0 &&
-        (std::setlocale(LC_ALL, "C.UTF-8") == nullptr ||
+        (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr ||
          std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0))
         throw std::runtime_error("no UTF-8 locale to draw the screen with: set LANG to a UTF-8 "
                                  "locale such as C.UTF-8");
-    // The book's files hold numbers the C way, whatever the user's language.
-    std::setlocale(LC_NUMERIC, "C");
 }
 
 void setUpColours(ColourDepth depth) {

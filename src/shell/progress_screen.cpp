@@ -20,7 +20,8 @@ void ProgressScreen::begin() {
 
 void ProgressScreen::showName(int row, std::string_view familyName) {
     screen_.selectColours(ColourSlot::frame);
-    screen_.print(row, kNameColumn, " " + std::string(familyName) + " ");
+    line_.assign(" ").append(familyName).append(" "); // no allocation once per comparison
+    screen_.print(row, kNameColumn, line_);
     // Names change once per comparison: let the terminal decide when the screen is worth sending.
     screen_.console().flushIfDue();
 }

@@ -2,6 +2,7 @@
 
 #include "store/filing_progress.hpp"
 
+#include <string>
 #include <string_view>
 
 namespace shell {
@@ -29,6 +30,7 @@ private:
     void showName(int row, std::string_view familyName);
 
     ScreenKit& screen_;
+    std::string line_;
 };
 
 } // namespace shell

@@ -6,7 +6,6 @@
 #include "store/user_data.hpp"
 
 #include <chrono>
-#include <cmath>
 
 namespace shell {
 
@@ -24,7 +23,10 @@ constexpr unsigned char kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBot
 } // namespace
 
 int centreColumn(int length) {
-    return 40 - static_cast<int>(std::nearbyint(length / 2.0));
+    // Half of an odd length goes to the even neighbour: 5 / 2 is 2, 7 / 2 is 4.
+    int half = length / 2;
+    if (length % 2 != 0 && half % 2 != 0) half += length > 0 ? 1 : -1;
+    return 40 - half;
 }
 
 ScreenKit::ScreenKit(platform::Platform& platform, const store::UserData& user)

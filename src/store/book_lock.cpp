@@ -1,10 +1,13 @@
 #include "store/book_lock.hpp"
 
+#include "platform/run_failure.hpp"
+#include "store/commit.hpp"
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,13 +25,21 @@ long lockHolder(int fd) {
     char device[64];
     std::snprintf(device, sizeof device, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
                   static_cast<unsigned long>(st.st_ino));
-    std::ifstream locks("/proc/locks");
-    for (std::string line; std::getline(locks, line);) {
-        std::istringstream fields(line);
-        std::string number, kind, advisory, access, where;
+    std::string locks;
+    try {
+        locks = readWholeFile("/proc/locks");
+    } catch (const platform::RunFailure&) {
+        return 0; // not told
+    }
+    // "1: FLOCK  ADVISORY  WRITE 4242 fe:00:10953293 0 EOF"
+    for (std::size_t start = 0, end; start < locks.size(); start = end + 1) {
+        end = std::min(locks.find('\n', start), locks.size());
+        const std::string line = locks.substr(start, end - start);
+        char kind[16], where[64];
         long pid = 0;
-        if (fields >> number >> kind >> advisory >> access >> pid >> where && kind == "FLOCK" &&
-            where == device && pid != ::getpid())
+        if (std::sscanf(line.c_str(), "%*s %15s %*s %*s %ld %63s", kind, &pid, where) == 3 &&
+            std::string_view(kind) == "FLOCK" && where == std::string_view(device) &&
+            pid != ::getpid())
             return pid;
     }
     return 0;

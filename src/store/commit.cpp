@@ -6,12 +6,11 @@
 #include "store/sort_index.hpp"
 #include "store/user_data.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -182,30 +181,49 @@ bool isTemporaryOf(const std::string& entry, const std::string& name) {
     return entry == "." + name + ".new" || entry == "." + name + ".kept";
 }
 
+// One look at each directory: the book's own, and those its files are linked into.
 void removeStrayTemporaries(const fs::path& dir) {
     std::vector<fs::path> files;
     for (std::string_view name : {kUserDataFile, kSortIndexFile, kRecordFile})
         files.push_back(resolved(dir / name));
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(dir, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.ends_with(".ltr.new")) removeFile(entry.path());
-    }
+    std::vector<fs::path> dirs = {dir};
     for (const auto& file : files)
-        for (const auto& entry : fs::directory_iterator(file.parent_path(), error))
-            if (isTemporaryOf(entry.path().filename().string(), file.filename().string()))
-                removeFile(entry.path());
+        if (std::find(dirs.begin(), dirs.end(), file.parent_path()) == dirs.end())
+            dirs.push_back(file.parent_path());
+    std::error_code error;
+    for (const auto& where : dirs)
+        for (const auto& entry : fs::directory_iterator(where, error)) {
+            const std::string name = entry.path().filename().string();
+            const bool stray = (where == dir && name.ends_with(".ltr.new")) ||
+                               std::any_of(files.begin(), files.end(), [&](const fs::path& file) {
+                                   return file.parent_path() == where &&
+                                          isTemporaryOf(name, file.filename().string());
+                               });
+            if (stray) removeFile(entry.path());
+        }
 }
 
 } // namespace
 
 std::string readWholeFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) fileFailure("cannot open", file);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) fileFailure("cannot read", file);
-    return std::move(bytes).str();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fileFailure("cannot open", file);
+    std::string bytes;
+    char chunk[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int reason = errno;
+            ::close(fd);
+            errno = reason;
+            fileFailure("cannot read", file);
+        }
+        if (got == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 void commitFiles(const fs::path& dir, std::initializer_list<FileChange> changes) {

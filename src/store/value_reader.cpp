@@ -67,7 +67,13 @@ std::optional<std::int16_t> ValueReader::readNumber() {
     errno = 0;
     const double value = std::strtod(text.c_str(), &stop);
     if (*stop != '\0' || errno != 0 || !std::isfinite(value)) return std::nullopt;
-    const double rounded = std::nearbyint(value);
+    // To the nearest integer, a half to the even one, as the old program's reader rounded.
+    // Adding and taking away 2^52 rounds so in the default rounding mode; larger values are
+    // integers already (and out of range).
+    constexpr double kTwo52 = 4503599627370496.0;
+    const double rounded = std::fabs(value) >= kTwo52 ? value
+                           : value >= 0               ? (value + kTwo52) - kTwo52
+                                                      : (value - kTwo52) + kTwo52;
     if (rounded < INT16_MIN || rounded > INT16_MAX) return std::nullopt;
     return static_cast<std::int16_t>(rounded);
 }
