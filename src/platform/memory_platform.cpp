@@ -48,7 +48,8 @@ void MemoryKeyboard::endPause() {
     if (meanwhile) meanwhile();
 }
 
-bool MemoryKeyboard::awaitKey(std::chrono::milliseconds) {
+bool MemoryKeyboard::awaitKey(std::chrono::milliseconds timeout) {
+    lastWait = timeout;
     if (!queue_.empty() && !queue_.front().key) endPause();
     // A closed window is for the program to see; keys that ran out end the test.
     if (queue_.empty() && closeSignal_ == 0) throw ScriptEnded();

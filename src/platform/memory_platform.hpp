@@ -66,6 +66,7 @@ public:
     // When the program waits for a key after those before, the window is closed with `signal`.
     void closeWindow(int signal) { queue_.push_back({std::nullopt, {}, signal}); }
     std::size_t pending() const { return queue_.size(); }
+    std::chrono::milliseconds lastWait{}; // the timeout of the last awaitKey
 
 private:
     struct Entry {

@@ -114,4 +114,19 @@ TEST(WaitForKey, DrawsTheClockWhileNoKeyIsWaiting) {
     EXPECT_EQ(book.machine.console.rowText(1, 73, 79), "  1:05 ");
 }
 
+// The clock shows minutes: the wait sleeps until the next one has begun, not a moment longer.
+TEST(WaitForKey, SleepsUntilTheClocksMinuteChanges) {
+    const std::pair<const char*, long> cases[] = {
+        {"13:05:00", 60'020}, {"13:05:42", 18'020}, {"13:05:59", 1'020}, {"23:59:30", 30'020}};
+    for (const auto& [time, wait] : cases) {
+        SCOPED_TRACE(time);
+        Book book;
+        book.machine.clock.time = time;
+        book.machine.keyboard.pause();
+        book.machine.keyboard.type("x");
+        book.program.screen.waitForKey();
+        EXPECT_EQ(book.machine.keyboard.lastWait.count(), wait);
+    }
+}
+
 } // namespace
