@@ -1,0 +1,3 @@
+target_sources(kardello_tests PRIVATE
+  letter/letter_editing_test.cpp
+)
