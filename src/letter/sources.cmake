@@ -1,3 +1,4 @@
 target_sources(kardello_core PRIVATE
   src/letter/letter_editing.cpp
+  src/letter/letter_file.cpp
 )
