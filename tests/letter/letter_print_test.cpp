@@ -1,5 +1,7 @@
 #include "letter/letter_print.hpp"
 
+#include "platform/run_failure.hpp"
+#include "support/letter_fixture.hpp"
 #include "support/print_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +13,14 @@ namespace {
 using letter::LetterText;
 using print::PrinterOutput;
 using testing_support::Fields;
+using testing_support::keyCtrlEnd;
+using testing_support::keyF;
+using testing_support::keyF10;
+using testing_support::Keys;
+using testing_support::LetterBook;
 using testing_support::workingOf;
+
+const std::string kPrintouts = KARDELLO_LETTER_PRINTOUTS_DIR;
 
 std::string blanks(int n) {
     return std::string(static_cast<std::size_t>(n), ' ');
@@ -157,6 +166,40 @@ TEST(LetterPrint, MergesAndDoubleSpacesTheLines) {
     }
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 50, lines.end()),
               (std::vector<std::string>{"", blanks(8) + "Yours truly, Bea's friend", "\f"}));
+}
+
+// The run: the printer prompt, the selection, one letter for every name that passes, as one job.
+TEST(LetterPrintRun, PrintsALetterForEachSelectedName) {
+    LetterBook book;
+    book.program.letter.line(3) = "A word for **.";
+    ASSERT_FALSE(book.run(keyCtrlEnd + "Dear *&," + keyF(1) + "x" + "*\r"));
+    ASSERT_EQ(book.machine.printer.jobs.size(), 1u);
+    EXPECT_EQ(book.machine.printer.jobs[0],
+              testing_support::readFile(kPrintouts + std::string("/three_letters.txt")));
+    // The full redraw names the record read last: the letterhead.
+    EXPECT_EQ(book.machine.console.rowText(2, 3, 21), " To:  Pat Owner    ");
+}
+
+TEST(LetterPrintRun, PrintsNothingWithoutAName) {
+    const std::pair<const char*, Keys> cases[] = {
+        {"F10 at the printer prompt leaves the letter writer", keyF(1) + keyF10},
+        {"a selection that no name passes", keyF(1) + "x" + "nobody\r" + keyF10},
+    };
+    for (const auto& [what, keys] : cases) {
+        SCOPED_TRACE(what);
+        LetterBook book;
+        EXPECT_TRUE(book.run(keys));
+        EXPECT_TRUE(book.machine.printer.jobs.empty());
+        EXPECT_EQ(book.machine.printer.printed, "");
+    }
+}
+
+TEST(LetterPrintRun, AFailingPrinterEndsTheRunAfterTheLettersPrinted) {
+    LetterBook book;
+    book.machine.printer.failFrom = 1000;
+    EXPECT_THROW(book.run(keyF(1) + "x" + "*\r"), platform::RunFailure);
+    EXPECT_EQ(book.machine.printer.jobs.size(), 1u);
+    EXPECT_EQ(book.machine.printer.printed.size(), 1000u);
 }
 
 } // namespace
