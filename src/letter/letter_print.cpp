@@ -17,7 +17,6 @@ using store::WorkingRecord;
 
 namespace {
 
-constexpr std::string_view kMargin = "        ";
 // The addressee block ends with its address: no empty lines follow it at the letter margin.
 constexpr print::AddressLabel kAddressBlock{print::kLetterMargin, 5};
 
@@ -97,16 +96,17 @@ std::string letterheadAddress(const WorkingRecord& owner) {
 
 void printLetter(PrinterOutput& out, const LetterText& letter, const WorkingRecord& owner,
                  const WorkingRecord& addressee, std::string_view today) {
+    const std::string margin(print::kLetterMargin, ' ');
     printLetterhead(out, owner);
     kAddressBlock.print(out, addressee);
     out.lineEnd();
-    out.text(kMargin);
+    out.text(margin);
     print::printDate(out, today);
     out.text("\r");
     out.lineEnd();
     for (int n = 1; n <= kLetterLines; ++n) {
         out.lineEnd();
-        out.text(kMargin);
+        out.text(margin);
         out.text(mergeLine(letter.line(n), addressee));
         out.lineEnd();
     }
