@@ -1,13 +1,15 @@
-// libFuzzer target: the readers of the user data file and the sort index file must turn any bytes
-// into values or a RunFailure, and the readers of imported vCard and CSV files into names or a
-// MalformedInput, never a crash or undefined behaviour.
+// libFuzzer target: the readers of the user data file, the sort index file and letter files must
+// turn any bytes into values or a RunFailure, and the readers of imported vCard and CSV files into
+// names or a MalformedInput, never a crash or undefined behaviour.
 #include "interchange/csv.hpp"
 #include "interchange/malformed_input.hpp"
 #include "interchange/vcard.hpp"
+#include "letter/letter_file.hpp"
 #include "platform/run_failure.hpp"
 #include "store/sort_index.hpp"
 #include "store/user_data.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -36,6 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 (void)interchange::fitName(name);
         } catch (const interchange::MalformedInput&) {
         }
+    }
+    try {
+        // A letter read from a file is written back as it was read, double quotes as apostrophes.
+        letter::LetterText text;
+        const auto lines = letter::parseLetterFile(bytes);
+        std::copy(lines.begin(), lines.end(), text.lines.begin());
+        auto expected = lines;
+        for (auto& line : expected)
+            std::replace(line.begin(), line.end(), '"', '\'');
+        if (letter::parseLetterFile(letter::formatLetterFile(text)) != expected) __builtin_trap();
+    } catch (const platform::RunFailure&) {
     }
     return 0;
 }

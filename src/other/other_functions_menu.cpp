@@ -1,5 +1,6 @@
 #include "other/other_functions_menu.hpp"
 
+#include "letter/letter_editor.hpp"
 #include "other/colour_settings.hpp"
 #include "other/reference_displays.hpp"
 #include "print/print_runs.hpp"
@@ -122,7 +123,8 @@ void runOtherFunctionsMenu(Program& program) {
             redoOrder(program);
             break;
         case 'W':
-            break; // the letter writer comes later
+            letter::runLetterEditor(program);
+            break;
         default:
             continue; // not a menu letter, or no letter at all: wait for the next key
         }

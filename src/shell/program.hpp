@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browse/navigation.hpp"
+#include "letter/letter_text.hpp"
 #include "platform/platform.hpp"
 #include "print/print_selection.hpp"
 #include "shell/screen_kit.hpp"
@@ -22,6 +23,7 @@ struct Program : store::Book {
     browse::BrowseState browse;
     TypingMode typingMode = kInitialTypingMode;
     print::PrintSelection selection;
+    letter::LetterText letter;
     int printerColumn = 0; // the column count of the printer line, kept between printouts
     ScreenKit screen;
 

@@ -1,5 +1,6 @@
 #include "store/value_reader.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -51,6 +52,41 @@ std::optional<std::string> ValueReader::readText() {
     std::string text(data_.substr(pos_, end - pos_));
     pos_ = end;
     endValue();
+    return text;
+}
+
+// A comma, or one line end: a CR or an LF, after an LF at most one CR, then any LFs.
+void ValueReader::endBoundedValue() {
+    if (pos_ >= data_.size()) return;
+    const char first = data_[pos_];
+    if (first == ',') {
+        ++pos_;
+        return;
+    }
+    if (first != '\r' && first != '\n') return;
+    ++pos_;
+    if (first == '\n' && pos_ < data_.size() && data_[pos_] == '\r') ++pos_;
+    while (pos_ < data_.size() && data_[pos_] == '\n')
+        ++pos_;
+}
+
+std::optional<std::string> ValueReader::readBoundedText() {
+    skipBlanks();
+    if (pos_ >= data_.size()) return std::nullopt;
+    const bool quoted = data_[pos_] == '"';
+    if (quoted) ++pos_;
+    const std::string_view ends = quoted ? std::string_view("\"") : std::string_view(",\r\n");
+    const auto end = std::min(data_.find_first_of(ends, pos_), data_.size());
+    const std::size_t length = std::min(end - pos_, kMaxTextLength);
+    std::string text(data_.substr(pos_, length));
+    pos_ += length;
+    if (pos_ < end) return text; // too long: the rest is the next value
+    if (quoted && pos_ < data_.size()) {
+        ++pos_; // the closing quote
+        while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t'))
+            ++pos_;
+    }
+    endBoundedValue();
     return text;
 }
 

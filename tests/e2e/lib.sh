@@ -120,6 +120,17 @@ e2e_start() {
         e2e_fail "tmux could not start a session"
 }
 
+# The kardello process of the session: under the pane's shell and faketime, which waits for it.
+e2e_kardello_pid() {
+    local pid child deadline=$((SECONDS + E2E_TIMEOUT))
+    pid=$(e2e_tmux display-message -p -t k '#{pane_pid}')
+    until [[ $(ps -o comm= -p "$pid") == kardello ]]; do
+        ((SECONDS < deadline)) || e2e_fail "no kardello process under the pane"
+        child=$(pgrep -P "$pid" | head -n 1) && pid=$child || sleep 0.05
+    done
+    echo "$pid"
+}
+
 # tmux key names: F1..F10, Enter, Escape, BSpace, PPage, NPage, IC, DC, Home, End, C-End, Up, ...
 e2e_keys() { e2e_tmux send-keys -t k "$@"; }
 # Literal text.

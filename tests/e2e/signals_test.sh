@@ -4,17 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-# The kardello process of the session: under the pane's shell and faketime, which waits for it.
-kardello_pid() {
-    local pid child deadline=$((SECONDS + E2E_TIMEOUT))
-    pid=$(e2e_tmux display-message -p -t k '#{pane_pid}')
-    until [[ $(ps -o comm= -p "$pid") == kardello ]]; do
-        ((SECONDS < deadline)) || e2e_fail "no kardello process under the pane"
-        child=$(pgrep -P "$pid" | head -n 1) && pid=$child || sleep 0.05
-    done
-    echo "$pid"
-}
-
 open_add_form() {
     e2e_wait_for "Push a key to open book"
     e2e_keys a
@@ -32,7 +21,7 @@ e2e_keys Enter; e2e_type Carol; e2e_keys Enter; e2e_type Clark
 for _ in $(seq 16); do e2e_keys Enter; done
 e2e_wait_for_text_at 6 1 "►                 "
 e2e_type Mr
-kill -TERM "$(kardello_pid)"
+kill -TERM "$(e2e_kardello_pid)"
 e2e_expect_exit 143
 grep -q '^"01-05-2026",3,3,' "$book/Udat.kdl" || e2e_fail "the added name is not counted: $(cat "$book/Udat.kdl")"
 [[ $(stat -c %s "$book/kdl.kdl") == $((3 * 243)) ]] || e2e_fail "kdl.kdl does not hold three records"
@@ -51,7 +40,7 @@ e2e_keys F2
 e2e_wait_for " F10 is END EDIT "
 e2e_type Dr; e2e_keys Enter; e2e_type Zed
 e2e_wait_for_text_at 6 18 "Zed"
-kill -INT "$(kardello_pid)"
+kill -INT "$(e2e_kardello_pid)"
 e2e_expect_exit 130
 [[ $(head -c $((3 * 243)) "$book/kdl.kdl" | tail -c 243 | head -c 20) == "Dr          Carol   " ]] ||
     e2e_fail "the title typed before Ctrl+C was not written"
@@ -63,7 +52,7 @@ e2e_keys F10
 e2e_wait_for "Enter memo"
 e2e_type "Call Carol"
 e2e_wait_for "Call Carol"
-kill -HUP "$(kardello_pid)"
+kill -HUP "$(e2e_kardello_pid)"
 e2e_expect_exit 129
 grep -q '"Call Carol"' "$book/Udat.kdl" || e2e_fail "the memo was not saved: $(cat "$book/Udat.kdl")"
 
@@ -71,7 +60,7 @@ grep -q '"Call Carol"' "$book/Udat.kdl" || e2e_fail "the memo was not saved: $(c
 # process, and touch nothing.
 e2e_start "$book"
 e2e_wait_for "Push a key to open book"
-first=$(kardello_pid)
+first=$(e2e_kardello_pid)
 before=$(cat "$book"/*.kdl | md5sum)
 for program in "$KARDELLO" "$KARDELLO_INIT"; do
     status=0

@@ -3,13 +3,17 @@
 //   edit     opens the book and completes the form of the first name with a new title
 //   goodbye  leaves at the cover with a new memo
 //   redo     redoes the alphabetical order
-//   check    opens the book as the program does and checks it (exit 1 and a reason if damaged)
+//   letter   writes a letter and saves it over mine.ltr, which holds an older letter
+//   check    opens the book as the program does and checks it and mine.ltr (exit 1 and a
+//            reason if damaged)
 // Keys run out after the scenario; whatever the fault left is then on the disk.
+#include "letter/letter_file.hpp"
 #include "platform/memory_platform.hpp"
 #include "platform/run_failure.hpp"
 #include "shell/start_up.hpp"
 #include "store/alphabetize.hpp"
 #include "store/book.hpp"
+#include "store/commit.hpp"
 #include "store/filing_progress.hpp"
 #include "support/editor_fixture.hpp"
 #include "support/keys.hpp"
@@ -67,7 +71,21 @@ int check(const std::filesystem::path& dir) {
     }
     if (machine.console.rowText(5, 10, 32) == " An ERROR has occured. ")
         return damaged("the program shows the error screen");
-    std::cout << count - 2 << " names\n";
+    // The letter file holds the older letter or the new one, whole.
+    std::string letterFile;
+    if (std::filesystem::exists(dir / "mine.ltr")) {
+        std::array<std::string, letter::kLetterLines> lines;
+        try {
+            lines = letter::parseLetterFile(store::readWholeFile(dir / "mine.ltr"));
+        } catch (const platform::RunFailure& failure) {
+            return damaged(std::string("mine.ltr: ") + failure.what());
+        }
+        if (!(lines[0] == "Old letter" && lines[1].empty()) &&
+            !(lines[0] == "Dear ;" && lines[1] == "New letter" && lines[19] == "Yours truly;"))
+            return damaged("mine.ltr holds neither letter: " + lines[0] + " / " + lines[1]);
+        letterFile = lines[1].empty() ? ", the older letter" : ", the new letter";
+    }
+    std::cout << count - 2 << " names" << letterFile << "\n";
     return 0;
 }
 
@@ -75,7 +93,7 @@ int check(const std::filesystem::path& dir) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: kardello_fault_driver DIR add|edit|goodbye|redo|check\n";
+        std::cerr << "usage: kardello_fault_driver DIR add|edit|goodbye|redo|letter|check\n";
         return 2;
     }
     const std::filesystem::path dir = argv[1];
@@ -85,6 +103,8 @@ int main(int argc, char** argv) {
                                 formOf({"Mr", "Al", "Quinn"}) + keyF10);
     if (scenario == "edit") return runKeys(dir, "a" + keyF(2) + formOf({"Dr"}) + keyF10);
     if (scenario == "goodbye") return runKeys(dir, keyF10 + "Gone fishing\r");
+    if (scenario == "letter")
+        return runKeys(dir, "a" + keyF(3) + "w" + keyDown + "New letter" + keyF(4) + "mine\r");
     if (scenario == "redo") {
         store::Book book(dir);
         store::SilentFiling quietly;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes every file operation of an add, an edit, a goodbye save and a redo fail, and separately
-# kills the program at each one, on a copy of the demo book; after each trial the book must open
-# with every name reachable exactly once and the counts in agreement.
+# Makes every file operation of an add, an edit, a goodbye save, a redo and a letter saved over an
+# older one fail, and separately kills the program at each one, on a copy of the demo book; after
+# each trial the book must open with every name reachable exactly once and the counts in
+# agreement, and the letter file must hold the older letter or the new one.
 # With a number of trials, a soak instead: that many kills, each of a random scenario at a random
 # file operation.
 # Usage: fault_test.sh DRIVER SHIM DEMO_DIR [SOAK_TRIALS]
@@ -10,7 +11,10 @@ driver=$1 shim=$2 demo=$3 soak=${4:-0}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fresh() { rm -rf "$work/book" && mkdir "$work/book" && cp "$demo"/*.kdl "$work/book"/; }
+fresh() {
+  rm -rf "$work/book" && mkdir "$work/book" && cp "$demo"/*.kdl "$work/book"/
+  { printf '"Old letter"\r\n'; for ((i = 2; i <= 20; i++)); do printf '""\r\n'; done; } >"$work/book/mine.ltr"
+}
 
 # Runs the scenario with the fault at file operation $3 in mode $2, then checks the book.
 trial() {
@@ -27,7 +31,7 @@ trial() {
 }
 
 declare -A total
-for scenario in add edit goodbye redo; do
+for scenario in add edit goodbye redo letter; do
   fresh
   KARDELLO_FAULT_COUNT=$work/count LD_PRELOAD=$shim "$driver" "$work/book" "$scenario"
   total[$scenario]=$(cat "$work/count")
@@ -45,7 +49,7 @@ if ((soak > 0)); then
   [ "$damaged" -eq 0 ]
   exit
 fi
-for scenario in add edit goodbye redo; do
+for scenario in add edit goodbye redo letter; do
   outcomes=()
   for mode in fail kill; do
     for ((at = 1; at <= total[$scenario]; at++)); do

@@ -52,7 +52,8 @@ struct MenuBook : Book {
     }
 
     // What was drawn, in order: * the menu, M A G the displays, C a pass of the colour settings,
-    // R the progress screen of a redo, P the printer-ready box, O the order form's prompt.
+    // R the progress screen of a redo, P the printer-ready box, O the order form's prompt, W the
+    // letter writer.
     std::string trace() const {
         std::string shown;
         for (const auto& put : machine.console.puts) {
@@ -64,6 +65,7 @@ struct MenuBook : Book {
             if (put.text == shell::ProgressScreen::kMessage) shown += 'R';
             if (put.text == " Ensure your printer is on and ONLINE ") shown += 'P';
             if (put.text.starts_with(" Turn printer on")) shown += 'O';
+            if (put.text.starts_with(" F1/PRINT F3/RETRIEVE")) shown += 'W';
         }
         return shown;
     }
@@ -136,7 +138,9 @@ TEST(OtherFunctionsMenu, KeyHandling) {
         {{"C", "Q" + Keys("m"), keyF10}, true, "*C*", 3},
         {{"r", keyF10}, true, "*R*", 3},
         {{"r" + Keys("m"), keyF10}, true, "*R*", 3},
-        {{"w", "W", keyF10}, true, "***", 3},
+        {{"w", "x" + keyF10, keyF10}, true, "*W*", 3},
+        {{"W", keyF10, "m", "A", keyF10}, true, "*W*M*", 3},
+        {{"W" + keyF10 + Keys("m"), keyF10}, true, "*W*", 3}, // typed ahead, after the letter
         // The order form takes the key that answers its prompt: it chooses nothing after it.
         {{"i", "m", "x", keyF10}, true, "*O*", 3},
         // F10 at a printer prompt goes back to the menu; the key after it is the menu's.

@@ -81,6 +81,29 @@ TEST(ClosedWindow, OtherScreensEndWithoutChangingTheBook) {
     }
 }
 
+// A letter lives only in memory: closing the window keeps it in unsaved.ltr, whatever the letter
+// writer shows, and a letter with nothing written in it leaves no file.
+TEST(ClosedWindow, TheLetterWriterKeepsTheLetter) {
+    const std::pair<const char*, Keys> cases[] = {
+        {"editing", "Hello"},
+        {"at the save prompt", "Hello" + keyF(4) + "half"},
+        {"at the retrieve prompt", "Hello" + keyF(3)},
+        {"at the printer prompt", "Hello" + keyF(1)},
+        {"at the print selection", "Hello" + keyF(1) + "x" + "*"},
+    };
+    for (const auto& [what, keys] : cases) {
+        SCOPED_TRACE(what);
+        ClosedBook book;
+        EXPECT_EQ(book.run("a" + keyF(3) + "w" + keyDown + keys, SIGHUP), SIGHUP);
+        const std::string kept = book.file("unsaved.ltr");
+        EXPECT_TRUE(kept.starts_with("\"Dear ;\"\r\n\"Hello\"\r\n")) << kept;
+        EXPECT_FALSE(std::filesystem::exists(book.dir.path() / "half.ltr"));
+    }
+    ClosedBook untouched;
+    EXPECT_EQ(untouched.run("a" + keyF(3) + "w" + keyDown, SIGTERM), SIGTERM);
+    EXPECT_FALSE(std::filesystem::exists(untouched.dir.path() / "unsaved.ltr"));
+}
+
 TEST(ClosedWindow, TheErrorScreenEnds) {
     ClosedBook book;
     std::filesystem::remove(book.dir.path() / store::kSortIndexFile);

@@ -8,6 +8,7 @@ target_sources(kardello_tests PRIVATE
   store/sort_index_test.cpp
   store/new_book_test.cpp
   store/user_data_test.cpp
+  store/value_reader_test.cpp
 )
 
 set_source_files_properties(store/demo_book_test.cpp PROPERTIES

@@ -34,6 +34,7 @@ inline const Keys keyHome = platform::Key::extended(platform::scan::Home);
 inline const Keys keyEnd = platform::Key::extended(platform::scan::End);
 inline const Keys keyIns = platform::Key::extended(platform::scan::Ins);
 inline const Keys keyDel = platform::Key::extended(platform::scan::Del);
+inline const Keys keyCtrlEnd = platform::Key::extended(platform::scan::CtrlEnd);
 inline const Keys keyEnter = platform::Key::character(platform::keys::Enter);
 inline const Keys keyEsc = platform::Key::character(platform::keys::Escape);
 inline Keys keyF(int n) {

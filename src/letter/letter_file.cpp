@@ -1,0 +1,106 @@
+#include "letter/letter_file.hpp"
+
+#include "platform/run_failure.hpp"
+#include "store/commit.hpp"
+#include "store/value_reader.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+namespace letter {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kExtension = ".ltr";
+constexpr int kUnsavedFiles = 9;
+
+// The format has no escape for a double quote: one inside a line would end it early and move
+// every later line down, so it is written as an apostrophe. A line is read back as at most 255
+// characters, so no more are written.
+std::string quotedLine(std::string_view text) {
+    std::string line(text.substr(0, store::ValueReader::kMaxTextLength));
+    std::replace(line.begin(), line.end(), '"', '\'');
+    return "\"" + line + "\"\r\n";
+}
+
+bool holds(const fs::path& file, std::string_view bytes) {
+    try {
+        return store::readWholeFile(file) == bytes;
+    } catch (const platform::RunFailure&) {
+        return false;
+    }
+}
+
+// A free unsaved letter file, or the one that holds this letter already; when all hold other
+// letters, the oldest of them.
+std::string unsavedName(const fs::path& dir, std::string_view bytes) {
+    std::string oldest;
+    auto oldestTime = fs::file_time_type::max();
+    for (int i = 1; i <= kUnsavedFiles; ++i) {
+        std::string name = std::string(kUnsavedName) + (i == 1 ? "" : std::to_string(i));
+        const fs::path file = letterFilePath(dir, name);
+        std::error_code missing;
+        const auto written = fs::last_write_time(file, missing);
+        if (missing || holds(file, bytes)) return name;
+        if (written < oldestTime) {
+            oldest = std::move(name);
+            oldestTime = written;
+        }
+    }
+    return oldest;
+}
+
+} // namespace
+
+std::string formatLetterFile(const LetterText& letter) {
+    std::string bytes;
+    for (int n = 1; n <= kLetterLines; ++n)
+        bytes += quotedLine(letter.line(n));
+    return bytes;
+}
+
+std::array<std::string, kLetterLines> parseLetterFile(std::string_view bytes) {
+    store::ValueReader in(bytes);
+    std::array<std::string, kLetterLines> lines;
+    for (std::string& line : lines) {
+        auto value = in.readBoundedText();
+        if (!value) throw platform::RunFailure("the letter file ends before its 20th line");
+        line = std::move(*value);
+    }
+    return lines;
+}
+
+fs::path letterFilePath(const fs::path& dir, std::string_view name) {
+    if (name.find('/') != std::string_view::npos)
+        throw platform::RunFailure("a letter file name cannot name a directory: " +
+                                   std::string(name));
+    return dir / (std::string(name) + std::string(kExtension));
+}
+
+void saveLetterFile(const fs::path& dir, std::string_view name, LetterText& letter) {
+    const std::string bytes = formatLetterFile(letter);
+    store::replaceFile(letterFilePath(dir, name), bytes);
+    letter.filed = bytes;
+}
+
+void retrieveLetterFile(const fs::path& dir, std::string_view name, LetterText& letter) {
+    const auto lines = parseLetterFile(store::readWholeFile(letterFilePath(dir, name)));
+    std::copy(lines.begin(), lines.end(), letter.lines.begin());
+    letter.filed = formatLetterFile(letter);
+}
+
+std::string keepUnsavedLetter(const fs::path& dir, const LetterText& letter) noexcept {
+    try {
+        const std::string bytes = formatLetterFile(letter);
+        if (bytes == letter.filed) return {};
+        const std::string name = unsavedName(dir, bytes);
+        store::replaceFile(letterFilePath(dir, name), bytes);
+        return name;
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace letter

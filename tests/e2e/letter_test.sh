@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The letter writer on the demo book: write a letter with merge codes, save it, leave, retrieve it,
+# print it for the names of one town, and compare the printer bytes; then close the window while
+# a letter is being written and find it in unsaved.ltr.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+[[ -n $SOURCE_DIR ]] || e2e_fail "usage: $0 KARDELLO KARDELLO_INIT SOURCE_DIR"
+unset KARDELLO_PRINTER
+book=$(e2e_dir)
+cp "$SOURCE_DIR"/examples/demo/*.kdl "$book"
+printout="$book/printout.txt"
+status=" F1/PRINT F3/RETRIEVE F4/SAVE  LINE: F5/insert F6/remove F10/QUITInsert   "
+
+# The letter writer greets the name last shown in the book.
+open_letter() {
+    e2e_wait_for "Push a key to open book"
+    e2e_type c
+    e2e_wait_for "Clarke          Desmond   <555-0126>"
+    e2e_keys Right Enter
+    e2e_wait_for "Mr. Desmond Clarke (Patricia)"
+    e2e_keys F3
+    e2e_wait_for "This is your MENU"
+    e2e_type w
+    e2e_wait_for "F1/PRINT"
+}
+
+e2e_start "$book"
+open_letter
+e2e_expect_text_at 2 1 "   To: Mr. Desmond Clarke "
+e2e_expect_text_at 3 5 "Dear Desmond;"
+e2e_expect_text_at 22 5 "Yours truly;"
+e2e_expect_text_at 24 1 "    $status"
+# The cursor line in the regular colours, the cursor in the highlight ones, the others in the
+# instruction colours.
+e2e_expect_colours_at 3 5 "97 40"
+e2e_expect_colours_at 3 6 "30 47"
+e2e_expect_colours_at 4 5 "37 44"
+e2e_expect_colours_at 24 5 "37 44"
+e2e_expect_colours_at 24 70 "97 40"
+
+# Merge codes on lines 1 and 2; a long line wraps onto line 3.
+e2e_keys C-End
+e2e_type "Dear *&"
+e2e_keys '\;' # tmux would take a ";" at the end of a word for the end of its command
+e2e_keys Down
+e2e_type "Coffee soon, **? The harbour in Halifax is lovely at this time of the year"
+e2e_wait_for_text_at 5 5 "year "
+e2e_expect_text_at 4 5 "Coffee soon, **? The harbour in Halifax is lovely at this time of the  "
+e2e_expect_colours_at 5 9 "97 40"
+
+e2e_keys F4
+e2e_wait_for "Enter a filename to save, maximum 8 characters, .LTR is added."
+e2e_type halifax
+e2e_keys Enter
+# Once written, the lines are drawn again over the prompt.
+e2e_wait_for_text_at 10 5 "$(printf '%70s' '')"
+empty_lines=""
+for _ in {5..20}; do empty_lines+=$'""\r\n'; done
+e2e_expect_bytes "$book/halifax.ltr" '%s' $'"Dear *&;"\r\n"Coffee soon, **? The harbour in Halifax is lovely at this time of the"\r\n"year"\r\n'"$empty_lines"$'"Yours truly;"\r\n'
+
+# Leaving and coming back sets the greeting again; F3 brings back the saved letter.
+e2e_keys F10
+e2e_wait_for "This is your MENU"
+e2e_type w
+e2e_wait_for_text_at 3 5 "Dear Desmond;"
+e2e_expect_text_at 4 5 "Coffee soon"
+e2e_keys F3
+e2e_wait_for "Enter a file to retrieve, maximum 8 characters, .LTR is added."
+e2e_type halifax
+e2e_keys Enter
+e2e_wait_for_text_at 3 5 "Dear *&; "
+
+# Print it for the names in Halifax: the printer prompt, then the selection menu. The merged
+# second line no longer fits beside the margin, so it starts on a printer line of its own.
+e2e_keys F1
+e2e_wait_for "or any other key to print Letter."
+e2e_keys Enter
+e2e_wait_for "Print SELECTION Menu"
+e2e_type "T-Halifax"
+e2e_keys Enter
+# The " To: " line names the record read last: the last name of the book, which is not in Halifax.
+e2e_wait_for_text_at 2 1 "   To: Ms. Mei Zhou "
+printf -v letterhead '%31s%s\r\n\r\n%40s\r\n\r\n' '' 'use F2 MY OWN ENTRY' ''
+printed_empty_lines=""
+for _ in {5..20}; do printed_empty_lines+=$'\r\n        \r\n'; done
+e2e_expect_bytes "$printout" '%s' "$letterhead"\
+$'        Mr. D. Clarke\r\n        1212 Barrington Street\r\n        Halifax, NS\r\n                    B3J 1Y9\r\n\r\n'\
+$'        January, 05/26\r\r\n'\
+$'\r\n        Dear Desmond;\r\n'\
+$'\r\n        \r\nCoffee soon, Mr. Clarke? The harbour in Halifax is lovely at this time of the\r\n'\
+$'\r\n        year\r\n'"$printed_empty_lines"$'\r\n        Yours truly;\r\n\f\r\n'
+
+# Closing the window while a letter is being written keeps it in unsaved.ltr.
+e2e_keys Down Down Down
+e2e_type "Not saved yet"
+e2e_wait_for "Not saved yet"
+kill -HUP "$(e2e_kardello_pid)" # as when the window closes
+e2e_expect_exit 129
+grep -q '^"Not saved yet"' "$book/unsaved.ltr" || e2e_fail "the letter was not kept: $(ls "$book")"
+[[ -z $(find "$book" -name '.*' -type f) ]] || e2e_fail "temporary files left: $(ls -a "$book")"
+echo "letter: ok"

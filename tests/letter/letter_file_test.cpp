@@ -1,0 +1,171 @@
+#include "letter/letter_file.hpp"
+
+#include "platform/run_failure.hpp"
+#include "support/book_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using letter::LetterText;
+using platform::RunFailure;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+LetterText greeting() {
+    LetterText letter;
+    letter.line(1) = "Dear Ann;";
+    letter.line(20) = "Yours truly;";
+    return letter;
+}
+
+std::string emptyLines(int n) {
+    std::string bytes;
+    for (int i = 0; i < n; ++i)
+        bytes += "\"\"\r\n";
+    return bytes;
+}
+
+TEST(LetterFile, IsTwentyQuotedLines) {
+    EXPECT_EQ(letter::formatLetterFile(greeting()),
+              "\"Dear Ann;\"\r\n" + emptyLines(18) + "\"Yours truly;\"\r\n");
+    EXPECT_EQ(letter::formatLetterFile(greeting()).size(), 101u);
+
+    LetterText letter;
+    letter.line(2) = "  lead and trail  ";
+    letter.line(3) = "a \"quote\", kept";
+    letter.line(4) = std::string(300, 'x');
+    letter.line(21) = "never written";
+    EXPECT_EQ(letter::formatLetterFile(letter),
+              emptyLines(1) + "\"  lead and trail  \"\r\n" + "\"a 'quote', kept\"\r\n" + "\"" +
+                  std::string(255, 'x') + "\"\r\n" + emptyLines(16));
+}
+
+TEST(LetterFile, SavedLettersComeBackAsTheyWere) {
+    TempDir dir;
+    LetterText letter = greeting();
+    letter.line(2) = "   Leading blanks, commas, and \"quotes\"";
+    letter.line(21) = "overflow";
+    writeFile(dir.path() / "mine.ltr", "an older letter");
+    letter::saveLetterFile(dir.path(), "mine", letter);
+    EXPECT_EQ(readFile(dir.path() / "mine.ltr").size(), 101u + 39u);
+
+    LetterText back;
+    back.line(5) = "replaced";
+    back.line(21) = "kept";
+    letter::retrieveLetterFile(dir.path(), "mine", back);
+    EXPECT_EQ(back.line(1), "Dear Ann;");
+    EXPECT_EQ(back.line(2), "   Leading blanks, commas, and 'quotes'");
+    EXPECT_EQ(back.line(5), "");
+    EXPECT_EQ(back.line(20), "Yours truly;");
+    EXPECT_EQ(back.line(21), "kept");
+    EXPECT_EQ(fs::directory_iterator(dir.path())->path().filename(), "mine.ltr"); // no leftovers
+}
+
+std::string lineFeedsAlone(std::string bytes) {
+    std::erase(bytes, '\r');
+    return bytes;
+}
+
+TEST(LetterFile, ReadsTheOldProgramsFiles) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string line1, line2, line20;
+    };
+    const Case cases[] = {
+        {"line feeds alone", "\"a\"\n\"b\"\n" + lineFeedsAlone(emptyLines(18)), "a", "b", ""},
+        {"more than 20 lines: the 20th is the last read", emptyLines(19) + "\"20\"\r\n\"21\"\r\n",
+         "", "", "20"},
+        {"a Ctrl-Z after the 20th line", emptyLines(19) + "\"z\"\x1a", "", "", "z"},
+        {"empty lines are empty values", "\"a\"\r\n\r\n\"c\"\r\n" + emptyLines(17), "a", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto lines = letter::parseLetterFile(c.bytes);
+        EXPECT_EQ(lines[0], c.line1);
+        EXPECT_EQ(lines[1], c.line2);
+        EXPECT_EQ(lines[19], c.line20);
+    }
+}
+
+TEST(LetterFile, AMissingOrShortFileIsAFailureAndChangesNothing) {
+    TempDir dir;
+    writeFile(dir.path() / "short.ltr", emptyLines(19));
+    writeFile(dir.path() / "cut.ltr", emptyLines(10) + "\x1a" + emptyLines(10));
+    for (const char* name : {"missing", "short", "cut"}) {
+        SCOPED_TRACE(name);
+        LetterText letter = greeting();
+        EXPECT_THROW(letter::retrieveLetterFile(dir.path(), name, letter), RunFailure);
+        EXPECT_EQ(letter.lines, greeting().lines);
+    }
+}
+
+// A name is used as typed: nothing in it is expanded, and it can only name a file of the book's
+// directory.
+TEST(LetterFile, NamesAreFilesOfTheBooksDirectory) {
+    TempDir dir;
+    const fs::path book = dir.path() / "book";
+    fs::create_directory(book);
+    for (const char* name : {"-rf", ".hidden", "..", "a b", "*", "~", "$HOME", "a\\b", "`ls`"}) {
+        SCOPED_TRACE(name);
+        LetterText letter = greeting();
+        letter::saveLetterFile(book, name, letter);
+        EXPECT_TRUE(fs::is_regular_file(book / (std::string(name) + ".ltr")));
+        LetterText back;
+        letter::retrieveLetterFile(book, name, back);
+        EXPECT_EQ(back.line(1), "Dear Ann;");
+    }
+    for (const char* name : {"../x", "/tmp/x", "a/b", "/"}) {
+        SCOPED_TRACE(name);
+        LetterText letter = greeting();
+        EXPECT_THROW(letter::saveLetterFile(book, name, letter), RunFailure);
+        EXPECT_THROW(letter::retrieveLetterFile(book, name, letter), RunFailure);
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "x.ltr"));
+}
+
+TEST(LetterFile, AnUnsavedLetterIsKeptWithoutReplacingAnother) {
+    TempDir dir;
+    const fs::path& d = dir.path();
+    LetterText letter = greeting();
+    letter.line(2) = "first";
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), "unsaved");
+    EXPECT_EQ(readFile(d / "unsaved.ltr"), letter::formatLetterFile(letter));
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), "unsaved"); // the same letter, once
+
+    letter.line(2) = "second";
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), "unsaved2");
+    EXPECT_NE(readFile(d / "unsaved.ltr").find("\"first\""), std::string::npos);
+
+    // A letter as it was saved or retrieved is in its file already.
+    letter::saveLetterFile(d, "mine", letter);
+    letter.line(2) = "third";
+    letter.filed = letter::formatLetterFile(letter);
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), "");
+
+    // When all nine hold other letters, the oldest goes.
+    for (int i = 3; i <= 9; ++i)
+        writeFile(d / ("unsaved" + std::to_string(i) + ".ltr"), "other");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(d / "unsaved4.ltr", old);
+    letter.filed.clear();
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), "unsaved4");
+    EXPECT_EQ(readFile(d / "unsaved4.ltr"), letter::formatLetterFile(letter));
+}
+
+TEST(LetterFile, KeepingALetterNeverFails) {
+    TempDir dir;
+    const fs::path gone = dir.path() / "gone";
+    LetterText letter = greeting();
+    letter.line(2) = "text";
+    EXPECT_EQ(letter::keepUnsavedLetter(gone, letter), "");
+}
+
+} // namespace
