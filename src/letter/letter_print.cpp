@@ -4,9 +4,10 @@
 #include "print/printer_ready_box.hpp"
 #include "print/selection_menu.hpp"
 #include "shell/program.hpp"
+#include "store/number_text.hpp"
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <vector>
 
 namespace letter {
@@ -27,8 +28,8 @@ constexpr std::array<shell::ScreenText, 1> kReadyTexts = {{
 // The blanks that centre a text of this length on the printer line; a half goes to the even
 // neighbour.
 std::string centring(std::size_t length) {
-    const double blanks = std::nearbyint((80.0 - static_cast<double>(length)) / 2.0);
-    return std::string(blanks > 0 ? static_cast<std::size_t>(blanks) : 0, ' ');
+    const int blanks = store::halfToEven(80 - static_cast<int>(std::min<std::size_t>(length, 80)));
+    return std::string(static_cast<std::size_t>(blanks), ' ');
 }
 
 void printLetterhead(PrinterOutput& out, const WorkingRecord& owner) {

@@ -23,10 +23,7 @@ constexpr unsigned char kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBot
 } // namespace
 
 int centreColumn(int length) {
-    // Half of an odd length goes to the even neighbour: 5 / 2 is 2, 7 / 2 is 4.
-    int half = length / 2;
-    if (length % 2 != 0 && half % 2 != 0) half += length > 0 ? 1 : -1;
-    return 40 - half;
+    return 40 - store::halfToEven(length);
 }
 
 ScreenKit::ScreenKit(platform::Platform& platform, const store::UserData& user)
