@@ -119,6 +119,20 @@ fs::path writeTemporary(const fs::path& target, std::string_view bytes) {
     return temporary;
 }
 
+// A file that holds the new bytes already needs no save: a goodbye on the day of the last one,
+// with the same memo, writes nothing (and waits for no disk).
+bool holds(const fs::path& file, std::string_view bytes) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::size_t>(st.st_size) != bytes.size())
+        return false;
+    try {
+        return readWholeFile(file) == bytes;
+    } catch (const platform::RunFailure&) {
+        return false; // unreadable: replaced, or the failure shows there
+    }
+}
+
 void renameInto(const Replacement& r) {
     if (::rename(r.temporary.c_str(), r.target.c_str()) != 0)
         fileFailure("cannot replace", r.target);
@@ -232,6 +246,7 @@ void commitFiles(const fs::path& dir, std::initializer_list<FileChange> changes)
     try {
         for (const FileChange& change : changes) {
             const fs::path target = resolved(dir / change.name);
+            if (holds(target, change.bytes)) continue;
             replacements.push_back({target, writeTemporary(target, change.bytes)});
         }
     } catch (...) {
@@ -239,6 +254,7 @@ void commitFiles(const fs::path& dir, std::initializer_list<FileChange> changes)
             removeFile(r.temporary);
         throw;
     }
+    if (replacements.empty()) return;
     if (replacements.size() == 1) {
         try {
             renameInto(replacements.front());

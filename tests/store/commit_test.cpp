@@ -82,6 +82,20 @@ TEST(CommitFiles, WhatCannotBeReplacedFailsBeforeAnyFileChanges) {
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"Order.kdl", "Udat.kdl"}));
 }
 
+TEST(CommitFiles, LeavesAFileThatHoldsTheBytesAlready) {
+    TempDir dir;
+    writeFile(dir.path() / "Udat.kdl", "same");
+    writeFile(dir.path() / "Order.kdl", "old order");
+    struct stat before {};
+    ::stat((dir.path() / "Udat.kdl").c_str(), &before);
+    store::commitFiles(dir.path(), {{"Udat.kdl", "same"}, {"Order.kdl", "new order"}});
+    struct stat after {};
+    ::stat((dir.path() / "Udat.kdl").c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino); // not replaced
+    EXPECT_EQ(readFile(dir.path() / "Order.kdl"), "new order");
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"Order.kdl", "Udat.kdl"}));
+}
+
 TEST(ReplaceFile, RefusesAReadOnlyFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "running as root: every file is writable";
     TempDir dir;
