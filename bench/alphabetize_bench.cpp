@@ -1,12 +1,12 @@
 // How long a redo of the alphabetical order takes on a full book of 500 names, with the progress
 // screen drawn into memory and through the real terminal backend.
+#include "bench_book.hpp"
 #include "platform/memory_platform.hpp"
 #include "platform/terminal.hpp"
 #include "shell/program.hpp"
 #include "shell/progress_screen.hpp"
 #include "store/alphabetize.hpp"
 #include "store/commit.hpp"
-#include "store/new_book.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -23,55 +23,21 @@ namespace {
 
 enum class Entry { shuffled, worstCase };
 
-// A book directory, removed with its files.
-class BenchBook {
-public:
-    // 498 names after the two reserved records. Shuffled: initials spread over A-Z. Worst case:
-    // one initial, entered in ascending order, so every filing scans every name filed before it.
-    explicit BenchBook(Entry entry) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kardello-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-        store::writeNewBook(dir_, "12-22-2026");
-
-        std::mt19937 random(42);
-        std::vector<std::string> families;
-        for (int i = 0; i < store::kMaxRecords - 2; ++i) {
-            std::string family(
-                1, entry == Entry::worstCase ? 'M' : static_cast<char>('A' + random() % 26));
-            for (int n = 4 + static_cast<int>(random() % 8); n > 0; --n)
-                family += static_cast<char>('a' + random() % 26);
-            families.push_back(family);
-        }
-        if (entry == Entry::worstCase) std::sort(families.begin(), families.end());
-
-        store::RecordFile records(dir_ / store::kRecordFile);
-        for (std::size_t i = 0; i < families.size(); ++i) {
-            records.buffer = store::AddressRecord{};
-            records.setField(store::Field::family_name, families[i]);
-            records.setField(store::Field::first_name, "Pat");
-            records.writeRecord(3 + static_cast<int>(i));
-        }
-        // Any order will do: the redo builds its own.
-        store::SortIndex index;
-        for (int p = 1; p <= store::kMaxRecords; ++p)
-            index.position[p] = static_cast<std::int16_t>(p);
-        store::saveSortIndex(dir_, index, store::kMaxRecords);
-        store::UserData user = store::loadUserData(dir_);
-        user.recordCount = user.sortedCount = store::kMaxRecords;
-        store::saveUserData(dir_, user, "12-22-2026");
+// 498 names after the two reserved records. Shuffled: initials spread over A-Z. Worst case: one
+// initial, entered in ascending order, so every filing scans every name filed before it.
+std::vector<std::string> familyNames(Entry entry) {
+    std::mt19937 random(42);
+    std::vector<std::string> families;
+    for (int i = 0; i < store::kMaxRecords - 2; ++i) {
+        std::string family(1, entry == Entry::worstCase ? 'M'
+                                                        : static_cast<char>('A' + random() % 26));
+        for (int n = 4 + static_cast<int>(random() % 8); n > 0; --n)
+            family += static_cast<char>('a' + random() % 26);
+        families.push_back(family);
     }
-    ~BenchBook() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
-    const std::filesystem::path& dir() const { return dir_; }
-
-private:
-    std::filesystem::path dir_;
-};
+    if (entry == Entry::worstCase) std::sort(families.begin(), families.end());
+    return families;
+}
 
 // The order a redo must give, worked out apart from the filing: a stable sort of the sort keys,
 // each bucket starting at its first name.
@@ -113,7 +79,13 @@ bool showsTheLastNames(platform::Console& console, store::Book& book) {
 
 void redo(benchmark::State& state, platform::Platform& platform) {
     const Entry entry = static_cast<Entry>(state.range(0));
-    const BenchBook book(entry);
+    const auto families = familyNames(entry);
+    const BenchBook book([&](int n) {
+        store::AddressRecord record;
+        record.setField(store::Field::family_name, families[static_cast<std::size_t>(n - 3)]);
+        record.setField(store::Field::first_name, "Pat");
+        return record;
+    });
     shell::Program program(platform, book.dir());
     program.load();
     const std::string expected = expectedOrder(program);
