@@ -2,12 +2,14 @@
 # kardello-init writes a new book, and refuses to touch a directory that already holds one.
 set -euo pipefail
 init=$2
-command -v faketime >/dev/null || { echo "faketime is needed for this test"; exit 1; }
+faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+[ -n "$faketime" ] || { echo "libfaketime is needed for this test (apt-get install faketime)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-faketime -f '2026-01-05 13:05:00' "$init" >/dev/null
+# Preloaded as it is: see E2E_FAKETIME in lib.sh.
+LD_PRELOAD=$faketime FAKETIME='2026-01-05 13:05:00' "$init" >/dev/null
 
 printf '"01-05-2026",2,2,"",5,0,0,7,7,1,15,0,5\r\n' > expected.udat
 cmp Udat.kdl expected.udat

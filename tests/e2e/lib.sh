@@ -40,11 +40,14 @@ e2e_init() {
     KARDELLO=$(realpath "$1")
     KARDELLO_INIT=$(realpath "$2")
     SOURCE_DIR=${3:-}
-    local tool
-    for tool in tmux faketime; do
-        command -v "$tool" >/dev/null ||
-            e2e_fail "$tool is not installed; the end-to-end tests need it (apt-get install $tool)"
-    done
+    command -v tmux >/dev/null ||
+        e2e_fail "tmux is not installed; the end-to-end tests need it (apt-get install tmux)"
+    # libfaketime preloaded as it is, not through the faketime wrapper: the wrapper names a
+    # semaphore after its process number, and one left by a wrapper that a test killed makes a
+    # later wrapper with the same number fail to start.
+    E2E_FAKETIME=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+    [[ -n $E2E_FAKETIME ]] ||
+        e2e_fail "libfaketime is not installed; the end-to-end tests need it (apt-get install faketime)"
     [[ -x $KARDELLO ]] || e2e_fail "not a program: $KARDELLO"
     [[ -x $KARDELLO_INIT ]] || e2e_fail "not a program: $KARDELLO_INIT"
     unset TMUX # a test started inside tmux must still use only its own server
@@ -63,7 +66,7 @@ e2e_dir() {
 e2e_new_book() {
     local date=${1:-'2025-12-24 10:00:00'} dir
     dir=$(e2e_dir)
-    (cd "$dir" && faketime -f "$date" "$KARDELLO_INIT" >/dev/null) ||
+    (cd "$dir" && LD_PRELOAD=$E2E_FAKETIME FAKETIME=$date "$KARDELLO_INIT" >/dev/null) ||
         e2e_fail "kardello-init could not write a book in $dir"
     echo "$dir"
 }
@@ -113,14 +116,14 @@ e2e_start() {
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
     E2E_STATUS=$(mktemp -u "$E2E_TMP/status.XXXXXX")
     # faketime freezes the wall clock; the monotonic clock keeps running for the screen's timers.
-    printf -v command 'cd %q && env -u KARDELLO_PRINTER TERM=%q FAKETIME_DONT_FAKE_MONOTONIC=1%s faketime -f %q %q%s; echo $? >%q' \
-        "$dir" "$E2E_TERM" "$settings" "$E2E_TIME" "$KARDELLO" "$args" "$E2E_STATUS"
+    printf -v command 'cd %q && env -u KARDELLO_PRINTER TERM=%q LD_PRELOAD=%q FAKETIME=%q FAKETIME_DONT_FAKE_MONOTONIC=1%s %q%s; echo $? >%q' \
+        "$dir" "$E2E_TERM" "$E2E_FAKETIME" "$E2E_TIME" "$settings" "$KARDELLO" "$args" "$E2E_STATUS"
     e2e_tmux start-server \; set-option -g remain-on-exit on \; \
         new-session -d -s k -x 80 -y 25 "$command" ||
         e2e_fail "tmux could not start a session"
 }
 
-# The kardello process of the session: under the pane's shell and faketime, which waits for it.
+# The kardello process of the session: the child of the pane's shell.
 e2e_kardello_pid() {
     local pid child deadline=$((SECONDS + E2E_TIMEOUT))
     pid=$(e2e_tmux display-message -p -t k '#{pane_pid}')
