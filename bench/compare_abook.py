@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Kardello side by side with abook, the lightest terminal address book a user would pick instead.
 
-Both run on a pseudo-terminal of 80x25 (TERM=xterm-256color) with the same 60 and 500 invented
+Both run on a pseudo-terminal of 80x25 (TERM=xterm-256color, or --term) with the same 60 and 500 invented
 names, in interleaved runs; the script prints each figure's median for both and the ratio.
 Run by hand, not in CI (it needs abook: apt-get install abook):
 
     bench/compare_abook.py [--kardello build/kardello] [--bench build/bench/kardello_bench]
-                           [--runs 5] [--idle 20]
+                           [--runs 5] [--idle 20] [--term xterm-256color]
 """
 import argparse
 import fcntl
@@ -23,6 +23,7 @@ import termios
 import time
 
 QUIET = 0.25  # seconds without output that end a screen update
+TERM = "xterm-256color"
 XTERM_F10 = b"\x1b[21~"
 # Keypad mode (both programs turn it on): cursor keys as SS3 sequences.
 DOWN, PGDN = b"\x1bOB", b"\x1b[6~"
@@ -84,7 +85,7 @@ class Session:
             # The size is set before the program starts, so that it never sees a window of 0x0.
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
             os.chdir(cwd)
-            os.environ["TERM"] = "xterm-256color"
+            os.environ["TERM"] = TERM
             os.execvp(argv[0], argv)
 
     def resize(self, rows):
@@ -182,7 +183,9 @@ def main():
     parser.add_argument("--bench", default=os.path.join(top, "build", "bench", "kardello_bench"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", type=float, default=20, help="seconds of idle measured per run")
+    parser.add_argument("--term", default=TERM, help="the terminal type both programs are given")
     args = parser.parse_args()
+    globals()["TERM"] = args.term
     if not shutil.which("abook"):
         sys.exit("abook is not installed: apt-get install abook")
     figures = {}
