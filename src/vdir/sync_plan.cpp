@@ -92,7 +92,13 @@ private:
     int count() const { return static_cast<int>(records_.size()); }
     const store::AddressRecord& record(int n) const { return records_[n - 1]; }
 
-    void note(const std::string& text) { plan_.notes.push_back(text); }
+    // Names and file names come from the folder: a control character (an escape sequence to the
+    // terminal) is told as ?.
+    void note(std::string text) {
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+        plan_.notes.push_back(std::move(text));
+    }
 
     void readCards() {
         for (const FolderCard& file : folder_.cards) {

@@ -294,6 +294,13 @@ TEST(SyncPlan, FitsACardAsAnImportDoes) {
     expectNothingMoves(sides);
 }
 
+TEST(SyncPlan, TellsAControlCharacterOfTheFolderAsAQuestionMark) {
+    Sides sides;
+    sides.put("evil\x1b[2J.vcf", phoneCard("e", "N:Evil\x1b[31m\x07;Ann;;;\r\n"));
+    EXPECT_EQ(sides.sync().notes.front(),
+              "Evil?[31m?, Ann (evil?[2J.vcf): new in the folder: added to the book");
+}
+
 TEST(SyncPlan, AddsNoNewCardWhenTheBookLacksRoomForAll) {
     for (int newCards : {2, 3}) {
         SCOPED_TRACE(newCards);
