@@ -354,6 +354,9 @@ std::string foldLine(std::string_view line) {
         // A UTF-8 character stays whole: never cut before one of its continuation bytes.
         while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
             --cut;
+        // Bytes that are no UTF-8 at all (a line carried from a card as it was) have no character
+        // to keep whole.
+        if (cut == 0) cut = room;
         out.append(line.substr(0, cut));
         out += "\r\n ";
         line.remove_prefix(cut);

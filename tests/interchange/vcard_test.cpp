@@ -113,6 +113,15 @@ TEST(VcardWriter, FoldsAt75OctetsAndNeverInsideACharacter) {
         }
     }
     EXPECT_GT(folds, 3u);
+    // A run of bytes that cannot be UTF-8 is folded too.
+    const std::string odd = "NOTE:" + std::string(200, '\xb8');
+    std::string folded = interchange::foldLine(odd);
+    for (std::size_t start = 0, end; (end = folded.find("\r\n", start)) != std::string::npos;
+         start = end + 2)
+        EXPECT_LE(end - start, 75u);
+    for (std::size_t at; (at = folded.find("\r\n ")) != std::string::npos;)
+        folded.erase(at, 3);
+    EXPECT_EQ(folded, odd + "\r\n");
 }
 
 // What the import makes of the card of `record`.
