@@ -53,7 +53,7 @@ level = warning
 EOF
 radicale --config "$work/radicale.conf" >"$work/radicale.log" 2>&1 &
 server_pid=$!
-for ((i = 0; i < 100; i++)); do
+for ((i = 0; i < 300; i++)); do
     curl -s -o /dev/null "http://127.0.0.1:$port/" && break
     kill -0 "$server_pid" 2>/dev/null || fail "radicale ended"
     sleep 0.1
