@@ -11,7 +11,6 @@
 namespace {
 
 using store::Field;
-using testing_support::makeRecord;
 using testing_support::person;
 using vdir::SyncPlan;
 

@@ -9,7 +9,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using store::Field;
 using testing_support::person;
 using testing_support::readFile;
 using testing_support::TempDir;
