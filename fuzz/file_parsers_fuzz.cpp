@@ -1,6 +1,6 @@
-// libFuzzer target: the readers of the user data file, the sort index file and letter files must
-// turn any bytes into values or a RunFailure, and the readers of imported vCard and CSV files into
-// names or a MalformedInput, never a crash or undefined behaviour.
+// libFuzzer target: the readers of the user data file, the sort index file, letter files and the
+// sync's state file must turn any bytes into values or a RunFailure, and the readers of imported
+// vCard and CSV files into names or a MalformedInput, never a crash or undefined behaviour.
 #include "interchange/csv.hpp"
 #include "interchange/malformed_input.hpp"
 #include "interchange/vcard.hpp"
@@ -8,6 +8,7 @@
 #include "platform/run_failure.hpp"
 #include "store/sort_index.hpp"
 #include "store/user_data.hpp"
+#include "vdir/sync_state.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -31,6 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 __builtin_trap();
         } catch (const platform::RunFailure&) {
         }
+    }
+    try {
+        const vdir::SyncState state = vdir::parseSyncState(bytes);
+        if (!(vdir::parseSyncState(vdir::formatSyncState(state)) == state)) __builtin_trap();
+    } catch (const platform::RunFailure&) {
+    }
+    try {
+        for (const auto& card : interchange::splitCards(bytes))
+            (void)interchange::linesBeyondTheBook(card);
+    } catch (const interchange::MalformedInput&) {
     }
     for (auto read : {&interchange::readVcardFile, &interchange::readCsvFile}) {
         try {

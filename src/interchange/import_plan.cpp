@@ -20,22 +20,11 @@ namespace {
 // Records 1 and 2 are reserved even in a book whose count says it lacks them.
 constexpr int kReservedRecords = 2;
 
-using NameKey = std::tuple<std::string, std::string, std::string>;
-
 std::string upperTrimmed(std::string_view field) {
     std::string text = store::trimTrailingBlanks(field);
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
-}
-
-NameKey keyOf(const store::AddressRecord& r) {
-    std::string digits;
-    for (const char c :
-         std::string(r.field(Field::home_area)) + std::string(r.field(Field::home_phone)))
-        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-    return {upperTrimmed(r.field(Field::family_name)), upperTrimmed(r.field(Field::first_name)),
-            digits};
 }
 
 // "line 4: Whitcombe, Helen", as the file writes the name.
@@ -53,6 +42,19 @@ std::string whoIs(const SourceName& name) {
 
 } // namespace
 
+NameKey nameKey(const store::AddressRecord& r) {
+    std::string digits;
+    for (const char c :
+         std::string(r.field(Field::home_area)) + std::string(r.field(Field::home_phone)))
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    return {upperTrimmed(r.field(Field::family_name)), upperTrimmed(r.field(Field::first_name)),
+            digits};
+}
+
+bool isNamed(const NameKey& key) {
+    return !std::get<0>(key).empty() || !std::get<1>(key).empty();
+}
+
 ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const SourceFile& file) {
     ImportPlan plan;
     plan.room =
@@ -60,20 +62,19 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
     plan.notes = file.notes;
     std::set<NameKey> known;
     for (const auto& record : inBook)
-        known.insert(keyOf(record));
+        known.insert(nameKey(record));
     std::set<NameKey> inFile;
     for (const SourceName& name : file.names) {
         const std::string who = whoIs(name);
         const FittedName fitted = fitName(name);
-        const NameKey key = keyOf(fitted.record);
+        const NameKey key = nameKey(fitted.record);
         if (fitted.record.bytes == store::AddressRecord{}.bytes) {
             ++plan.empty;
             plan.notes.push_back(who + ": nothing the book can hold, not added");
             continue;
         }
         // Entries without a name are told apart by nothing: they are never the same.
-        const bool named = !std::get<0>(key).empty() || !std::get<1>(key).empty();
-        if (named && (known.contains(key) || inFile.contains(key))) {
+        if (isNamed(key) && (known.contains(key) || inFile.contains(key))) {
             ++plan.alreadyThere;
             plan.notes.push_back(
                 who + (known.contains(key) ? ": already in the book" : ": twice in the file") +
@@ -99,28 +100,34 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
     return plan;
 }
 
+int appendAndFile(store::Book& book, const std::vector<store::AddressRecord>& names) {
+    const int first = std::max<int>(book.user.recordCount, kReservedRecords);
+    if (first + static_cast<int>(names.size()) > store::kMaxRecords)
+        throw platform::RunFailure("no room for " + std::to_string(names.size()) +
+                                   " names; the book has room for " +
+                                   std::to_string(store::kMaxRecords - first));
+    book.index.lastFiledRecord = static_cast<std::int16_t>(first);
+    int last = first;
+    for (const store::AddressRecord& record : names) {
+        book.records.buffer = record;
+        book.records.writeRecord(++last);
+    }
+    if (book.user.recordCount < kReservedRecords) {
+        book.index.position[1] = 1;
+        book.index.position[2] = 2;
+    }
+    book.user.recordCount = static_cast<std::int16_t>(last);
+    store::SilentFiling quietly;
+    store::alphabetizeNewRecords(book, quietly);
+    return first + 1;
+}
+
 void addNames(store::Book& book, const ImportPlan& plan, std::string_view today) {
     if (plan.additions.empty()) return;
-    if (!plan.fits())
-        throw platform::RunFailure("no room for " + std::to_string(plan.additions.size()) +
-                                   " names; the book has room for " + std::to_string(plan.room));
     const store::UserData savedUser = book.user;
     const store::SortIndex savedIndex = book.index;
     try {
-        const int first = std::max<int>(book.user.recordCount, kReservedRecords);
-        book.index.lastFiledRecord = static_cast<std::int16_t>(first);
-        int last = first;
-        for (const store::AddressRecord& record : plan.additions) {
-            book.records.buffer = record;
-            book.records.writeRecord(++last);
-        }
-        if (book.user.recordCount < kReservedRecords) {
-            book.index.position[1] = 1;
-            book.index.position[2] = 2;
-        }
-        book.user.recordCount = static_cast<std::int16_t>(last);
-        store::SilentFiling quietly;
-        store::alphabetizeNewRecords(book, quietly);
+        appendAndFile(book, plan.additions);
         book.saveOrderAndUserData(today);
     } catch (const platform::RunFailure&) {
         book.user = savedUser;

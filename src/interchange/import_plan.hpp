@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace interchange {
@@ -24,10 +25,23 @@ struct ImportPlan {
     bool fits() const { return static_cast<int>(additions.size()) <= room; }
 };
 
+// What tells two names apart for an import: the family name and the first name, in any case and
+// without trailing blanks, and the digits of the home telephone (area code and number).
+using NameKey = std::tuple<std::string, std::string, std::string>;
+NameKey nameKey(const store::AddressRecord& record);
+// Entries without a family or first name are told apart by nothing: such a key is never the same.
+bool isNamed(const NameKey& key);
+
 // Fits every name of the file to the record and leaves out those that fill no field, and those
 // that the book (records `inBook`) or the file already holds: the same family name and first
 // name (in any case, one of them not empty) and the same digits of the home telephone.
 ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const SourceFile& file);
+
+// Writes `names` after the last record (or after the two reserved ones), counts them in
+// book.user and files them into book.index; saves neither. The records written wait, uncounted,
+// until the caller saves the count. Returns the number of the first. A RunFailure when they do not
+// fit.
+int appendAndFile(store::Book& book, const std::vector<store::AddressRecord>& names);
 
 // Appends the plan's additions after the last record, files them with the alphabetizer and
 // saves the order with the count as one change. A failure leaves the count and the order as

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <set>
 
 namespace interchange {
 
@@ -131,11 +132,31 @@ public:
             {"ANNIVERSARY", "X-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY", "X-MS-ANNIVERSARY"},
             "anniversary");
         std::string note;
-        for (const ContentLine* line : all("NOTE"))
+        for (const ContentLine* line : all("NOTE")) {
             note = joined({note, text(*line)}, " ");
+            read_.insert(line);
+        }
         name_[Field::note] = note;
         if (notUtf8_) name_.notes.push_back("its text is not UTF-8: read as Windows-1252");
         return std::move(name_);
+    }
+
+    // After read: the lines that gave no field, with what belongs to them, as written.
+    std::string unreadLines() const {
+        std::set<std::string> readGroups;
+        for (const ContentLine* line : read_)
+            if (!line->group.empty()) readGroups.insert(lower(line->group));
+        std::string out;
+        for (const ContentLine& line : card_.lines) {
+            // What the card says of itself, and the name, which the book's card gives anew.
+            const bool replaced = line.name == "VERSION" || line.name == "UID" ||
+                                  line.name == "PRODID" || line.name == "REV" ||
+                                  line.name == "FN" || line.name == "N";
+            if (replaced || read_.contains(&line) || readGroups.contains(lower(line.group)))
+                continue;
+            out += foldLine(line.head + ":" + line.value);
+        }
+        return out;
     }
 
 private:
@@ -222,6 +243,7 @@ private:
                  label(line).find("spouse") != std::string::npos);
             if (found) {
                 name_[Field::spouse] = text(line);
+                read_.insert(&line);
                 return;
             }
         }
@@ -251,6 +273,7 @@ private:
         const auto addresses = all("ADR");
         const ContentLine* adr = choose(addresses);
         if (!adr) return;
+        read_.insert(adr);
         for (const ContentLine* other : addresses)
             if (other != adr) name_.notes.push_back("another address left out");
         const auto parts = components(decoded(*adr), commaLists_);
@@ -300,7 +323,10 @@ private:
             for (Telephone& p : phones)
                 if (!p.taken && !p.fax && fits(p) && (!found || (p.preferred && !found->preferred)))
                     found = &p;
-            if (found) found->taken = true;
+            if (found) {
+                found->taken = true;
+                read_.insert(found->line);
+            }
             return found;
         };
         const Telephone* home = take([](const Telephone& p) { return p.home; });
@@ -330,7 +356,10 @@ private:
                 std::find(properties.begin(), properties.end(), line.name) != properties.end() ||
                 (!appleLabel.empty() && line.name == "X-ABDATE" &&
                  label(line).find(appleLabel) != std::string::npos);
-            if (found) return dateText(line);
+            if (found) {
+                read_.insert(&line);
+                return dateText(line);
+            }
         }
         return "";
     }
@@ -355,6 +384,7 @@ private:
 
     const CardLines& card_;
     SourceName name_;
+    std::set<const ContentLine*> read_; // the lines that gave a field
     bool commaLists_ = true;
     bool notUtf8_ = false;
 };
@@ -409,6 +439,12 @@ std::string formatVcard(const store::AddressRecord& record) {
 
 SourceName readVcard(const CardLines& card) {
     return CardReader(card).read();
+}
+
+std::string linesBeyondTheBook(const CardLines& card) {
+    CardReader reader(card);
+    reader.read();
+    return reader.unreadLines();
 }
 
 SourceName readVcard(std::string_view text) {

@@ -20,6 +20,12 @@ std::string formatVcard(const store::AddressRecord& record);
 
 // The name of one card, as phones and programs write them: vCard 2.1, 3.0 or 4.0, or no VERSION.
 SourceName readVcard(const CardLines& card);
+// The lines of a card that give none of the book's fields (an e-mail address, a photo, a second
+// address or telephone), as written and ended with CR LF; VERSION, UID, PRODID, REV, FN and N are
+// left out, and so is what belongs to a line that gives a field (its item1.X-ABLabel). A card
+// written anew from the book carries them, so that what the book cannot hold stays on the phone.
+std::string linesBeyondTheBook(const CardLines& card);
+
 // The name of the one card in `text`; MalformedInput when it holds no card or more than one.
 SourceName readVcard(std::string_view text);
 

@@ -98,6 +98,7 @@ std::optional<ContentLine> parseContentLine(std::string_view text, int lineNumbe
     ContentLine line;
     line.line = lineNumber;
     const std::string_view head = text.substr(0, colon);
+    line.head = std::string(head);
     line.value = std::string(text.substr(colon + 1));
     const auto parts = splitOutsideQuotes(head, ';');
     std::string_view name = parts.front();
@@ -232,7 +233,12 @@ std::vector<CardLines> splitCards(std::string_view file) {
             text += physical[i++].text.substr(1);
         auto line = parseContentLine(text, first.number);
         if (!line) {
-            if (inBinary && depth > 0) continue;
+            if (inBinary && depth > 0) {
+                // The data belongs to the line before it, which a card written anew may carry.
+                if (depth == 1 && !cards.back().lines.empty())
+                    cards.back().lines.back().value += text;
+                continue;
+            }
             throw MalformedInput(first.number, depth > 0 ? "this is no vCard line (NAME:value)"
                                                          : "this is no vCard (BEGIN:VCARD)");
         }
@@ -348,6 +354,9 @@ std::string foldLine(std::string_view line) {
         // A UTF-8 character stays whole: never cut before one of its continuation bytes.
         while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
             --cut;
+        // Bytes that are no UTF-8 at all (a line carried from a card as it was) have no character
+        // to keep whole.
+        if (cut == 0) cut = room;
         out.append(line.substr(0, cut));
         out += "\r\n ";
         line.remove_prefix(cut);

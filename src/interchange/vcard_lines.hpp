@@ -19,6 +19,7 @@ struct ContentLine {
     std::string group; // "item1" of item1.TEL, or empty
     std::string name;  // upper case
     std::vector<Parameter> params;
+    std::string head;  // group, name and parameters as written
     std::string value; // as written: escapes and encodings not undone
 
     // The values of every parameter of that name (upper case), in order.

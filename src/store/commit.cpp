@@ -240,7 +240,7 @@ std::string readWholeFile(const fs::path& file) {
     return bytes;
 }
 
-void commitFiles(const fs::path& dir, std::initializer_list<FileChange> changes) {
+void commitFiles(const fs::path& dir, std::span<const FileChange> changes) {
     const SignalHold hold;
     std::vector<Replacement> replacements;
     try {

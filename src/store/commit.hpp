@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,11 @@ struct FileChange {
 // journal removed. A commit found unfinished rolls forward when its journal is whole and back when
 // it is not. SIGINT, SIGTERM and SIGHUP wait until the commit is over. Failures are RunFailures;
 // a failure before the journal is whole leaves every old file as it was.
-void commitFiles(const std::filesystem::path& dir, std::initializer_list<FileChange> changes);
+void commitFiles(const std::filesystem::path& dir, std::span<const FileChange> changes);
+inline void commitFiles(const std::filesystem::path& dir,
+                        std::initializer_list<FileChange> changes) {
+    commitFiles(dir, std::span(changes.begin(), changes.size()));
+}
 
 // One file, replaced the same way (the rename alone makes it whole or nothing).
 void replaceFile(const std::filesystem::path& file, std::string_view bytes);

@@ -114,6 +114,9 @@ e2e_start() {
         fi
     done
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    # A new server on a socket of its own: one started at once on the socket of a server being
+    # killed may go down with it.
+    E2E_SOCKET="kardello-e2e-$$-$RANDOM"
     E2E_STATUS=$(mktemp -u "$E2E_TMP/status.XXXXXX")
     # faketime freezes the wall clock; the monotonic clock keeps running for the screen's timers.
     printf -v command 'cd %q && env -u KARDELLO_PRINTER TERM=%q LD_PRELOAD=%q FAKETIME=%q FAKETIME_DONT_FAKE_MONOTONIC=1%s %q%s; echo $? >%q' \

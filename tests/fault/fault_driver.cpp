@@ -6,6 +6,11 @@
 //   letter   writes a letter and saves it over mine.ltr, which holds an older letter
 //   check    opens the book as the program does and checks it and mine.ltr (exit 1 and a
 //            reason if damaged)
+//   sync-setup  syncs the book with the folder DIR.cards, then changes both: a card changed, a name
+//            changed, one changed on both sides, a card deleted and a new one
+//   sync     syncs the book with DIR.cards again
+//   sync-check  checks the book, syncs it once more and then once again, which must change
+//            nothing, and checks that every change of sync-setup arrived
 // Keys run out after the scenario; whatever the fault left is then on the disk.
 #include "letter/letter_file.hpp"
 #include "platform/memory_platform.hpp"
@@ -17,9 +22,14 @@
 #include "store/filing_progress.hpp"
 #include "support/editor_fixture.hpp"
 #include "support/keys.hpp"
+#include "vdir/record_card.hpp"
+#include "vdir/sync_book.hpp"
+#include "vdir/sync_state.hpp"
 
+#include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -37,9 +47,9 @@ int runKeys(const std::filesystem::path& dir, const Keys& keys) {
 }
 
 // Every record 3..recordCount at exactly one position, the counts in agreement, each name once.
-int check(const std::filesystem::path& dir) {
-    const auto damaged = [](const std::string& why) {
-        std::cout << "damaged: " << why << "\n";
+int check(const std::filesystem::path& dir, std::ostream& out = std::cout) {
+    const auto damaged = [&](const std::string& why) {
+        out << "damaged: " << why << "\n";
         return 1;
     };
     store::Book book(dir);
@@ -85,7 +95,109 @@ int check(const std::filesystem::path& dir) {
             return damaged("mine.ltr holds neither letter: " + lines[0] + " / " + lines[1]);
         letterFile = lines[1].empty() ? ", the older letter" : ", the new letter";
     }
-    std::cout << count - 2 << " names" << letterFile << "\n";
+    out << count - 2 << " names" << letterFile << "\n";
+    return 0;
+}
+
+std::filesystem::path cardsOf(const std::filesystem::path& dir) {
+    return dir.string() + ".cards";
+}
+
+vdir::SyncPlan syncOnce(const std::filesystem::path& dir, bool write = true) {
+    store::Book book(dir);
+    book.load();
+    return vdir::syncBook(book, std::filesystem::canonical(cardsOf(dir)), {.write = write},
+                          "02-03-1991");
+}
+
+std::filesystem::path cardOf(const std::filesystem::path& dir, int n) {
+    return cardsOf(dir) / (vdir::bookUid(vdir::loadSyncState(dir)->book, n) + ".vcf");
+}
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
+}
+
+void writeText(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+void replaceIn(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+    std::string text = readText(file);
+    const auto at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error(file.string() + " lacks " + from);
+    writeText(file, text.replace(at, from.size(), to));
+}
+
+void setNote(const std::filesystem::path& dir, int n, std::string_view note) {
+    store::RecordFile records(dir / store::kRecordFile);
+    records.readRecord(n);
+    records.setField(store::Field::note, note);
+    records.writeRecord(n);
+}
+
+int setUpSync(const std::filesystem::path& dir) {
+    std::filesystem::create_directory(cardsOf(dir));
+    syncOnce(dir);
+    replaceIn(cardOf(dir, 10), "(613) 555-0149", "(613) 555-0199");
+    setNote(dir, 11, "Moved to Perth");
+    setNote(dir, 12, "Pierogi at Easter too");
+    replaceIn(cardOf(dir, 12), "Makes pierogi every Christmas", "Makes pierogi at Christmas only");
+    std::filesystem::remove(cardOf(dir, 13));
+    writeText(cardsOf(dir) / "phone-1.vcf",
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-1\r\nN:Keller;Grace;;;\r\nEND:VCARD\r\n");
+    return 0;
+}
+
+// What a sync of sync-setup's changes must leave, however it was stopped before.
+int checkSync(const std::filesystem::path& dir) {
+    const auto damaged = [](const std::string& why) {
+        std::cout << "damaged: " << why << "\n";
+        return 1;
+    };
+    // One line: what the stopped sync left, and that the next completed it.
+    std::ostringstream left;
+    const int sound = check(dir, left);
+    std::string outcome = left.str();
+    outcome.pop_back();
+    if (sound != 0) {
+        std::cout << outcome << "\n";
+        return 1;
+    }
+    try {
+        syncOnce(dir);
+        const vdir::SyncPlan again = syncOnce(dir, false);
+        if (!again.cards.empty() || again.changesBook() || again.stateChanged)
+            return damaged("a sync after the sync still moves");
+    } catch (const platform::RunFailure& failure) {
+        return damaged(std::string("the next sync fails: ") + failure.what());
+    }
+    store::Book book(dir);
+    book.load();
+    const auto field = [&](int n, store::Field f) {
+        book.records.readRecord(n);
+        return store::trimTrailingBlanks(book.records.buffer.field(f));
+    };
+    const auto cardHas = [&](int n, const std::string& text) {
+        return readText(cardOf(dir, n)).find(text) != std::string::npos;
+    };
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(cardsOf(dir)))
+        kept = kept || (entry.path().string().find(".conflict") != std::string::npos &&
+                        readText(entry.path()).find("at Christmas only") != std::string::npos);
+    if (field(10, store::Field::home_phone) != "555-0199")
+        return damaged("record 10 lacks the card's number");
+    if (!cardHas(11, "NOTE:Moved to Perth")) return damaged("the card of record 11 lacks its note");
+    if (field(12, store::Field::note) != "Pierogi at Easter too" || !cardHas(12, "Easter"))
+        return damaged("the book's version of record 12 was lost");
+    if (!kept) return damaged("the card of record 12 was lost");
+    if (book.user.recordCount != 63 || field(63, store::Field::family_name) != "Keller")
+        return damaged("the new card is not the one new name");
+    if (std::filesystem::exists(cardOf(dir, 13))) return damaged("the deleted card came back");
+    std::cout << outcome << ", then synced\n";
     return 0;
 }
 
@@ -93,7 +205,8 @@ int check(const std::filesystem::path& dir) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: kardello_fault_driver DIR add|edit|goodbye|redo|letter|check\n";
+        std::cerr << "usage: kardello_fault_driver DIR "
+                     "add|edit|goodbye|redo|letter|check|sync-setup|sync|sync-check\n";
         return 2;
     }
     const std::filesystem::path dir = argv[1];
@@ -103,8 +216,6 @@ int main(int argc, char** argv) {
                                 formOf({"Mr", "Al", "Quinn"}) + keyF10);
     if (scenario == "edit") return runKeys(dir, "a" + keyF(2) + formOf({"Dr"}) + keyF10);
     if (scenario == "goodbye") return runKeys(dir, keyF10 + "Gone fishing\r");
-    if (scenario == "letter")
-        return runKeys(dir, "a" + keyF(3) + "w" + keyDown + "New letter" + keyF(4) + "mine\r");
     if (scenario == "redo") {
         store::Book book(dir);
         store::SilentFiling quietly;
@@ -115,7 +226,18 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (scenario == "letter")
+        return runKeys(dir, "a" + keyF(3) + "w" + keyDown + "New letter" + keyF(4) + "mine\r");
     if (scenario == "check") return check(dir);
+    if (scenario == "sync-setup") return setUpSync(dir);
+    if (scenario == "sync") {
+        try {
+            syncOnce(dir);
+        } catch (const platform::RunFailure&) {
+        }
+        return 0;
+    }
+    if (scenario == "sync-check") return checkSync(dir);
     std::cerr << "kardello_fault_driver: no scenario " << scenario << "\n";
     return 2;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Makes every file operation of an add, an edit, a goodbye save, a redo and a letter saved over an
-# older one fail, and separately kills the program at each one, on a copy of the demo book; after
-# each trial the book must open with every name reachable exactly once and the counts in
-# agreement, and the letter file must hold the older letter or the new one.
+# Makes every file operation of an add, an edit, a goodbye save, a redo, a letter saved over an
+# older one and a sync with a folder of cards fail, and separately kills the program at each one,
+# on a copy of the demo book; after each trial the book must open with every name reachable
+# exactly once and the counts in agreement, the letter file must hold the older letter or the new
+# one, and after a sync the next sync must complete it, and the one after that change nothing.
 # With a number of trials, a soak instead: that many kills, each of a random scenario at a random
 # file operation.
 # Usage: fault_test.sh DRIVER SHIM DEMO_DIR [SOAK_TRIALS]
@@ -11,45 +12,56 @@ driver=$1 shim=$2 demo=$3 soak=${4:-0}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# A copy of the demo book with an older letter in mine.ltr; for a sync, one already synced with
+# its folder book.cards and changed on both sides since.
 fresh() {
-  rm -rf "$work/book" && mkdir "$work/book" && cp "$demo"/*.kdl "$work/book"/
-  { printf '"Old letter"\r\n'; for ((i = 2; i <= 20; i++)); do printf '""\r\n'; done; } >"$work/book/mine.ltr"
+  rm -rf "$work/book" "$work/book.cards"
+  if [[ $1 == sync ]]; then
+    cp -r "$work/template/book" "$work/template/book.cards" "$work"/
+  else
+    mkdir "$work/book" && cp "$demo"/*.kdl "$work/book"/
+    { printf '"Old letter"\r\n'; for ((i = 2; i <= 20; i++)); do printf '""\r\n'; done; } >"$work/book/mine.ltr"
+  fi
 }
+checker() { if [[ $1 == sync ]]; then echo sync-check; else echo check; fi; }
+# The state of a sync names its folder: the template is made where the trials run.
+fresh add && "$driver" "$work/book" sync-setup
+mkdir "$work/template" && mv "$work/book" "$work/book.cards" "$work/template"/
 
 # Runs the scenario with the fault at file operation $3 in mode $2, then checks the book.
 trial() {
-  fresh
+  fresh "$1"
   # A killed driver is what this test is about: no word from the shell about it.
   KARDELLO_FAULT_AT=$3 KARDELLO_FAULT_MODE=$2 LD_PRELOAD=$shim \
     "$driver" "$work/book" "$1" >/dev/null 2>&1 &
   wait $! 2>/dev/null || true
   trials=$((trials + 1))
-  if ! result=$("$driver" "$work/book" check); then
+  if ! result=$("$driver" "$work/book" "$(checker "$1")"); then
     damaged=$((damaged + 1))
     echo "$1, $2 at file operation $3: $result"
   fi
 }
 
 declare -A total
-for scenario in add edit goodbye redo letter; do
-  fresh
+for scenario in add edit goodbye redo letter sync; do
+  fresh "$scenario"
   KARDELLO_FAULT_COUNT=$work/count LD_PRELOAD=$shim "$driver" "$work/book" "$scenario"
   total[$scenario]=$(cat "$work/count")
-  "$driver" "$work/book" check >/dev/null || { echo "$scenario without a fault damages the book"; exit 1; }
+  "$driver" "$work/book" "$(checker "$scenario")" >/dev/null || { echo "$scenario without a fault damages the book"; exit 1; }
 done
 
 trials=0 damaged=0
 if ((soak > 0)); then
-  scenarios=(add edit goodbye)
+  scenarios=(add edit goodbye sync)
   for ((i = 0; i < soak; i++)); do
-    scenario=${scenarios[RANDOM % 3]}
+    scenario=${scenarios[RANDOM % 4]}
     trial "$scenario" kill $((RANDOM % ${total[$scenario]} + 1))
   done
-  echo "soak: $trials random kills during adds, edits and goodbyes, $damaged damaged books"
+  echo "soak: $trials random kills during adds, edits, goodbyes and syncs, $damaged damaged books"
   [ "$damaged" -eq 0 ]
   exit
 fi
-for scenario in add edit goodbye redo letter; do
+for scenario in add edit goodbye redo letter sync; do
   outcomes=()
   for mode in fail kill; do
     for ((at = 1; at <= total[$scenario]; at++)); do

@@ -5,6 +5,7 @@
 set -euo pipefail
 build=$(realpath "$1") source=$(realpath "$2") python=$3
 kardello=$build/kardello init=$build/kardello-init export=$build/kardello-export import=$build/kardello-import
+sync=$build/kardello-sync
 readers=$source/tests/interchange/readers.py
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,7 +23,7 @@ expect() { # STATUS TEXT-ON-STDERR (or -)
 fingerprint() { (cd "$1" && ls -lA --time-style=+ && md5sum kdl.kdl Order.kdl Udat.kdl); }
 
 cd "$work"
-for command in "$kardello" "$init" "$export" "$import"; do
+for command in "$kardello" "$init" "$export" "$import" "$sync"; do
     name=$(basename "$command")
     run "$command" --help
     expect 0 -
@@ -40,6 +41,8 @@ run "$export" --format=xml;            expect 2 "vcard or csv"
 run "$export" extra;                   expect 2 "unexpected argument"
 run "$import";                         expect 2 "which file?"
 run "$import" a.vcf b.vcf;             expect 2 "one file at a time"
+run "$sync";                           expect 2 "which folder?"
+run "$sync" a b;                       expect 2 "one folder at a time"
 
 # No book at all: a message and how to make one, not the error screen.
 mkdir empty && cd empty
@@ -52,6 +55,7 @@ cd empty
 run "$export";                         expect 1 "there is no book"
 printf 'BEGIN:VCARD\r\nFN:Ann Lee\r\nEND:VCARD\r\n' > ann.vcf
 run "$import" ann.vcf;                 expect 1 "there is no book"
+run "$sync" .;                         expect 1 "there is no book"
 [[ ! -e kdl.kdl ]] || fail "kardello-import wrote a record file where there is no book"
 
 # Out of the demo book and into a new one, as vCards and as CSV.
@@ -101,7 +105,15 @@ run flock -n . "$export" --format=csv
 cmp -s "$work/out" "$work/demo.csv" || fail "the export of a book in use differs"
 run flock -n . "$import" --dry-run "$work/demo.csv"
 expect 0 -
-[[ $demo == "$(fingerprint .)" ]] || fail "the book changed while it was in use"
+mkdir "$work/cards"
+run flock -n . "$sync" "$work/cards"
+expect 1 "is open in another Kardello"
+run flock -n . "$sync" --dry-run "$work/cards"
+expect 0 -
+grep -q "^Dry run: the sync would leave 60 cards written to the folder; nothing was changed.$" "$work/out" || fail "$(cat "$work/out")"
+[[ $demo == "$(fingerprint .)" && ! -e Sync.kdl ]] || fail "the book changed while it was in use"
+[[ -z $(ls "$work/cards") ]] || fail "a sync refused wrote to the folder"
+run "$sync" "$work/none";              expect 1 "is no folder"
 
 # A phone's cards into a new book, with what was changed told.
 mkdir "$work/phone" && cd "$work/phone" && "$init" >/dev/null

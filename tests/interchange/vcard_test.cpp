@@ -113,6 +113,15 @@ TEST(VcardWriter, FoldsAt75OctetsAndNeverInsideACharacter) {
         }
     }
     EXPECT_GT(folds, 3u);
+    // A run of bytes that cannot be UTF-8 is folded too.
+    const std::string odd = "NOTE:" + std::string(200, '\xb8');
+    std::string folded = interchange::foldLine(odd);
+    for (std::size_t start = 0, end; (end = folded.find("\r\n", start)) != std::string::npos;
+         start = end + 2)
+        EXPECT_LE(end - start, 75u);
+    for (std::size_t at; (at = folded.find("\r\n ")) != std::string::npos;)
+        folded.erase(at, 3);
+    EXPECT_EQ(folded, odd + "\r\n");
 }
 
 // What the import makes of the card of `record`.
@@ -147,6 +156,43 @@ TEST(VcardReader, TrustsWhatAnExportCarriedOnlyWhileTheValueAgrees) {
     EXPECT_EQ(name[Field::home_phone], "555-0100");
     EXPECT_EQ(name[Field::birthday], "June 2");
     EXPECT_EQ(name[Field::anniversary], "Jun 1");
+}
+
+TEST(VcardReader, TellsTheLinesThatGiveNoFieldOfTheBook) {
+    struct Case {
+        const char* card;
+        std::vector<std::string> beyond;
+    };
+    const Case cases[] = {
+        // Of two home numbers the first is the book's; a labelled group goes with its line.
+        {"BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.2//EN\r\n"
+         "N:Lee;Ann;;;\r\nFN:Ann Lee\r\nORG:Bakery;\r\nEMAIL;type=INTERNET:ann@example.org\r\n"
+         "item1.TEL;type=pref:(514) 555-0123\r\nitem1.X-ABLabel:_$!<Mobile>!$_\r\n"
+         "TEL;type=HOME:514 555 0124\r\nTEL;type=HOME:514 555 0125\r\n"
+         "item2.ADR;type=HOME:;;1200 rue Saint-Denis;Montr\u00e9al;QC;H2X 3J6;Canada\r\n"
+         "item2.X-ABADR:ca\r\nitem3.X-ABRELATEDNAMES:Tom\r\nitem3.X-ABLabel:_$!<Spouse>!$_\r\n"
+         "BDAY:1970-06-01\r\nNOTE:one\r\nNOTE:two\r\nREV:2024-01-01T00:00:00Z\r\n"
+         "UID:abc\r\nEND:VCARD\r\n",
+         {"ORG:Bakery;", "EMAIL;type=INTERNET:ann@example.org",
+          "item1.TEL;type=pref:(514) 555-0123", "item1.X-ABLabel:_$!<Mobile>!$_",
+          "TEL;type=HOME:514 555 0125"}},
+        // 2.1 base64 data on unindented lines stays whole; a fax is no telephone of the book.
+        {"BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\nTEL;WORK;FAX:555-0179\r\n"
+         "PHOTO;ENCODING=BASE64;JPEG:AAAA\r\nBBBB\r\nCC==\r\n\r\nEND:VCARD\r\n",
+         {"TEL;WORK;FAX:555-0179", "PHOTO;ENCODING=BASE64;JPEG:AAAABBBBCC=="}},
+        // A card the book wrote gives every line to the book.
+        {"BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
+         "RELATED;TYPE=spouse;VALUE=text:Tom\r\nADR;TYPE=home:;;1 Main;Perth;ON;;\r\n"
+         "TEL;TYPE=home:(613) 555-0100\r\nTEL;TYPE=work:(613) 555-0101\r\nBDAY:--0601\r\n"
+         "ANNIVERSARY:--0602\r\nNOTE:hi\r\nEND:VCARD\r\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        const auto cards = interchange::splitCards(c.card);
+        ASSERT_EQ(cards.size(), 1u);
+        EXPECT_EQ(lines(interchange::linesBeyondTheBook(cards.front())), c.beyond);
+    }
 }
 
 TEST(VcardReader, NamesTheLineOfAMalformedFile) {

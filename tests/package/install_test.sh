@@ -34,7 +34,7 @@ in_root() { chroot "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 sh -euc "$1"; 
 in_root 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends /tmp/kardello.deb >/dev/null'
 
 in_root '
-for command in kardello kardello-init kardello-export kardello-import; do
+for command in kardello kardello-init kardello-export kardello-import kardello-sync; do
     "$command" --version
     [ -s "/usr/share/man/man1/$command.1.gz" ] || { echo "no man page for $command"; exit 1; }
 done
@@ -48,5 +48,8 @@ kardello-export --format=csv -o names.csv
 printf "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nTEL;TYPE=HOME:613-555-0100\r\nEND:VCARD\r\n" > ann.vcf
 kardello-import ann.vcf
 kardello-export | grep -q "^TEL;TYPE=home:(613) 555-0100"
+mkdir cards
+kardello-sync cards | grep -q "agree: 1 card written to the folder"
+grep -q "^N:Lee;Ann;;;" cards/*.vcf
 '
 echo "package: installed and ran on a clean $PRETTY_NAME"

@@ -1,0 +1,165 @@
+// kardello-sync: makes the book in the current directory and a folder of vCard files agree.
+#include "platform/system_clock.hpp"
+#include "store/book.hpp"
+#include "store/book_lock.hpp"
+#include "vdir/sync_book.hpp"
+
+#include <exception>
+#include <filesystem>
+#include <getopt.h>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage = "Usage: kardello-sync [--dry-run] [--new-folder] DIR\n";
+constexpr const char* kHelp =
+    "Makes the book in the current directory and the folder DIR agree. DIR is a vdir: one\n"
+    "vCard file for each card, as vdirsyncer keeps one in step with a CardDAV server (Nextcloud,\n"
+    "iCloud, Fastmail, Radicale) and so with a phone.\n"
+    "\n"
+    "Every name of the book is a card NAME.vcf in DIR. A card changed since the last run changes\n"
+    "its name in the book; a name changed in the book is written to its card. Changed on both\n"
+    "sides, the book's version stays and the folder's is kept in NAME.vcf.conflict. A new card is\n"
+    "added to the book and filed in alphabetical order. A card deleted from DIR is told; its name\n"
+    "stays in the book. Text is fitted as kardello-import fits it.\n"
+    "\n"
+    "      --dry-run     show what would change, and change nothing\n"
+    "      --new-folder  keep the book in step with DIR from now on, in place of the folder\n"
+    "                    it was kept in step with so far\n"
+    "      --help        show this help and end\n"
+    "      --version     show the version and end\n"
+    "\n"
+    "What the last run left is kept in Sync.kdl beside the book. The book must not be open in\n"
+    "kardello. See kardello-sync(1).\n";
+
+int usageError(const std::string& message) {
+    if (!message.empty()) std::cerr << "kardello-sync: " << message << "\n";
+    std::cerr << kUsage << "Try 'kardello-sync --help'.\n";
+    return 2;
+}
+
+std::string count(int n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+std::string summary(const vdir::SyncCounts& c) {
+    std::string done, also;
+    const auto add = [](std::string& list, int n, std::string_view one, std::string_view many,
+                        std::string_view what) {
+        if (n == 0) return;
+        list += (list.empty() ? "" : ", ") + count(n, one, many) + std::string(what);
+    };
+    add(done, c.changed, "name", "names", " changed in the book");
+    add(done, c.added, "name", "names", " added to the book");
+    add(done, c.written, "card", "cards", " written to the folder");
+    add(done, c.found, "name", "names", " found in the folder already");
+    add(also, c.conflicts, "conflict", "conflicts", " (the book's version kept)");
+    add(also, c.deleted, "card", "cards", " deleted from the folder");
+    add(also, c.cutValues, "value", "values", " cut");
+    add(also, c.replacedCharacters, "character", "characters",
+        " the code page lacks written with near ones");
+    add(also, c.unreadable, "file", "files", " left as they are");
+    add(also, c.waiting, "new card", "new cards", " waiting for room in the book");
+    return (done.empty() ? "nothing changed" : done) + (also.empty() ? "" : "; " + also);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool dryRun = false, newFolder = false;
+    const option options[] = {{"dry-run", no_argument, nullptr, 'n'},
+                              {"new-folder", no_argument, nullptr, 'f'},
+                              {"help", no_argument, nullptr, 'h'},
+                              {"version", no_argument, nullptr, 'v'},
+                              {nullptr, 0, nullptr, 0}};
+    for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
+        switch (c) {
+        case 'n':
+            dryRun = true;
+            break;
+        case 'f':
+            newFolder = true;
+            break;
+        case 'h':
+            std::cout << kUsage << kHelp;
+            return 0;
+        case 'v':
+            std::cout << "kardello-sync " KARDELLO_VERSION "\n";
+            return 0;
+        default:
+            return usageError("");
+        }
+    }
+    if (optind == argc) return usageError("which folder? Name the folder of the vCard files");
+    if (argc - optind > 1)
+        return usageError("one folder at a time, not '" + std::string(argv[optind + 1]) + "' too");
+    const std::string folderName = argv[optind];
+
+    try {
+        const fs::path dir = fs::current_path();
+        const store::BookFiles files = store::bookFiles(dir);
+        if (files.present.empty()) {
+            std::cerr << "kardello-sync: there is no book in " << dir.string()
+                      << "; make one with kardello-init, or start in the directory of your book\n";
+            return 1;
+        }
+        if (!files.missing.empty()) {
+            std::cerr << "kardello-sync: the book in " << dir.string() << " has no "
+                      << files.missing.front() << "; open it in kardello to see what is wrong\n";
+            return 1;
+        }
+        std::error_code error;
+        if (!fs::is_directory(folderName, error)) {
+            std::cerr << "kardello-sync: " << folderName
+                      << " is no folder; make it (mkdir -p) and name it as the path of the "
+                         "filesystem storage in vdirsyncer's configuration\n";
+            return 1;
+        }
+        const fs::path folder = fs::canonical(folderName);
+
+        store::Book book(dir);
+        std::optional<store::BookLock> lock;
+        if (dryRun) {
+            // Changes nothing, so it neither waits for the book nor completes a save.
+            book.loadWithoutRecovery();
+        } else {
+            try {
+                lock.emplace(dir);
+            } catch (const store::BookInUse& inUse) {
+                std::cerr << "kardello-sync: " << inUse.what()
+                          << "\nkardello-sync: nothing was changed\n";
+                return 1;
+            }
+            book.load();
+        }
+
+        vdir::SyncPlan plan;
+        try {
+            plan = vdir::syncBook(book, folder, {.write = !dryRun, .newFolder = newFolder},
+                                  platform::SystemClock().today());
+        } catch (const vdir::OtherFolder& other) {
+            std::cerr << "kardello-sync: " << other.what()
+                      << "; name that folder, or give --new-folder to keep the book in step with "
+                         "this one from now on\nkardello-sync: nothing was changed\n";
+            return 1;
+        }
+        for (const std::string& note : plan.notes)
+            std::cout << note << "\n";
+        const bool leftOut = plan.counts.unreadable > 0 || plan.counts.waiting > 0;
+        if (dryRun) {
+            std::cout << "Dry run: the sync would leave " << summary(plan.counts)
+                      << "; nothing was changed.\n";
+        } else {
+            std::cout << "The book in " << dir.string() << " and the folder " << folder.string()
+                      << " agree: " << summary(plan.counts) << ".\n";
+        }
+        return leftOut ? 1 : 0;
+    } catch (const std::exception& failure) {
+        std::cerr << "kardello-sync: " << failure.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "store/book.hpp"
+#include "vdir/sync_plan.hpp"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+namespace vdir {
+
+// The folder named is not the one the book is kept in step with: said as it is, nothing changed.
+struct OtherFolder : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct SyncOptions {
+    bool write = true;      // false: only work out what the sync would do
+    bool newFolder = false; // keep the book in step with this folder from now on
+};
+
+// Syncs the loaded book with `folder` (an absolute path), from what the state file beside the
+// book says of the last sync; the first makes the book's identity. A folder other than the state's
+// is an OtherFolder unless options.newFolder, which forgets what the last syncs knew of the cards,
+// so that they are found again by their UIDs or names. Saved on `today` when names are added.
+SyncPlan syncBook(store::Book& book, const std::filesystem::path& folder, SyncOptions options,
+                  std::string_view today);
+
+} // namespace vdir

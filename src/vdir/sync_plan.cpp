@@ -1,0 +1,373 @@
+#include "vdir/sync_plan.hpp"
+
+#include "interchange/code_page_text.hpp"
+#include "interchange/field_names.hpp"
+#include "interchange/import_plan.hpp"
+#include "interchange/malformed_input.hpp"
+#include "interchange/source_name.hpp"
+#include "interchange/vcard.hpp"
+#include "vdir/record_card.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
+
+namespace vdir {
+
+using store::Field;
+
+namespace {
+
+// Records 1 and 2 head the book and hold its owner: they are no names to sync.
+constexpr int kFirstName = 3;
+
+std::uint64_t recordHash(const store::AddressRecord& record) {
+    return contentHash({record.bytes.data(), record.bytes.size()});
+}
+
+std::string nameOf(std::string_view family, std::string_view first) {
+    return family.empty()  ? std::string(first)
+           : first.empty() ? std::string(family)
+                           : std::string(family) + ", " + std::string(first);
+}
+
+// "Lee, Ann", as the book shows the name; "record 17" for one without a name.
+std::string whoIs(const store::AddressRecord& record, int n) {
+    const std::string who = nameOf(
+        interchange::utf8FromCodePage(store::trimTrailingBlanks(record.field(Field::family_name))),
+        interchange::utf8FromCodePage(store::trimTrailingBlanks(record.field(Field::first_name))));
+    return who.empty() ? "record " + std::to_string(n) : who;
+}
+
+// One card of the folder as read.
+struct Card {
+    const FolderCard* source;
+    std::string uid;
+    std::uint64_t hash;
+    interchange::CardLines lines;
+    interchange::SourceName name;
+    interchange::FittedName fitted;
+    bool claimed = false; // the card of a name, or left out
+
+    const std::string& file() const { return source->file; }
+    // "Łukasiewicz, Zofia (phone-1.vcf)", as the card writes the name.
+    std::string who() const {
+        const std::string named = nameOf(name[Field::family_name], name[Field::first_name]);
+        return (named.empty() ? "(no name)" : named) + " (" + file() + ")";
+    }
+};
+
+class Planner {
+public:
+    Planner(const std::vector<store::AddressRecord>& records, const Folder& folder,
+            const SyncState& last)
+        : records_(records), folder_(folder), last_(last) {
+        plan_.state.book = last.book;
+        plan_.state.folder = last.folder;
+        for (const FolderCard& card : folder.cards)
+            taken_.insert(card.file);
+        taken_.insert(folder.others.begin(), folder.others.end());
+    }
+
+    SyncPlan run() {
+        readCards();
+        std::vector<int> unsynced;
+        for (int n = kFirstName; n <= count(); ++n) {
+            if (const auto known = last_.names.find(n); known != last_.names.end()) {
+                syncKnown(n, known->second);
+            } else {
+                unsynced.push_back(n);
+            }
+        }
+        linkOrWrite(unsynced);
+        addNewCards();
+        // A copy is on the disk before the card it keeps is written over.
+        plan_.cards.insert(plan_.cards.begin(), copies_.begin(), copies_.end());
+        plan_.stateChanged = plan_.state != last_;
+        return std::move(plan_);
+    }
+
+private:
+    int count() const { return static_cast<int>(records_.size()); }
+    const store::AddressRecord& record(int n) const { return records_[n - 1]; }
+
+    // Names and file names come from the folder: a control character (an escape sequence to the
+    // terminal) is told as ?.
+    void note(std::string text) {
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+        plan_.notes.push_back(std::move(text));
+    }
+
+    void readCards() {
+        for (const FolderCard& file : folder_.cards) {
+            try {
+                auto cards = interchange::splitCards(file.text);
+                if (cards.size() != 1)
+                    throw interchange::MalformedInput(cards.empty() ? 1 : cards[1].line,
+                                                      cards.empty() ? "no card here"
+                                                                    : "a second card");
+                Card card{&file,
+                          cardUid(cards.front()),
+                          contentHash(file.text),
+                          std::move(cards.front()),
+                          {},
+                          {}};
+                card.name = interchange::readVcard(card.lines);
+                card.fitted = interchange::fitName(card.name);
+                cards_.push_back(std::move(card));
+            } catch (const interchange::MalformedInput& malformed) {
+                ++plan_.counts.unreadable;
+                unreadable_.insert(file.file);
+                note(file.file + ": cannot be read (" + malformed.what() + "): left as it is");
+            }
+        }
+        // Two files of one UID: the one the last sync knew, else the first, is the card.
+        std::map<std::string, std::string> knownFile;
+        for (const auto& [n, name] : last_.names)
+            if (!name.uid.empty()) knownFile[name.uid] = name.file;
+        for (Card& card : cards_) {
+            if (card.uid.empty()) {
+                byFile_[card.file()] = &card;
+                continue;
+            }
+            Card*& chosen = byUid_[card.uid];
+            const auto known = knownFile.find(card.uid);
+            if (!chosen) {
+                chosen = &card;
+            } else if (known != knownFile.end() && known->second == card.file()) {
+                leaveOutTwin(*chosen, card);
+                chosen = &card;
+            } else {
+                leaveOutTwin(card, *chosen);
+            }
+        }
+    }
+
+    void leaveOutTwin(Card& twin, const Card& card) {
+        twin.claimed = true;
+        ++plan_.counts.unreadable;
+        note(twin.file() + ": has the UID of " + card.file() + ": left as it is");
+    }
+
+    Card* cardOf(const CardState& known) {
+        Card* card = nullptr;
+        if (!known.uid.empty()) {
+            if (const auto found = byUid_.find(known.uid); found != byUid_.end())
+                card = found->second;
+        } else if (const auto found = byFile_.find(known.file); found != byFile_.end()) {
+            card = found->second;
+        }
+        return card && !card->claimed ? card : nullptr;
+    }
+
+    // A file name no file of the folder has, nor one this sync writes.
+    std::string freeName(const std::string& stem, std::string_view extension) {
+        std::string name = stem + std::string(extension);
+        for (int k = 2; taken_.contains(name); ++k)
+            name = stem + "-" + std::to_string(k) + std::string(extension);
+        taken_.insert(name);
+        return name;
+    }
+
+    // Writes the card of name n into `file`; returns what the state keeps of it.
+    CardState writeCard(int n, std::string uid, const std::string& file, std::string_view carried) {
+        if (uid.empty()) uid = bookUid(plan_.state.book, n);
+        const std::string text = recordCard(record(n), uid, carried);
+        plan_.cards.push_back({file, text});
+        ++plan_.counts.written;
+        return {uid, file, recordHash(record(n)), contentHash(text), false};
+    }
+
+    CardState writeOver(int n, const Card& card) {
+        return writeCard(n, card.uid, card.file(), interchange::linesBeyondTheBook(card.lines));
+    }
+
+    // Both sides changed, and differently: the book's version stays, the folder's is kept.
+    CardState keepTheBooks(int n, const Card& card) {
+        const std::string copy = freeName(card.file(), ".conflict");
+        copies_.push_back({copy, card.source->text});
+        ++plan_.counts.conflicts;
+        note(whoIs(record(n), n) + ": changed in the book and in the folder: the book's version " +
+             "stays, and the folder's is kept in " + copy);
+        return writeOver(n, card);
+    }
+
+    // The name takes what its card says, as the edit form would.
+    void takeCard(int n, const Card& card) {
+        plan_.changes.push_back({n, card.fitted.record});
+        ++plan_.counts.changed;
+        note(whoIs(record(n), n) + ": its card changed: the name changes in the book" +
+             (whoIs(card.fitted.record, n) != whoIs(record(n), n)
+                  ? " (to " + whoIs(card.fitted.record, n) + ")"
+                  : ""));
+        tellFitting(card, whoIs(card.fitted.record, n));
+    }
+
+    // What fitting the card to the record changed, as an import tells it.
+    void tellFitting(const Card& card, const std::string& who) {
+        for (const std::string& remark : card.name.notes)
+            note(who + ": " + remark);
+        for (Field f : card.fitted.cut)
+            note(who + ": " + std::string(interchange::fieldName(f)) + " cut to " +
+                 std::to_string(store::fieldWidth(store::fieldNumber(f))) + " characters");
+        for (Field f : card.fitted.replaced)
+            note(who + ": " + std::string(interchange::fieldName(f)) + " written as \"" +
+                 interchange::utf8FromCodePage(
+                     store::trimTrailingBlanks(card.fitted.record.field(f))) +
+                 "\"");
+        plan_.counts.cutValues += static_cast<int>(card.fitted.cut.size());
+        plan_.counts.replacedCharacters += card.fitted.replacedCharacters;
+    }
+
+    void syncKnown(int n, const CardState& known) {
+        const std::uint64_t now = recordHash(record(n));
+        const bool bookChanged = now != known.record;
+        Card* card = cardOf(known);
+        CardState& next = plan_.state.names[n];
+        next = known;
+        if (!card) {
+            // An unreadable card is the phone's as much as a readable one: it waits.
+            if (unreadable_.contains(known.file)) return;
+            if (!bookChanged) {
+                if (!known.deleted) {
+                    ++plan_.counts.deleted;
+                    note(whoIs(record(n), n) + ": its card was deleted from the folder: the " +
+                         "name stays in the book, and its card comes back when the name changes");
+                }
+                next.deleted = true;
+                return;
+            }
+            note(whoIs(record(n), n) + ": changed in the book since its card was deleted from " +
+                 "the folder: the card is written again");
+            const bool free = !taken_.contains(known.file);
+            if (free) taken_.insert(known.file);
+            next =
+                writeCard(n, known.uid,
+                          free ? known.file : freeName(bookUid(plan_.state.book, n), ".vcf"), "");
+            return;
+        }
+        card->claimed = true;
+        next.file = card->file();
+        next.deleted = false;
+        if (card->hash == known.card && !known.deleted) {
+            if (bookChanged) next = writeOver(n, *card);
+            return;
+        }
+        const store::AddressRecord& fitted = card->fitted.record;
+        // What the book cannot hold (an e-mail address) may change alone: the name has not.
+        const bool cardChanged = recordHash(fitted) != known.record;
+        if (!cardChanged && !bookChanged) {
+            next.card = card->hash;
+        } else if (!cardChanged) {
+            next = writeOver(n, *card);
+        } else if (!bookChanged) {
+            takeCard(n, *card);
+            next.record = recordHash(fitted);
+            next.card = card->hash;
+        } else if (fitted.bytes == record(n).bytes) {
+            next.record = now;
+            next.card = card->hash;
+        } else {
+            next = keepTheBooks(n, *card);
+        }
+    }
+
+    // A name and a card that no sync has seen together: alike, they are one; else the book's.
+    void link(int n, Card& card) {
+        card.claimed = true;
+        if (card.fitted.record.bytes == record(n).bytes) {
+            ++plan_.counts.found;
+            plan_.state.names[n] = {card.uid, card.file(), recordHash(record(n)), card.hash, false};
+        } else {
+            plan_.state.names[n] = keepTheBooks(n, card);
+        }
+    }
+
+    // Names no sync has seen yet: on a first sync (or after a sync into another folder) the folder
+    // may hold their cards already, under the book's UIDs or as the cards the names were imported
+    // from. The others are written.
+    void linkOrWrite(const std::vector<int>& unsynced) {
+        std::set<int> linked;
+        for (int n : unsynced) {
+            const auto found = byUid_.find(bookUid(plan_.state.book, n));
+            if (found != byUid_.end() && !found->second->claimed) {
+                link(n, *found->second);
+                linked.insert(n);
+            }
+        }
+        std::map<interchange::NameKey, std::deque<int>> byName;
+        for (int n : unsynced)
+            if (const auto key = interchange::nameKey(record(n));
+                !linked.contains(n) && interchange::isNamed(key))
+                byName[key].push_back(n);
+        for (Card& card : cards_) {
+            if (card.claimed) continue;
+            const auto found = byName.find(interchange::nameKey(card.fitted.record));
+            if (found == byName.end() || found->second.empty()) continue;
+            const int n = found->second.front();
+            found->second.pop_front();
+            link(n, card);
+            linked.insert(n);
+        }
+        for (int n : unsynced)
+            if (!linked.contains(n))
+                plan_.state.names[n] =
+                    writeCard(n, "", freeName(bookUid(plan_.state.book, n), ".vcf"), "");
+    }
+
+    void addNewCards() {
+        std::vector<const Card*> newCards;
+        for (const Card& card : cards_) {
+            if (card.claimed) continue;
+            if (card.fitted.record.bytes != store::AddressRecord{}.bytes) {
+                newCards.push_back(&card);
+                continue;
+            }
+            plan_.state.passedOver[card.file()] = card.hash;
+            const auto told = last_.passedOver.find(card.file());
+            if (told == last_.passedOver.end() || told->second != card.hash)
+                note(card.file() + ": holds nothing the book can keep (a name, an address, a " +
+                     "telephone, a date or a note): passed over");
+        }
+        const int room = store::kMaxRecords - std::max(count(), kFirstName - 1);
+        if (static_cast<int>(newCards.size()) > room) {
+            plan_.counts.waiting = static_cast<int>(newCards.size());
+            note(std::to_string(newCards.size()) + " new cards in the folder, and the book has " +
+                 "room for " + std::to_string(room) + " (" + std::to_string(store::kMaxRecords) +
+                 " names in all): none is added");
+            return;
+        }
+        plan_.firstAdded = std::max(count(), kFirstName - 1) + 1;
+        int n = plan_.firstAdded;
+        for (const Card* card : newCards) {
+            plan_.additions.push_back(card->fitted.record);
+            ++plan_.counts.added;
+            note(card->who() + ": new in the folder: added to the book");
+            tellFitting(*card, card->who());
+            plan_.state.names[n++] = {card->uid, card->file(), recordHash(card->fitted.record),
+                                      card->hash, false};
+        }
+    }
+
+    const std::vector<store::AddressRecord>& records_;
+    const Folder& folder_;
+    const SyncState& last_;
+    SyncPlan plan_;
+    std::vector<CardWrite> copies_; // of the cards that lost a conflict
+    std::vector<Card> cards_;
+    std::map<std::string, Card*> byUid_;
+    std::map<std::string, Card*> byFile_; // cards without a UID
+    std::set<std::string> unreadable_;
+    std::set<std::string> taken_; // file names of the folder and of the files this sync writes
+};
+
+} // namespace
+
+SyncPlan planSync(const std::vector<store::AddressRecord>& records, const Folder& folder,
+                  const SyncState& last) {
+    return Planner(records, folder, last).run();
+}
+
+} // namespace vdir

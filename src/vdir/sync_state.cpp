@@ -1,0 +1,201 @@
+#include "vdir/sync_state.hpp"
+
+#include "platform/run_failure.hpp"
+#include "store/address_record.hpp"
+#include "store/commit.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace vdir {
+
+namespace {
+
+// One line a fact: a word, then values parted by tabs. A UID or a file name may hold anything, so
+// the tab, the line ends and the % that escapes them are written as %09, %0A, %0D and %25.
+constexpr std::string_view kHead = "kardello-sync 1";
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '%' || c == '\t' || c == '\n' || c == '\r') {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> unescaped(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        unsigned value = 0;
+        if (i + 2 >= text.size() ||
+            std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16).ptr !=
+                text.data() + i + 3)
+            return std::nullopt;
+        out += static_cast<char>(value);
+        i += 2;
+    }
+    return out;
+}
+
+std::string hex(std::uint64_t value) {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));
+    return digits;
+}
+
+std::optional<std::uint64_t> readHex(std::string_view text) {
+    std::uint64_t value = 0;
+    if (text.size() != 16) return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> split(std::string_view line) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const auto tab = line.find('\t', start);
+        parts.push_back(line.substr(start, tab - start));
+        if (tab == std::string_view::npos) return parts;
+        start = tab + 1;
+    }
+}
+
+class StateReader {
+public:
+    explicit StateReader(std::string_view text) : text_(text) {}
+
+    SyncState read() {
+        SyncState state;
+        if (nextLine() != kHead) fail("this is no state file of kardello-sync");
+        while (!text_.empty()) {
+            const auto parts = split(nextLine());
+            const std::string_view word = parts.front();
+            if (word == "book" && parts.size() == 2 && isIdentity(parts[1])) {
+                state.book = std::string(parts[1]);
+            } else if (word == "folder" && parts.size() == 2) {
+                state.folder = text(parts[1]);
+            } else if (word == "name" && parts.size() == 7) {
+                readName(parts, state);
+            } else if (word == "passed" && parts.size() == 3) {
+                state.passedOver[text(parts[1])] = hash(parts[2]);
+            } else {
+                fail("this line is not understood");
+            }
+        }
+        if (state.book.empty() || state.folder.empty()) fail("the book or the folder is missing");
+        return state;
+    }
+
+private:
+    static bool isIdentity(std::string_view id) {
+        return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
+    }
+
+    std::string_view nextLine() {
+        ++line_;
+        const auto end = text_.find('\n');
+        if (end == std::string_view::npos)
+            fail(line_ == 1 ? "this is no state file of kardello-sync"
+                            : "the file ends in the middle of a line");
+        const std::string_view line = text_.substr(0, end);
+        text_.remove_prefix(end + 1);
+        return line;
+    }
+
+    void readName(const std::vector<std::string_view>& parts, SyncState& state) {
+        int n = 0;
+        const auto [end, error] =
+            std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), n);
+        if (error != std::errc() || end != parts[1].data() + parts[1].size() || n < 3 ||
+            n > store::kMaxRecords || state.names.contains(n))
+            fail("this is no record number of a name, or its second line");
+        if (parts[6] != "present" && parts[6] != "deleted") fail("present or deleted?");
+        state.names[n] = {text(parts[2]), text(parts[3]), hash(parts[4]), hash(parts[5]),
+                          parts[6] == "deleted"};
+    }
+
+    std::string text(std::string_view field) {
+        const auto value = unescaped(field);
+        if (!value) fail("a % that starts no escape");
+        return *value;
+    }
+    std::uint64_t hash(std::string_view field) {
+        const auto value = readHex(field);
+        if (!value) fail("this is no hash of 16 hexadecimal digits");
+        return *value;
+    }
+
+    [[noreturn]] void fail(const std::string& why) const {
+        throw platform::RunFailure("line " + std::to_string(line_) + ": " + why);
+    }
+
+    std::string_view text_;
+    int line_ = 0;
+};
+
+} // namespace
+
+std::uint64_t contentHash(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+std::string newBookIdentity() {
+    std::random_device random; // the kernel's random numbers
+    std::string id;
+    for (int i = 0; i < 4; ++i) {
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
+        id += digits;
+    }
+    return id;
+}
+
+SyncState parseSyncState(std::string_view text) {
+    return StateReader(text).read();
+}
+
+std::string formatSyncState(const SyncState& state) {
+    std::string out(kHead);
+    out += "\nbook\t" + state.book + "\nfolder\t" + escaped(state.folder) + "\n";
+    for (const auto& [n, name] : state.names)
+        out += "name\t" + std::to_string(n) + "\t" + escaped(name.uid) + "\t" + escaped(name.file) +
+               "\t" + hex(name.record) + "\t" + hex(name.card) + "\t" +
+               (name.deleted ? "deleted" : "present") + "\n";
+    for (const auto& [file, hash] : state.passedOver)
+        out += "passed\t" + escaped(file) + "\t" + hex(hash) + "\n";
+    return out;
+}
+
+std::optional<SyncState> loadSyncState(const std::filesystem::path& bookDir) {
+    const auto file = bookDir / kSyncStateFile;
+    std::error_code error;
+    if (std::filesystem::symlink_status(file, error).type() ==
+        std::filesystem::file_type::not_found)
+        return std::nullopt;
+    const std::string text = store::readWholeFile(file);
+    try {
+        return parseSyncState(text);
+    } catch (const platform::RunFailure& damaged) {
+        throw platform::RunFailure(file.string() + " is damaged, " + damaged.what());
+    }
+}
+
+} // namespace vdir

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# The demo book to a CardDAV server and back with the real engine: a private Radicale on a free
+# port of 127.0.0.1 (its own configuration and storage, no authentication), and vdirsyncer with its
+# own configuration and status folder, syncing the folder of kardello-sync with an address book on
+# that server. Export the book into the folder, sync up, change one card and add one on the server
+# with curl, sync down, run kardello-sync: the name changed in place, the new one filed, everything
+# else byte for byte as it was. Then once more with no change: nothing moves anywhere. And a card
+# deleted on the server: told, its name kept, and nothing sent back.
+# Usage: carddav_sync_test.sh KARDELLO KARDELLO_INIT SOURCE_DIR (exit 77: radicale or vdirsyncer
+# cannot run here)
+set -euo pipefail
+build=$(dirname "$(realpath "$1")") source=$(realpath "$3")
+sync=$build/kardello-sync export=$build/kardello-export
+for tool in radicale vdirsyncer curl python3; do
+    if ! "$tool" --version >/dev/null 2>&1; then
+        echo "skipped: $tool cannot run here"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+server_pid=''
+cleanup() {
+    [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+fail() {
+    echo "FAIL: $*" >&2
+    [[ -s $work/radicale.log ]] && { echo "--- radicale:" >&2; tail -20 "$work/radicale.log" >&2; }
+    exit 1
+}
+
+# Nothing leaves this machine: no proxy, and a home of its own for vdirsyncer.
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1 HOME=$work/home
+mkdir "$HOME"
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+url=http://127.0.0.1:$port/ann/book/
+cat >"$work/radicale.conf" <<EOF
+[server]
+hosts = 127.0.0.1:$port
+[auth]
+type = none
+[storage]
+filesystem_folder = $work/storage
+[logging]
+level = warning
+EOF
+radicale --config "$work/radicale.conf" >"$work/radicale.log" 2>&1 &
+server_pid=$!
+for ((i = 0; i < 300; i++)); do
+    curl -s -o /dev/null "http://127.0.0.1:$port/" && break
+    kill -0 "$server_pid" 2>/dev/null || fail "radicale ended"
+    sleep 0.1
+done
+dav() { curl -sS --fail -u ann:x "$@"; }
+dav -X MKCOL -H 'Content-Type: application/xml' "$url" --data \
+    '<?xml version="1.0"?><D:mkcol xmlns:D="DAV:" xmlns:C="urn:ietf:params:xml:ns:carddav"><D:set><D:prop><D:resourcetype><D:collection/><C:addressbook/></D:resourcetype></D:prop></D:set></D:mkcol>' ||
+    fail "no address book made on the server"
+server_cards=$work/storage/collection-root/ann/book
+
+cards=$work/cards book=$work/book
+mkdir "$cards" "$work/status" "$book"
+cat >"$work/vdirsyncer.conf" <<EOF
+[general]
+status_path = "$work/status/"
+
+[pair book]
+a = "book_folder"
+b = "book_server"
+collections = null
+
+[storage book_folder]
+type = "filesystem"
+path = "$cards/"
+fileext = ".vcf"
+
+[storage book_server]
+type = "carddav"
+url = "$url"
+username = "ann"
+password = "x"
+EOF
+# vdirsyncer's output of a sync: what it copied or deleted, one line each.
+vsync() {
+    vdirsyncer -c "$work/vdirsyncer.conf" sync >"$work/vsync.log" 2>&1 || { cat "$work/vsync.log" >&2; fail "vdirsyncer sync"; }
+    grep -E "Copying|Deleting" "$work/vsync.log" || true
+}
+vdirsyncer -c "$work/vdirsyncer.conf" discover >"$work/discover.log" 2>&1 || { cat "$work/discover.log" >&2; fail "vdirsyncer discover"; }
+
+# Record N of a record file, as bytes in hexadecimal.
+record() { od -An -v -tx1 -j $((($2 - 1) * 243)) -N 243 "$1" | tr -d ' \n'; }
+# Every file of the book, the folder and the server's address book, with its checksum.
+everything() { (cd "$work" && find book cards storage -type f -not -path '*/.Radicale.cache/*' -not -name .Radicale.lock | sort | xargs md5sum); }
+
+# 1. The demo book into the folder.
+cp "$source"/examples/demo/*.kdl "$book"
+cd "$book"
+"$sync" "$cards" >"$work/out" || fail "the first kardello-sync: $(cat "$work/out")"
+grep -qx "The book in $book and the folder $cards agree: 60 cards written to the folder." "$work/out" ||
+    fail "the first kardello-sync said: $(cat "$work/out")"
+cmp -s "$source/examples/demo/kdl.kdl" kdl.kdl && cmp -s "$source/examples/demo/Order.kdl" Order.kdl &&
+    cmp -s "$source/examples/demo/Udat.kdl" Udat.kdl || fail "exporting changed the book"
+cp kdl.kdl "$work/kdl.before"
+
+# 2. Up to the server.
+[[ $(vsync | grep -c "uploading") == 60 ]] || fail "vdirsyncer did not upload 60 cards: $(cat "$work/vsync.log")"
+[[ $(find "$server_cards" -maxdepth 1 -name '*.vcf' | wc -l) == 60 ]] || fail "the server lacks cards"
+
+# 3. On the server, as a phone would: Ian MacDonald (record 10) gets a new number, Grace Keller comes.
+id=$(sed -n 's/^book\t//p' Sync.kdl)
+ian=kardello-$id-10
+dav "$url$ian.vcf" >"$work/ian.vcf"
+grep -q '^N:MacDonald;Ian;' "$work/ian.vcf" || fail "record 10 is not Ian MacDonald: $(cat "$work/ian.vcf")"
+sed -i 's/(613) 555-0149/(613) 555-0199/' "$work/ian.vcf"
+grep -q '555-0199' "$work/ian.vcf" || fail "Ian's card has no number to change"
+dav -X PUT -H 'Content-Type: text/vcard' --data-binary @"$work/ian.vcf" "$url$ian.vcf" || fail "PUT of Ian's card"
+printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-made-1\r\nFN:Grace Keller\r\nN:Keller;Grace;;;\r\nTEL;TYPE=CELL:+1 613 555 0177\r\nEMAIL:grace@example.org\r\nEND:VCARD\r\n' >"$work/grace.vcf"
+dav -X PUT -H 'Content-Type: text/vcard' --data-binary @"$work/grace.vcf" "${url}phone-made-1.vcf" || fail "PUT of a new card"
+
+# 4. Down into the folder.
+down=$(vsync)
+grep -q "updating) item $ian to book_folder" <<<"$down" && grep -q "uploading) item phone-made-1 to book_folder" <<<"$down" &&
+    [[ $(wc -l <<<"$down") == 2 ]] || fail "vdirsyncer brought down: $down"
+folder_before=$(cd "$cards" && md5sum ./*.vcf)
+
+# 5. Into the book.
+"$sync" "$cards" >"$work/out" || fail "kardello-sync: $(cat "$work/out")"
+grep -qx "MacDonald, Ian: its card changed: the name changes in the book" "$work/out" &&
+    grep -qx "Keller, Grace (phone-made-1.vcf): new in the folder: added to the book" "$work/out" &&
+    grep -qx "The book in $book and the folder $cards agree: 1 name changed in the book, 1 name added to the book." "$work/out" ||
+    fail "kardello-sync said: $(cat "$work/out")"
+[[ $(stat -c %s kdl.kdl) == $((63 * 243)) ]] || fail "the record file is not 63 records long"
+for ((n = 1; n <= 62; n++)); do
+    ((n == 10)) && continue
+    [[ $(record kdl.kdl $n) == $(record "$work/kdl.before" $n) ]] || fail "record $n changed"
+done
+# Record 10 in place, only its home telephone (bytes 156 to 163) changed.
+before=$(record "$work/kdl.before" 10) after=$(record kdl.kdl 10)
+[[ ${after:0:312} == "${before:0:312}" && ${after:328} == "${before:328}" ]] || fail "more than Ian's number changed"
+[[ $(dd if=kdl.kdl bs=1 skip=$((9 * 243 + 156)) count=8 status=none) == "555-0199" ]] || fail "Ian's number is not 555-0199"
+[[ $(dd if=kdl.kdl bs=1 skip=$((62 * 243)) count=47 status=none) == "$(printf '%-12s%-15s%-20s' '' Grace Keller)" ]] ||
+    fail "record 63 is not Grace Keller: $(dd if=kdl.kdl bs=1 skip=$((62 * 243)) count=47 status=none)"
+[[ $(dd if=kdl.kdl bs=1 skip=$((62 * 243 + 153)) count=11 status=none) == "613555-0177" ]] ||
+    fail "Grace's telephone: $(dd if=kdl.kdl bs=1 skip=$((62 * 243 + 153)) count=11 status=none)"
+[[ $(head -c 30 Udat.kdl) == *'",63,63,'* ]] || fail "the count is not 63: $(cat Udat.kdl)"
+# Filed in its place: Keller between the names before and after it.
+"$export" --format=csv >"$work/book.csv" || fail "the book does not open"
+python3 - "$work/book.csv" <<'EOF' || fail "Grace Keller is not filed in alphabetical order"
+import csv, sys
+rows = list(csv.DictReader(open(sys.argv[1], encoding="utf-8")))
+key = lambda r: (r["family_name"].ljust(20) + r["first_name"].ljust(15)).translate(
+    str.maketrans("abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+at = [r["family_name"] for r in rows].index("Keller")
+assert len(rows) == 61 and 0 < at < 60, (len(rows), at)
+assert key(rows[at - 1]) <= key(rows[at]) < key(rows[at + 1]), (rows[at - 1], rows[at + 1])
+EOF
+[[ $(cd "$cards" && md5sum ./*.vcf) == "$folder_before" ]] || fail "kardello-sync wrote to the folder"
+
+# 6. Once more, with no change at all: nothing moves.
+snapshot=$(everything)
+[[ -z $(vsync) ]] || fail "vdirsyncer moved cards: $(cat "$work/vsync.log")"
+"$sync" "$cards" >"$work/out" || fail "kardello-sync: $(cat "$work/out")"
+grep -qx "The book in $book and the folder $cards agree: nothing changed." "$work/out" || fail "the second run said: $(cat "$work/out")"
+[[ -z $(vsync) ]] || fail "vdirsyncer moved cards: $(cat "$work/vsync.log")"
+[[ $(everything) == "$snapshot" ]] || fail "something moved: $(diff <(echo "$snapshot") <(everything))"
+
+# A card deleted on the server: its name stays in the book, and its card is not sent back.
+dav -X DELETE "$url$ian.vcf" || fail "DELETE of Ian's card"
+grep -q "Deleting item $ian from book_folder" <<<"$(vsync)" || fail "vdirsyncer did not delete: $(cat "$work/vsync.log")"
+"$sync" "$cards" >"$work/out" || fail "kardello-sync: $(cat "$work/out")"
+grep -qx "MacDonald, Ian: its card was deleted from the folder: the name stays in the book, and its card comes back when the name changes" "$work/out" ||
+    fail "kardello-sync said: $(cat "$work/out")"
+[[ -z $(vsync) && ! -e $server_cards/$ian.vcf && $(record kdl.kdl 10) == "$after" ]] || fail "the deletion did not hold"
+echo "carddav sync: ok"

@@ -1,0 +1,392 @@
+#include "vdir/sync_plan.hpp"
+
+#include "support/book_fixture.hpp"
+#include "vdir/record_card.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace {
+
+using store::Field;
+using testing_support::person;
+using vdir::SyncPlan;
+
+constexpr const char* kBook = "0123456789abcdef0123456789abcdef";
+
+std::string uidOf(int n) {
+    return vdir::bookUid(kBook, n);
+}
+std::string fileOf(int n) {
+    return uidOf(n) + ".vcf";
+}
+
+std::string trimmed(const store::AddressRecord& record, Field f) {
+    return store::trimTrailingBlanks(record.field(f));
+}
+
+std::string phoneCard(std::string_view uid, std::string_view lines) {
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + std::string(uid) + "\r\n" + std::string(lines) +
+           "END:VCARD\r\n";
+}
+
+// A book's records and a folder in memory, and what the last sync left: a sync plans and then
+// carries out its plan as kardello-sync would.
+struct Sides {
+    std::vector<store::AddressRecord> records{2}; // records 1 and 2, then the names
+    vdir::Folder folder;
+    vdir::SyncState state{kBook, "/cards", {}, {}};
+
+    Sides() {
+        records.push_back(person("Lee", "Ann", "555-0100"));
+        records.push_back(person("Baker", "Tom", "555-0101"));
+        records.push_back(person("Young", "Zoe", "555-0102"));
+    }
+
+    SyncPlan plan() const { return vdir::planSync(records, folder, state); }
+    SyncPlan sync() {
+        SyncPlan made = plan();
+        writeCards(made);
+        for (const vdir::RecordChange& change : made.changes)
+            records[change.number - 1] = change.record;
+        records.insert(records.end(), made.additions.begin(), made.additions.end());
+        state = made.state;
+        return made;
+    }
+    void writeCards(const SyncPlan& made) {
+        for (const vdir::CardWrite& write : made.cards) {
+            if (write.file.ends_with(".vcf")) {
+                put(write.file, write.text);
+            } else {
+                folder.others.insert(write.file);
+                kept[write.file] = write.text;
+            }
+        }
+    }
+
+    void put(const std::string& file, const std::string& text) {
+        if (std::string* old = find(file)) {
+            *old = text;
+            return;
+        }
+        folder.cards.push_back({file, text});
+        std::sort(folder.cards.begin(), folder.cards.end(),
+                  [](const auto& a, const auto& b) { return a.file < b.file; });
+    }
+    const std::string* find(const std::string& file) const {
+        for (const auto& card : folder.cards)
+            if (card.file == file) return &card.text;
+        return nullptr;
+    }
+    std::string* find(const std::string& file) {
+        return const_cast<std::string*>(std::as_const(*this).find(file));
+    }
+    std::string& card(int n) { return *find(fileOf(n)); }
+    void edit(const std::string& file, std::string_view from, std::string_view to) {
+        std::string& text = *find(file);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    void remove(const std::string& file) {
+        std::erase_if(folder.cards, [&](const auto& card) { return card.file == file; });
+    }
+
+    std::map<std::string, std::string> kept; // the conflict copies
+};
+
+void expectNothingMoves(const Sides& sides) {
+    const SyncPlan again = sides.plan();
+    EXPECT_TRUE(again.cards.empty()) << again.cards.front().file;
+    EXPECT_TRUE(again.changes.empty());
+    EXPECT_TRUE(again.additions.empty());
+    EXPECT_FALSE(again.stateChanged);
+}
+
+TEST(SyncPlan, WritesEveryNameAsACardOfItsOwnUidAndThenNothingMoves) {
+    Sides sides;
+    sides.records.push_back(store::AddressRecord{}); // a name left empty is a card too
+    const SyncPlan first = sides.sync();
+    ASSERT_EQ(first.cards.size(), 4u);
+    for (int n = 3; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(first.cards[n - 3].file, fileOf(n));
+        EXPECT_EQ(first.cards[n - 3].text, vdir::recordCard(sides.records[n - 1], uidOf(n), ""));
+        EXPECT_EQ(first.state.names.at(n).uid, uidOf(n));
+    }
+    EXPECT_TRUE(first.cards[0].text.starts_with("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:" + uidOf(3) +
+                                                "\r\nFN:Ann Lee\r\n"));
+    EXPECT_TRUE(first.notes.empty());
+    EXPECT_EQ(first.counts.written, 4);
+    expectNothingMoves(sides);
+}
+
+TEST(SyncPlan, CarriesAChangeToTheOtherSideAndThenNothingMoves) {
+    struct Case {
+        const char* what;
+        std::function<void(Sides&)> change;
+        std::vector<std::string> notes;
+        std::vector<std::string> written; // files
+        std::function<void(const Sides&, const SyncPlan&)> check;
+    };
+    const auto phoneOf = [](const Sides& s, int n) {
+        return trimmed(s.records[n - 1], Field::home_phone);
+    };
+    const Case cases[] = {
+        {"changed on the phone",
+         [](Sides& s) { s.edit(fileOf(3), "555-0100", "555-0199"); },
+         {"Lee, Ann: its card changed: the name changes in the book"},
+         {},
+         [&](const Sides& s, const SyncPlan& plan) {
+             EXPECT_EQ(phoneOf(s, 3), "555-0199");
+             EXPECT_EQ(plan.counts.changed, 1);
+         }},
+        {"renamed on the phone",
+         [](Sides& s) { s.edit(fileOf(3), "N:Lee;Ann;;;", "N:Lee-Smith;Ann;;;"); },
+         {"Lee, Ann: its card changed: the name changes in the book (to Lee-Smith, Ann)"},
+         {},
+         [](const Sides& s, const SyncPlan&) {
+             EXPECT_EQ(trimmed(s.records[2], Field::family_name), "Lee-Smith");
+         }},
+        {"changed in the book",
+         [](Sides& s) { s.records[3].setField(Field::home_phone, "555-0111"); },
+         {},
+         {fileOf(4)},
+         [](const Sides& s, const SyncPlan&) {
+             EXPECT_NE(s.find(fileOf(4))->find("TEL;TYPE=home:555-0111"), std::string::npos);
+         }},
+        {"changed on both sides, differently",
+         [](Sides& s) {
+             s.records[2].setField(Field::home_phone, "555-0111");
+             s.edit(fileOf(3), "555-0100", "555-0199");
+         },
+         {"Lee, Ann: changed in the book and in the folder: the book's version stays, and the "
+          "folder's is kept in " +
+          fileOf(3) + ".conflict"},
+         {fileOf(3) + ".conflict", fileOf(3)},
+         [&](const Sides& s, const SyncPlan& plan) {
+             EXPECT_EQ(phoneOf(s, 3), "555-0111");
+             EXPECT_NE(s.kept.at(fileOf(3) + ".conflict").find("555-0199"), std::string::npos);
+             EXPECT_EQ(plan.counts.conflicts, 1);
+         }},
+        {"changed on both sides alike",
+         [](Sides& s) {
+             s.records[2].setField(Field::home_phone, "555-0199");
+             s.edit(fileOf(3), "555-0100", "555-0199");
+         },
+         {},
+         {},
+         {}},
+        {"an e-mail address added on the phone",
+         [](Sides& s) { s.edit(fileOf(3), "END:VCARD", "EMAIL:ann@example.org\r\nEND:VCARD"); },
+         {},
+         {},
+         [](const Sides& s, const SyncPlan& plan) {
+             EXPECT_TRUE(plan.changes.empty());
+             EXPECT_TRUE(plan.stateChanged); // the card's new text is known from now on
+             EXPECT_EQ(s.records[2].bytes, person("Lee", "Ann", "555-0100").bytes);
+         }},
+        {"deleted on the phone",
+         [](Sides& s) { s.remove(fileOf(5)); },
+         {"Young, Zoe: its card was deleted from the folder: the name stays in the book, and its "
+          "card comes back when the name changes"},
+         {},
+         [](const Sides& s, const SyncPlan& plan) {
+             EXPECT_EQ(s.records.size(), 5u);
+             EXPECT_TRUE(plan.state.names.at(5).deleted);
+             EXPECT_EQ(plan.counts.deleted, 1);
+         }},
+        {"made on the phone",
+         [](Sides& s) {
+             s.put("phone-1.vcf",
+                   phoneCard("phone-1", "N:Nowak;Zofia;;;\r\nTEL;TYPE=CELL:555-0142\r\n"));
+         },
+         {"Nowak, Zofia (phone-1.vcf): new in the folder: added to the book"},
+         {},
+         [](const Sides& s, const SyncPlan& plan) {
+             ASSERT_EQ(s.records.size(), 6u);
+             EXPECT_EQ(s.records[5].bytes, person("Nowak", "Zofia", "555-0142").bytes);
+             EXPECT_EQ(plan.firstAdded, 6);
+             EXPECT_EQ(plan.state.names.at(6).uid, "phone-1");
+             EXPECT_EQ(plan.state.names.at(6).file, "phone-1.vcf");
+         }},
+        {"made on the phone with nothing the book can keep",
+         [](Sides& s) { s.put("mail.vcf", phoneCard("m", "EMAIL:office@example.org\r\n")); },
+         {"mail.vcf: holds nothing the book can keep (a name, an address, a telephone, a date or "
+          "a note): passed over"},
+         {},
+         [](const Sides& s, const SyncPlan& plan) {
+             EXPECT_EQ(s.records.size(), 5u);
+             EXPECT_EQ(plan.state.passedOver.count("mail.vcf"), 1u); // told once
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sides sides;
+        sides.sync();
+        c.change(sides);
+        const SyncPlan plan = sides.sync();
+        EXPECT_EQ(plan.notes, c.notes);
+        std::vector<std::string> written;
+        for (const auto& write : plan.cards)
+            written.push_back(write.file);
+        EXPECT_EQ(written, c.written);
+        if (c.check) c.check(sides, plan);
+        expectNothingMoves(sides);
+        EXPECT_TRUE(sides.plan().notes.empty()) << sides.plan().notes.front();
+    }
+}
+
+TEST(SyncPlan, KeepsWhatTheBookCannotHoldWhenItWritesACardAnew) {
+    Sides sides;
+    sides.sync();
+    sides.edit(fileOf(3), "END:VCARD",
+               "EMAIL:ann@example.org\r\nTEL;TYPE=cell:555-0177\r\nEND:VCARD");
+    sides.sync();
+    sides.records[2].setField(Field::note, "moved");
+    const SyncPlan plan = sides.sync();
+    ASSERT_EQ(plan.cards.size(), 1u);
+    EXPECT_TRUE(plan.cards[0].text.ends_with(
+        "NOTE:moved\r\nEMAIL:ann@example.org\r\nTEL;TYPE=cell:555-0177\r\nEND:VCARD\r\n"))
+        << plan.cards[0].text;
+    expectNothingMoves(sides);
+}
+
+TEST(SyncPlan, WritesADeletedCardAgainOnlyWhenItsNameChanges) {
+    Sides sides;
+    sides.sync();
+    sides.remove(fileOf(4));
+    sides.sync();
+    EXPECT_TRUE(sides.plan().notes.empty()); // told once
+    sides.records[3].setField(Field::note, "back");
+    const SyncPlan plan = sides.sync();
+    EXPECT_EQ(plan.notes, (std::vector<std::string>{"Baker, Tom: changed in the book since its "
+                                                    "card was deleted from the folder: the card "
+                                                    "is written again"}));
+    ASSERT_EQ(plan.cards.size(), 1u);
+    EXPECT_EQ(plan.cards[0].file, fileOf(4));
+    EXPECT_FALSE(plan.state.names.at(4).deleted);
+    expectNothingMoves(sides);
+}
+
+TEST(SyncPlan, FitsACardAsAnImportDoes) {
+    Sides sides;
+    sides.sync();
+    sides.put("phone-2.vcf",
+              phoneCard("phone-2", "N:\u0141ukasiewicz;Zofia;;;\r\nNOTE:" + std::string(50, 'n') +
+                                       "\r\nTEL;TYPE=home:555-0150\r\nTEL;TYPE=home:555-0151\r\n"));
+    const std::string who = "\u0141ukasiewicz, Zofia (phone-2.vcf)";
+    const SyncPlan plan = sides.sync();
+    EXPECT_EQ(plan.notes, (std::vector<std::string>{
+                              who + ": new in the folder: added to the book",
+                              who + ": telephone 555-0151 left out",
+                              who + ": note cut to 46 characters",
+                              who + ": family_name written as \"Lukasiewicz\"",
+                          }));
+    EXPECT_EQ(plan.counts.cutValues, 1);
+    EXPECT_EQ(plan.counts.replacedCharacters, 1);
+    EXPECT_EQ(trimmed(sides.records[5], Field::family_name), "Lukasiewicz");
+    // The card keeps what the book could not: it is not written back.
+    EXPECT_TRUE(plan.cards.empty());
+    expectNothingMoves(sides);
+}
+
+TEST(SyncPlan, TellsAControlCharacterOfTheFolderAsAQuestionMark) {
+    Sides sides;
+    sides.put("evil\x1b[2J.vcf", phoneCard("e", "N:Evil\x1b[31m\x07;Ann;;;\r\n"));
+    EXPECT_EQ(sides.sync().notes.front(),
+              "Evil?[31m?, Ann (evil?[2J.vcf): new in the folder: added to the book");
+}
+
+TEST(SyncPlan, AddsNoNewCardWhenTheBookLacksRoomForAll) {
+    for (int newCards : {2, 3}) {
+        SCOPED_TRACE(newCards);
+        Sides sides;
+        sides.records.resize(498, person("Same")); // room for 2 more
+        sides.sync();
+        for (int i = 0; i < newCards; ++i)
+            sides.put(
+                "new-" + std::to_string(i) + ".vcf",
+                phoneCard("new-" + std::to_string(i), "N:New" + std::to_string(i) + ";;;;\r\n"));
+        const SyncPlan plan = sides.sync();
+        if (newCards == 2) {
+            EXPECT_EQ(sides.records.size(), 500u);
+            EXPECT_EQ(plan.state.names.rbegin()->first, 500);
+        } else {
+            EXPECT_TRUE(plan.additions.empty());
+            EXPECT_EQ(plan.counts.waiting, 3);
+            EXPECT_EQ(plan.notes, (std::vector<std::string>{"3 new cards in the folder, and the "
+                                                            "book has room for 2 (500 names in "
+                                                            "all): none is added"}));
+        }
+    }
+}
+
+TEST(SyncPlan, LeavesAnUnreadableCardAndASecondCardOfOneUidAsTheyAre) {
+    Sides sides;
+    sides.sync();
+    sides.put("broken.vcf", "BEGIN:VCARD\r\nN:Kim;Bo\r\n");
+    sides.put("twin.vcf", sides.card(3));
+    sides.records[2].setField(Field::note, "changed in the book");
+    sides.remove(fileOf(4));
+    sides.put(fileOf(4), "no card at all\r\n");
+    const SyncPlan plan = sides.sync();
+    EXPECT_EQ(plan.notes,
+              (std::vector<std::string>{
+                  "broken.vcf: cannot be read (line 1: this card has no END:VCARD): left as it is",
+                  fileOf(4) + ": cannot be read (line 1: this is no vCard (BEGIN:VCARD)): left "
+                              "as it is",
+                  "twin.vcf: has the UID of " + fileOf(3) + ": left as it is",
+              }));
+    // The name's card is written; the unreadable one waits, and its name with it.
+    ASSERT_EQ(plan.cards.size(), 1u);
+    EXPECT_EQ(plan.cards[0].file, fileOf(3));
+    EXPECT_FALSE(plan.state.names.at(4).deleted);
+    EXPECT_EQ(plan.counts.unreadable, 3);
+}
+
+TEST(SyncPlan, OnAFirstSyncTakesTheCardsTheFolderHoldsOfTheNames) {
+    Sides sides;
+    // The card of a run stopped before it could save; the cards Tom and Zoe were imported from.
+    sides.put(fileOf(3), vdir::recordCard(sides.records[2], uidOf(3), ""));
+    sides.put("tom.vcf", phoneCard("tom", "N:BAKER;tom;;;\r\nTEL;TYPE=home:555-0101\r\n"));
+    sides.put("zoe.vcf", phoneCard("zoe", "N:Young;Zoe;;;\r\nTEL:555-0102\r\nNOTE:new\r\n"));
+    sides.put("other.vcf", phoneCard("other", "N:Young;Zoe;;;\r\nTEL:555-0999\r\n"));
+    const SyncPlan plan = sides.sync();
+    EXPECT_EQ(plan.counts.found, 1); // Lee's card; Tom's differs in case, and the book's wins
+    EXPECT_EQ(plan.counts.conflicts, 2);
+    EXPECT_EQ(plan.counts.added, 1); // another Zoe Young: another home telephone
+    EXPECT_EQ(plan.state.names.at(4).uid, "tom");
+    EXPECT_EQ(plan.state.names.at(5).uid, "zoe");
+    EXPECT_EQ(plan.state.names.at(6).uid, "other");
+    std::vector<std::string> written;
+    for (const auto& write : plan.cards)
+        written.push_back(write.file);
+    EXPECT_EQ(written, (std::vector<std::string>{"tom.vcf.conflict", "zoe.vcf.conflict", "tom.vcf",
+                                                 "zoe.vcf"}));
+    expectNothingMoves(sides);
+}
+
+TEST(SyncPlan, ARunStoppedAfterWritingItsCardsIsCompletedByTheNext) {
+    Sides sides;
+    sides.sync();
+    sides.edit(fileOf(3), "555-0100", "555-0199");         // changed on the phone
+    sides.records[3].setField(Field::note, "in the book"); // changed in the book
+    sides.records[4].setField(Field::note, "both");        // and on both sides
+    sides.edit(fileOf(5), "END:VCARD", "NOTE:phone\r\nEND:VCARD");
+    sides.put("phone-1.vcf", phoneCard("phone-1", "N:Nowak;Zofia;;;\r\n"));
+    const SyncPlan whole = sides.plan();
+    // Stopped before the commit: the folder's files are written, the book and the state are not.
+    sides.writeCards(whole);
+    const SyncPlan next = sides.plan();
+    EXPECT_TRUE(next.cards.empty());
+    ASSERT_EQ(next.changes.size(), whole.changes.size());
+    EXPECT_EQ(next.changes[0].record.bytes, whole.changes[0].record.bytes);
+    EXPECT_EQ(next.additions.size(), whole.additions.size());
+    EXPECT_EQ(next.state, whole.state);
+    EXPECT_EQ(next.counts.conflicts, 0);
+}
+
+} // namespace

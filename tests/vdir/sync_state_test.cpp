@@ -1,0 +1,83 @@
+#include "vdir/sync_state.hpp"
+
+#include "platform/run_failure.hpp"
+#include "support/book_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+TEST(SyncState, ReadsBackWhatItWroteWhateverTheUidsAndFilesHold) {
+    vdir::SyncState state{vdir::newBookIdentity(), "/home/ann/cards %20", {}, {}};
+    state.names[3] = {"kardello-x-3", "kardello-x-3.vcf", 1, 0xffffffffffffffffULL, false};
+    state.names[4] = {"urn:uuid:a\tb\nc%", "odd name\r.vcf", 2, 3, true};
+    state.names[500] = {"", "no-uid.vcf", 4, 5, false};
+    state.passedOver["mail\t.vcf"] = 6;
+    const std::string text = vdir::formatSyncState(state);
+    EXPECT_EQ(vdir::parseSyncState(text), state);
+    EXPECT_TRUE(text.starts_with("kardello-sync 1\nbook\t" + state.book +
+                                 "\nfolder\t/home/ann/cards %2520\nname\t3\tkardello-x-3\t"
+                                 "kardello-x-3.vcf\t0000000000000001\tffffffffffffffff\tpresent\n"))
+        << text;
+}
+
+TEST(SyncState, RefusesAFileItDidNotWrite) {
+    const std::string head =
+        "kardello-sync 1\nbook\t0123456789abcdef0123456789abcdef\nfolder\t/c\n";
+    const std::string name = "name\t3\tu\tu.vcf\t0000000000000001\t0000000000000002\tpresent\n";
+    struct Case {
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", "line 1: this is no state file"},
+        {"kardello-sync 2\n", "line 1: this is no state file"},
+        {head + name + name, "line 5: this is no record number of a name, or its second line"},
+        {head + "name\t2\tu\tu.vcf\t0000000000000001\t0000000000000002\tpresent\n",
+         "line 4: this is no record number"},
+        {head + "name\t3\tu\tu.vcf\t1\t0000000000000002\tpresent\n", "line 4: this is no hash"},
+        {head + "name\t3\tu\tu.vcf\t0000000000000001\t0000000000000002\tgone\n",
+         "line 4: present or deleted?"},
+        {head + "name\t3\tu%2\tu.vcf\t0000000000000001\t0000000000000002\tpresent\n",
+         "line 4: a % that starts no escape"},
+        {head + "passed\tmail.vcf\n", "line 4: this line is not understood"},
+        {head + name.substr(0, name.size() - 1), "line 4: the file ends in the middle of a line"},
+        {"kardello-sync 1\nfolder\t/c\n", "line 2: the book or the folder is missing"},
+        {"kardello-sync 1\nbook\t0123\nfolder\t/c\n", "line 2: this line is not understood"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            vdir::parseSyncState(c.text);
+            ADD_FAILURE() << "read without a complaint";
+        } catch (const platform::RunFailure& damaged) {
+            EXPECT_TRUE(std::string(damaged.what()).starts_with(c.why)) << damaged.what();
+        }
+    }
+}
+
+TEST(SyncState, IsNothingBeforeTheFirstSyncAndADamagedFileIsNamed) {
+    TempDir dir;
+    EXPECT_EQ(vdir::loadSyncState(dir.path()), std::nullopt);
+    writeFile(dir.path() / vdir::kSyncStateFile, "kardello-sync 1\n");
+    try {
+        vdir::loadSyncState(dir.path());
+        ADD_FAILURE() << "read without a complaint";
+    } catch (const platform::RunFailure& damaged) {
+        EXPECT_EQ(std::string(damaged.what()),
+                  (dir.path() / "Sync.kdl").string() +
+                      " is damaged, line 1: the book or the folder is missing");
+    }
+}
+
+TEST(SyncState, MakesANewIdentityEachTime) {
+    const std::string a = vdir::newBookIdentity(), b = vdir::newBookIdentity();
+    EXPECT_EQ(a.size(), 32u);
+    EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(a, b);
+}
+
+} // namespace

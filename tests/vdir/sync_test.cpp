@@ -1,0 +1,133 @@
+#include "vdir/sync_book.hpp"
+
+#include "support/store_fixture.hpp"
+#include "vdir/record_card.hpp"
+#include "vdir/sync_state.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::person;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+// Every file of a directory with its bytes.
+std::map<std::string, std::string> filesOf(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        files[entry.path().filename().string()] = readFile(entry.path());
+    return files;
+}
+
+// A book of three names and an empty folder beside it, synced as kardello-sync does.
+struct Synced {
+    testing_support::FilingBook book;
+    TempDir cards;
+
+    Synced() {
+        book.write(
+            {person("Lee", "Ann", "555-0100"), person("Baker", "Tom"), person("Young", "Zoe")});
+    }
+
+    vdir::SyncPlan sync(vdir::SyncOptions options = {}) {
+        store::Book fresh(book.dir);
+        fresh.load();
+        return vdir::syncBook(fresh, cards.path(), options, "02-03-1991");
+    }
+    std::string uid(int n) const { return vdir::bookUid(vdir::loadSyncState(book.dir)->book, n); }
+    fs::path card(int n) const { return cards.path() / (uid(n) + ".vcf"); }
+};
+
+TEST(SyncBook, WritesTheNamesAsCardsBesideABookItLeavesAsItWas) {
+    Synced s;
+    const auto book = filesOf(s.book.dir);
+    s.sync();
+    auto after = filesOf(s.book.dir);
+    ASSERT_EQ(after.count("Sync.kdl"), 1u);
+    after.erase("Sync.kdl");
+    EXPECT_EQ(after, book);
+    const auto cards = filesOf(s.cards.path());
+    EXPECT_EQ(cards.size(), 3u);
+    EXPECT_NE(readFile(s.card(3)).find("\r\nN:Lee;Ann;;;\r\n"), std::string::npos);
+
+    const auto state = readFile(s.book.dir / "Sync.kdl");
+    const vdir::SyncPlan again = s.sync();
+    EXPECT_EQ(again.counts.written, 0);
+    EXPECT_EQ(filesOf(s.cards.path()), cards);
+    EXPECT_EQ(readFile(s.book.dir / "Sync.kdl"), state);
+}
+
+TEST(SyncBook, KeepsTheIdentityOfABookWithoutNames) {
+    TempDir dir, cards;
+    testing_support::writeBook(dir.path(), {});
+    store::Book book(dir.path());
+    book.load();
+    vdir::syncBook(book, cards.path(), {}, "02-03-1991");
+    const auto first = vdir::loadSyncState(dir.path());
+    ASSERT_TRUE(first);
+    vdir::syncBook(book, cards.path(), {}, "02-03-1991");
+    EXPECT_EQ(vdir::loadSyncState(dir.path())->book, first->book);
+}
+
+TEST(SyncBook, ChangesANameInPlaceAndFilesANewOneInOneCommit) {
+    Synced s;
+    s.sync();
+    std::string card = readFile(s.card(4));
+    card.replace(card.find("N:Baker;Tom"), 11, "N:Baker;Thomas");
+    writeFile(s.card(4), card);
+    writeFile(s.cards.path() / "new.vcf",
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-1\r\nN:Adams;Al;;;\r\nEND:VCARD\r\n");
+    const std::string records = s.book.file(store::kRecordFile);
+    const auto cards = filesOf(s.cards.path());
+
+    s.sync();
+    const std::string now = s.book.file(store::kRecordFile);
+    ASSERT_EQ(now.size(), records.size() + store::kRecordLength);
+    constexpr int kLength = store::kRecordLength;
+    EXPECT_EQ(now.substr(0, 3 * kLength), records.substr(0, 3 * kLength));
+    EXPECT_EQ(now.substr(3 * kLength, kLength),
+              std::string(person("Baker", "Thomas").bytes.data(), kLength));
+    EXPECT_EQ(now.substr(4 * kLength, kLength), records.substr(4 * kLength, kLength));
+    EXPECT_EQ(now.substr(5 * kLength), std::string(person("Adams", "Al").bytes.data(), kLength));
+    EXPECT_EQ(filesOf(s.cards.path()), cards); // the folder had it all
+
+    store::Book reopened(s.book.dir);
+    reopened.load();
+    EXPECT_EQ(reopened.user.recordCount, 6);
+    EXPECT_EQ(reopened.user.lastUseDate, "02-03-1991");
+    // Adams before Baker; Baker keeps its place, as a name changed with F2 does.
+    EXPECT_EQ(testing_support::filedOrder(reopened), (std::vector<int>{6, 4, 3, 5}));
+    EXPECT_EQ(s.sync().counts.added, 0);
+}
+
+TEST(SyncBook, RefusesAnotherFolderUnlessToldAndThenFindsTheCardsThere) {
+    Synced s;
+    s.sync();
+    TempDir moved;
+    for (const auto& [name, text] : filesOf(s.cards.path()))
+        writeFile(moved.path() / name, text);
+    const auto state = readFile(s.book.dir / "Sync.kdl");
+    store::Book book(s.book.dir);
+    book.load();
+    EXPECT_THROW(vdir::syncBook(book, moved.path(), {}, "02-03-1991"), vdir::OtherFolder);
+    EXPECT_EQ(readFile(s.book.dir / "Sync.kdl"), state);
+
+    const vdir::SyncPlan plan =
+        vdir::syncBook(book, moved.path(), {.newFolder = true}, "02-03-1991");
+    EXPECT_EQ(plan.counts.found, 3);
+    EXPECT_EQ(plan.counts.written, 0);
+    EXPECT_EQ(vdir::loadSyncState(s.book.dir)->folder, moved.path().string());
+}
+
+TEST(SyncBook, ADryRunWritesNothing) {
+    Synced s;
+    const vdir::SyncPlan plan = s.sync({.write = false});
+    EXPECT_EQ(plan.counts.written, 3);
+    EXPECT_TRUE(filesOf(s.cards.path()).empty());
+    EXPECT_FALSE(fs::exists(s.book.dir / "Sync.kdl"));
+}
+
+} // namespace
