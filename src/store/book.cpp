@@ -43,6 +43,8 @@ void Book::loadWithoutRecovery() {
 }
 
 void Book::saveOrderAndUserData(std::string_view today) {
+    // The new records first: after a power loss, a count must not show records never written.
+    records.syncToDisk();
     const std::string order = formatSortIndex(index, user.recordCount);
     const std::string userData = formatUserData(user, today);
     // The count first: should the disk fail between the renames and again at the next start, a

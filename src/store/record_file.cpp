@@ -71,6 +71,11 @@ std::vector<AddressRecord> RecordFile::readAll() {
     return all;
 }
 
+void RecordFile::syncToDisk() {
+    openRecordFile();
+    if (::fsync(fd_) != 0) fileFailure("cannot flush", path_);
+}
+
 void RecordFile::writeRecord(int n) {
     openRecordFile();
     if (n < 1) n = 1;

@@ -32,6 +32,8 @@ public:
     // Every record the file holds, from record 1, in one read: for work that reads each many
     // times. The RecordBuffer is left as it is.
     std::vector<AddressRecord> readAll();
+    // Puts what was written on the disk: before a count that shows new records is saved.
+    void syncToDisk();
     // Writes the buffer as record n. A gap before it is filled with blank records.
     void writeRecord(int n);
 
