@@ -14,7 +14,9 @@ cleanup() {
 trap cleanup EXIT
 
 if ! command -v debootstrap >/dev/null; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap >/dev/null
+    # The package lists may be old when scripts/setup had nothing to install.
+    { DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap ||
+        { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap; }; } >/dev/null
 fi
 
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
