@@ -1,5 +1,6 @@
 // kardello-export: writes the names of the book in the current directory as vCards or CSV.
 #include "interchange/export_book.hpp"
+#include "shell/command_line.hpp"
 #include "store/book.hpp"
 #include "store/book_lock.hpp"
 #include "store/commit.hpp"
@@ -30,11 +31,7 @@ constexpr const char* kHelp =
     "\n"
     "The book may be open in kardello meanwhile. See kardello-export(1).\n";
 
-int usageError(const std::string& message) {
-    if (!message.empty()) std::cerr << "kardello-export: " << message << "\n";
-    std::cerr << kUsage << "Try 'kardello-export --help'.\n";
-    return 2;
-}
+constexpr shell::Command kCommand{"kardello-export", kUsage, kHelp};
 
 // Reads the book's files. Another program holding the book saves only whole files: read them as
 // its last save left them, without the lock.
@@ -73,7 +70,8 @@ int main(int argc, char** argv) {
             } else if (std::string(optarg) == "csv") {
                 format = interchange::Format::csv;
             } else {
-                return usageError("the format is vcard or csv, not '" + std::string(optarg) + "'");
+                return kCommand.usageError("the format is vcard or csv, not '" +
+                                           std::string(optarg) + "'");
             }
             break;
         case 'w':
@@ -83,30 +81,22 @@ int main(int argc, char** argv) {
             output = optarg;
             break;
         case 'h':
-            std::cout << kUsage << kHelp;
-            return 0;
+            return kCommand.showHelp();
         case 'v':
-            std::cout << "kardello-export " KARDELLO_VERSION "\n";
-            return 0;
+            return kCommand.showVersion();
         default:
-            return usageError("");
+            return kCommand.usageError("");
         }
     }
-    if (optind < argc) return usageError("unexpected argument '" + std::string(argv[optind]) + "'");
+    if (optind < argc)
+        return kCommand.usageError("unexpected argument '" + std::string(argv[optind]) + "'");
 
     try {
         const fs::path dir = fs::current_path();
-        const store::BookFiles files = store::bookFiles(dir);
-        if (files.present.empty()) {
-            std::cerr << "kardello-export: there is no book in " << dir.string()
-                      << "; start it in the directory of your book\n";
-            return 1;
-        }
-        if (!files.missing.empty()) {
-            std::cerr << "kardello-export: the book in " << dir.string() << " has no "
-                      << files.missing.front() << "; open it in kardello to see what is wrong\n";
-            return 1;
-        }
+        if (const std::string problem =
+                shell::Command::bookProblem(dir, "; start it in the directory of your book");
+            !problem.empty())
+            return kCommand.fail(problem);
         if (output && isBookFile(*output, dir)) {
             std::cerr << "kardello-export: " << output->string()
                       << " is a file of the book; write the export to another file\n";

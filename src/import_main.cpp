@@ -5,6 +5,7 @@
 #include "interchange/malformed_input.hpp"
 #include "interchange/vcard.hpp"
 #include "platform/system_clock.hpp"
+#include "shell/command_line.hpp"
 #include "store/book.hpp"
 #include "store/book_lock.hpp"
 
@@ -43,11 +44,7 @@ constexpr const char* kHelp =
     "A file that cannot be read, or more names than the book has room for (500 in all), adds\n"
     "nothing. The book must not be open in kardello. See kardello-import(1).\n";
 
-int usageError(const std::string& message) {
-    if (!message.empty()) std::cerr << "kardello-import: " << message << "\n";
-    std::cerr << kUsage << "Try 'kardello-import --help'.\n";
-    return 2;
-}
+constexpr shell::Command kCommand{"kardello-import", kUsage, kHelp};
 
 std::string readInput(const std::string& name) {
     std::ostringstream bytes;
@@ -110,18 +107,18 @@ int main(int argc, char** argv) {
             dryRun = true;
             break;
         case 'h':
-            std::cout << kUsage << kHelp;
-            return 0;
+            return kCommand.showHelp();
         case 'v':
-            std::cout << "kardello-import " KARDELLO_VERSION "\n";
-            return 0;
+            return kCommand.showVersion();
         default:
-            return usageError("");
+            return kCommand.usageError("");
         }
     }
-    if (optind == argc) return usageError("which file? Name the .vcf or .csv file to import");
+    if (optind == argc)
+        return kCommand.usageError("which file? Name the .vcf or .csv file to import");
     if (argc - optind > 1)
-        return usageError("one file at a time, not '" + std::string(argv[optind + 1]) + "' too");
+        return kCommand.usageError("one file at a time, not '" + std::string(argv[optind + 1]) +
+                                   "' too");
     const std::string fileName = argv[optind];
 
     try {
@@ -137,17 +134,10 @@ int main(int argc, char** argv) {
             return 1;
         }
 
-        const store::BookFiles files = store::bookFiles(dir);
-        if (files.present.empty()) {
-            std::cerr << "kardello-import: there is no book in " << dir.string()
-                      << "; make one with kardello-init, or start in the directory of your book\n";
-            return 1;
-        }
-        if (!files.missing.empty()) {
-            std::cerr << "kardello-import: the book in " << dir.string() << " has no "
-                      << files.missing.front() << "; open it in kardello to see what is wrong\n";
-            return 1;
-        }
+        if (const std::string problem = shell::Command::bookProblem(
+                dir, "; make one with kardello-init, or start in the directory of your book");
+            !problem.empty())
+            return kCommand.fail(problem);
         store::Book book(dir);
         std::optional<store::BookLock> lock;
         if (dryRun) {

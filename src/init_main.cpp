@@ -1,5 +1,6 @@
 // kardello-init: writes a new, empty book into the current directory.
 #include "platform/system_clock.hpp"
+#include "shell/command_line.hpp"
 #include "store/book_lock.hpp"
 #include "store/new_book.hpp"
 
@@ -21,11 +22,7 @@ constexpr const char* kHelp =
     "\n"
     "See kardello-init(1).\n";
 
-int usageError(const std::string& message) {
-    if (!message.empty()) std::cerr << "kardello-init: " << message << "\n";
-    std::cerr << kUsage << "Try 'kardello-init --help'.\n";
-    return 2;
-}
+constexpr shell::Command kCommand{"kardello-init", kUsage, kHelp};
 
 } // namespace
 
@@ -36,18 +33,17 @@ int main(int argc, char** argv) {
     for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
         switch (c) {
         case 'h':
-            std::cout << kUsage << kHelp;
-            return 0;
+            return kCommand.showHelp();
         case 'v':
-            std::cout << "kardello-init " KARDELLO_VERSION "\n";
-            return 0;
+            return kCommand.showVersion();
         default:
-            return usageError("");
+            return kCommand.usageError("");
         }
     }
     if (optind < argc)
-        return usageError("it writes into the current directory; cd there first, instead of '" +
-                          std::string(argv[optind]) + "'");
+        return kCommand.usageError(
+            "it writes into the current directory; cd there first, instead of '" +
+            std::string(argv[optind]) + "'");
     try {
         const std::filesystem::path dir = std::filesystem::current_path();
         const store::BookLock lock(dir);

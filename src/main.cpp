@@ -1,5 +1,7 @@
-// kardello: the address book, in the directory named or the current one.
+// kardello: the address book, in the directory named or the current one. Messages go through
+// stdio (shell::Command), not iostreams: the program then loads no stream or locale machinery.
 #include "platform/terminal.hpp"
+#include "shell/command_line.hpp"
 #include "shell/start_up.hpp"
 #include "store/book.hpp"
 #include "store/book_lock.hpp"
@@ -14,12 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Through stdio, not iostreams: the program then loads no stream or locale machinery it does not
-// use (a fifth of its memory).
-void say(std::FILE* to, const std::string& text) {
-    std::fputs(text.c_str(), to);
-}
-
 constexpr const char* kUsage = "Usage: kardello [DIRECTORY]\n";
 constexpr const char* kHelp =
     "Opens the address book kept in DIRECTORY, or in the current directory: the files kdl.kdl,\n"
@@ -31,11 +27,7 @@ constexpr const char* kHelp =
     "\n"
     "See kardello(1) and the manual.\n";
 
-int usageError(const std::string& message) {
-    if (!message.empty()) say(stderr, "kardello: " + message + "\n");
-    say(stderr, std::string(kUsage) + "Try 'kardello --help'.\n");
-    return 2;
-}
+constexpr shell::Command kCommand{"kardello", kUsage, kHelp};
 
 } // namespace
 
@@ -46,31 +38,25 @@ int main(int argc, char** argv) {
     for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
         switch (c) {
         case 'h':
-            say(stdout, std::string(kUsage) + kHelp);
-            return 0;
+            return kCommand.showHelp();
         case 'v':
-            say(stdout, "kardello " KARDELLO_VERSION "\n");
-            return 0;
+            return kCommand.showVersion();
         default:
-            return usageError("");
+            return kCommand.usageError("");
         }
     }
     if (argc - optind > 1)
-        return usageError("one book at a time, not '" + std::string(argv[optind + 1]) + "' too");
+        return kCommand.usageError("one book at a time, not '" + std::string(argv[optind + 1]) +
+                                   "' too");
     try {
         const fs::path bookDir =
             fs::absolute(optind < argc ? fs::path(argv[optind]) : fs::current_path());
-        if (!fs::is_directory(bookDir)) {
-            say(stderr, "kardello: " + bookDir.string() + " is no directory\n");
-            return 1;
-        }
+        if (!fs::is_directory(bookDir)) return kCommand.fail(bookDir.string() + " is no directory");
         // Not a damaged book but none at all: the error screen would only puzzle.
-        if (store::bookFiles(bookDir).present.empty()) {
-            say(stderr, "kardello: there is no book in " + bookDir.string() +
-                            "\nkardello: to make a new one there: cd " + bookDir.string() +
-                            " && kardello-init\n");
-            return 1;
-        }
+        if (store::bookFiles(bookDir).present.empty())
+            return kCommand.fail("there is no book in " + bookDir.string() +
+                                 "\nkardello: to make a new one there: cd " + bookDir.string() +
+                                 " && kardello-init");
         // Before the screen or any file: a second program on the book would lose names.
         const store::BookLock lock(bookDir);
         int signal = 0;
@@ -80,14 +66,12 @@ int main(int argc, char** argv) {
             signal = shell::runKardello(terminal.platform(), bookDir, &lastFailure);
         }
         // The terminal is given back: the user can now read what went wrong.
-        if (!lastFailure.empty()) say(stderr, "kardello: the last failure: " + lastFailure + "\n");
+        if (!lastFailure.empty()) kCommand.fail("the last failure: " + lastFailure);
         return signal == 0 ? 0 : 128 + signal;
     } catch (const shell::FatalFailure& failure) {
         // The terminal is already given back here.
-        say(stderr, std::string("kardello: stopped: ") + failure.what() + "\n");
-        return 1;
+        return kCommand.fail(std::string("stopped: ") + failure.what());
     } catch (const std::exception& failure) {
-        say(stderr, std::string("kardello: ") + failure.what() + "\n");
-        return 1;
+        return kCommand.fail(failure.what());
     }
 }

@@ -1,5 +1,6 @@
 // kardello-sync: makes the book in the current directory and a folder of vCard files agree.
 #include "platform/system_clock.hpp"
+#include "shell/command_line.hpp"
 #include "store/book.hpp"
 #include "store/book_lock.hpp"
 #include "vdir/sync_book.hpp"
@@ -36,11 +37,7 @@ constexpr const char* kHelp =
     "What the last run left is kept in Sync.kdl beside the book. The book must not be open in\n"
     "kardello. See kardello-sync(1).\n";
 
-int usageError(const std::string& message) {
-    if (!message.empty()) std::cerr << "kardello-sync: " << message << "\n";
-    std::cerr << kUsage << "Try 'kardello-sync --help'.\n";
-    return 2;
-}
+constexpr shell::Command kCommand{"kardello-sync", kUsage, kHelp};
 
 std::string count(int n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
@@ -85,33 +82,26 @@ int main(int argc, char** argv) {
             newFolder = true;
             break;
         case 'h':
-            std::cout << kUsage << kHelp;
-            return 0;
+            return kCommand.showHelp();
         case 'v':
-            std::cout << "kardello-sync " KARDELLO_VERSION "\n";
-            return 0;
+            return kCommand.showVersion();
         default:
-            return usageError("");
+            return kCommand.usageError("");
         }
     }
-    if (optind == argc) return usageError("which folder? Name the folder of the vCard files");
+    if (optind == argc)
+        return kCommand.usageError("which folder? Name the folder of the vCard files");
     if (argc - optind > 1)
-        return usageError("one folder at a time, not '" + std::string(argv[optind + 1]) + "' too");
+        return kCommand.usageError("one folder at a time, not '" + std::string(argv[optind + 1]) +
+                                   "' too");
     const std::string folderName = argv[optind];
 
     try {
         const fs::path dir = fs::current_path();
-        const store::BookFiles files = store::bookFiles(dir);
-        if (files.present.empty()) {
-            std::cerr << "kardello-sync: there is no book in " << dir.string()
-                      << "; make one with kardello-init, or start in the directory of your book\n";
-            return 1;
-        }
-        if (!files.missing.empty()) {
-            std::cerr << "kardello-sync: the book in " << dir.string() << " has no "
-                      << files.missing.front() << "; open it in kardello to see what is wrong\n";
-            return 1;
-        }
+        if (const std::string problem = shell::Command::bookProblem(
+                dir, "; make one with kardello-init, or start in the directory of your book");
+            !problem.empty())
+            return kCommand.fail(problem);
         std::error_code error;
         if (!fs::is_directory(folderName, error)) {
             std::cerr << "kardello-sync: " << folderName

@@ -25,8 +25,6 @@ bool sameLetters(std::string_view a, std::string_view b);
 bool isUtf8(std::string_view text);
 // Text of Windows-1252, as programs on Windows write it, in UTF-8.
 std::string utf8FromWindows1252(std::string_view bytes);
-// Appends the UTF-8 form of one code point.
-void appendUtf8(std::string& out, char32_t c);
 // The code points of valid UTF-8.
 std::u32string decodeUtf8(std::string_view utf8);
 

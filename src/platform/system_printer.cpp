@@ -22,19 +22,6 @@ constexpr unsigned char kLineFeed = 10;
 constexpr unsigned char kFormFeed = 12;
 constexpr unsigned char kCarriageReturn = 13;
 
-void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 // Writes all of bytes; 0, or the errno of the failure. SIGPIPE is blocked around the write and a
 // SIGPIPE it raised is taken back, so that a command that stops reading is an EPIPE here and
 // never ends the program. Blocking it only here, rather than ignoring it for the whole process,

@@ -26,12 +26,7 @@ void printHeader(PrinterOutput& out, std::string_view today, int page, int pages
     out.text(std::string(10, ' '));
     printDate(out, today);
     out.text("    Telephone Listing ");
-    out.text("      ");
-    out.number(page);
-    out.text(" of ");
-    out.number(pages);
-    out.text("\n");
-    out.lineEnd();
+    printPageOf(out, page, pages);
     out.text("       Last Name          First Name     Spouse               Home No. Work No.");
     out.lineEnd();
     out.text("\n");

@@ -26,12 +26,7 @@ void printHeader(PrinterOutput& out, std::string_view today, int page, int pages
     out.text(std::string(4, ' '));
     printDate(out, today);
     out.text("   Total Listing ");
-    out.text("      ");
-    out.number(page);
-    out.text(" of ");
-    out.number(pages);
-    out.text("\n");
-    out.lineEnd();
+    printPageOf(out, page, pages);
 }
 
 } // namespace

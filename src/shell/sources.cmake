@@ -1,4 +1,5 @@
 target_sources(kardello_core PRIVATE
+  src/shell/command_line.cpp
   src/shell/cover.cpp
   src/shell/error_screen.cpp
   src/shell/line_entry.cpp

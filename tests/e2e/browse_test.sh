@@ -69,12 +69,7 @@ e2e_wait_for "│►Park            Eun-ji    <555-0131>"
 e2e_expect_text_at 19 12 " Use the  ARROW  keys to  navigate this page. "
 e2e_expect_text_at 7 42 " "
 
-e2e_keys F10
-e2e_wait_for "Push a key to open book"
-e2e_keys F10
-e2e_wait_for "Enter memo"
-e2e_keys Enter
-e2e_expect_exit 0
+e2e_close_book_and_leave
 
 echo "browse: a pointer move sent $move bytes to the terminal, a page turn $page bytes"
 ((move < 200)) || e2e_fail "a pointer move sent $move bytes: more than its two cells need"

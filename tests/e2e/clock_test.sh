@@ -13,10 +13,5 @@ E2E_TIMEOUT=4 e2e_wait_for_text_at 1 73 "  1:06 "
 e2e_keys a
 e2e_wait_for "F2/EDIT"
 e2e_expect_text_at 1 73 "  1:06 "
-e2e_keys F10
-e2e_wait_for "Push a key to open book"
-e2e_keys F10
-e2e_wait_for "Enter memo"
-e2e_keys Enter
-e2e_expect_exit 0
+e2e_close_book_and_leave
 echo "clock: ok"

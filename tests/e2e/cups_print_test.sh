@@ -47,12 +47,7 @@ print_report() {
     e2e_wait_for " F10 is END OTHER FUNCTIONS "
     e2e_keys F10
     e2e_wait_for "F2/EDIT"
-    e2e_keys F10
-    e2e_wait_for "Push a key to open book"
-    e2e_keys F10
-    e2e_wait_for "Enter memo"
-    e2e_keys Enter
-    e2e_expect_exit 0
+    e2e_close_book_and_leave
     [[ ! -e $book/printout.txt ]] || e2e_fail "the report went to printout.txt, not to the queue"
 }
 

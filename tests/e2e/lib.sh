@@ -137,6 +137,17 @@ e2e_kardello_pid() {
     echo "$pid"
 }
 
+# From the open book: closes it, leaves at the cover without a new memo, and checks that the
+# program ended well.
+e2e_close_book_and_leave() {
+    e2e_keys F10
+    e2e_wait_for "Push a key to open book"
+    e2e_keys F10
+    e2e_wait_for "Enter memo"
+    e2e_keys Enter
+    e2e_expect_exit 0
+}
+
 # tmux key names: F1..F10, Enter, Escape, BSpace, PPage, NPage, IC, DC, Home, End, C-End, Up, ...
 e2e_keys() { e2e_tmux send-keys -t k "$@"; }
 # Literal text.

@@ -104,12 +104,7 @@ e2e_wait_for_text_at 7 3 "Dunn            Al        <555-0100>"
 e2e_expect_text_at 7 43 "Moore           Al        <555-0100>"
 e2e_expect_text_at 8 3 "Young           Al        <555-0100>"
 e2e_expect_text_at 6 2 "►"
-e2e_keys F10
-e2e_wait_for "Push a key to open book"
-e2e_keys F10
-e2e_wait_for "Enter memo"
-e2e_keys Enter
-e2e_expect_exit 0
+e2e_close_book_and_leave
 # The redo leaves the counts to the next save of the user data file: the goodbye here.
 e2e_expect_bytes "$book/Udat.kdl" '"01-05-2026",5,5,"",5,0,0,7,7,1,15,0,5\r\n'
 

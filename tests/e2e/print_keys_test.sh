@@ -37,10 +37,5 @@ e2e_expect_text_at 6 42 "►Clarke          Desmond   <555-0126>"
 e2e_expect_text_at 18 1 "Mr. Desmond Clarke (Patricia) "
 e2e_expect_text_at 25 1 " F2/EDIT  F3/OTHER  F4/Add name  PRINT F5/6/7 Label/List/Total  F10/CLOSE BOOK "
 
-e2e_keys F10
-e2e_wait_for "Push a key to open book"
-e2e_keys F10
-e2e_wait_for "Enter memo"
-e2e_keys Enter
-e2e_expect_exit 0
+e2e_close_book_and_leave
 echo "print keys: ok"

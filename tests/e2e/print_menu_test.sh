@@ -143,11 +143,6 @@ e2e_expect_bytes "$printout" '%s' "$large$small$current${form%.}"
 # The small labels stay chosen: the goodbye saves their spacing with the book.
 e2e_keys F10
 e2e_wait_for "F2/EDIT"
-e2e_keys F10
-e2e_wait_for "Push a key to open book"
-e2e_keys F10
-e2e_wait_for "Enter memo"
-e2e_keys Enter
-e2e_expect_exit 0
+e2e_close_book_and_leave
 [[ $(<"$book/Udat.kdl") == *,2$'\r' ]] || e2e_fail "Udat.kdl does not keep label gap 2: $(<"$book/Udat.kdl")"
 echo "print menu: ok"
