@@ -96,7 +96,7 @@ FormOutcome FormEditor::edit() {
             enterField(current_ + 1);
             continue;
         }
-        if (key.ch >= 32 && key.ch <= 127) {
+        if (key.isText()) {
             typeCharacter(static_cast<char>(key.ch));
         } else if (key.ch == platform::keys::Backspace && caret_ > 0) {
             removeCharacterAt(caret_ - 1);

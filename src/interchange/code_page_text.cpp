@@ -1,6 +1,6 @@
 #include "interchange/code_page_text.hpp"
 
-#include "interchange/near_letters.hpp"
+#include "platform/near_letters.hpp"
 #include "platform/cp437.hpp"
 
 #include <cctype>
@@ -37,7 +37,7 @@ CodePageText codePageFromUtf8(std::string_view utf8) {
     for (const char32_t c : decodeUtf8(utf8)) {
         if (isCombiningMark(c)) {
             const auto letter = afterLetter
-                                    ? composed(static_cast<unsigned char>(out.bytes.back()), c)
+                                    ? platform::composed(static_cast<unsigned char>(out.bytes.back()), c)
                                     : std::nullopt;
             if (letter) {
                 out.bytes.back() = static_cast<char>(*letter);
@@ -60,7 +60,7 @@ CodePageText codePageFromUtf8(std::string_view utf8) {
             continue;
         }
         ++out.replaced;
-        const auto near = nearLetters(c);
+        const auto near = platform::nearLetters(c);
         out.bytes += near ? *near : "?";
     }
     return out;

@@ -4,7 +4,6 @@ target_sources(kardello_core PRIVATE
   src/interchange/export_book.cpp
   src/interchange/import_plan.cpp
   src/interchange/month_day.cpp
-  src/interchange/near_letters.cpp
   src/interchange/source_name.cpp
   src/interchange/vcard.cpp
   src/interchange/vcard_lines.cpp

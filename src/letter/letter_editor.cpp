@@ -189,7 +189,7 @@ std::string LetterEditor::askFileName(std::string_view prompt) {
     screen_.print(10, 9, prompt);
     for (int row = 11; row <= 13; ++row)
         screen_.print(row, 9, std::string(64, ' '));
-    shell::LineEntry entry{"", 8, 35, 12};
+    shell::LineEntry entry{.prompt = "", .width = 8, .column = 35, .row = 12, .asciiOnly = true};
     return entry.run(screen_);
 }
 

@@ -15,6 +15,11 @@ struct Key {
     constexpr bool isExtended() const { return ch == 0; }
     constexpr bool is(unsigned char c) const { return !isExtended() && ch == c; }
     constexpr bool isExtended(unsigned char code) const { return isExtended() && scan == code; }
+    // A character to type into a text: from the blank on, letters with marks included, which a
+    // keyboard types as the code page has them (é is 130).
+    constexpr bool isText() const { return !isExtended() && ch >= 32; }
+    // Text of the ASCII range only, as a file name takes it.
+    constexpr bool isAsciiText() const { return isText() && ch <= 127; }
     friend constexpr bool operator==(Key, Key) = default;
 };
 

@@ -1,6 +1,7 @@
 target_sources(kardello_core PRIVATE
   src/platform/cp437.cpp
   src/platform/memory_platform.cpp
+  src/platform/near_letters.cpp
   src/platform/platform.cpp
   src/platform/system_clock.cpp
   src/platform/system_disk.cpp

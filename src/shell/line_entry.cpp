@@ -11,7 +11,7 @@ std::string LineEntry::run(ScreenKit& screen) {
     for (;;) {
         const platform::Key key = screen.nextKey();
         if (key.is(13)) return text;
-        if (!key.isExtended() && key.ch >= 32 && key.ch <= 127) {
+        if (asciiOnly ? key.isAsciiText() : key.isText()) {
             text += static_cast<char>(key.ch);
             screen.selectColours(ColourSlot::highlight);
             screen.print(row, typing, text);

@@ -14,7 +14,8 @@ struct LineEntry {
     int width;
     int column;
     int row;
-    std::string text{}; // what has been typed, also when run ends by a throw
+    bool asciiOnly = false; // for a file name: no letters with marks
+    std::string text{};     // what has been typed, also when run ends by a throw
 
     std::string run(ScreenKit& screen);
 };

@@ -146,12 +146,13 @@ TEST(LetterEditing, Typing) {
          " " + keyUp * 8 + keyEnd + keyRight + Keys("g"),
          {{1, chars(64)}, {2, "bcdefg x"}, {9, "y"}},
          {2, 6}},
-        {"characters outside 32 to 127 are not typed",
+        {"control characters are not typed",
          {{3, "ab"}},
          {3, 1},
-         Keys("\t\x1b\x80\xff"),
+         Keys("\t\x1b\x01"),
          {{3, "ab"}},
          {3, 1}},
+        {"letters with marks are typed", {{3, "ab"}}, {3, 1}, Keys("\x82"), {{3, "a\x82" "b"}}, {3, 2}},
     };
     for (const Case& c : cases)
         check(c);

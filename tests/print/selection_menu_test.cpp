@@ -113,7 +113,7 @@ TEST(PrintSelection, EveryAnswerOfTheMenuSelects) {
         {"X-ray\r", 3, kSortedCount, Field::note, "X-ray"},
         {"-\r", 3, kSortedCount, Field::note, "-"},
         // Keys the entry does not take.
-        {Keys("a") + keyF10 + keyLeft + "\b" + "\x80" + "B-\r", 3, kSortedCount, Field::birthday,
+        {Keys("a") + keyF10 + keyLeft + "\b" + "\x01" + "B-\r", 3, kSortedCount, Field::birthday,
          ""},
     };
     for (const Case& c : cases) {

@@ -18,6 +18,7 @@ TEST(LineEntry, ReturnsTheTypedText) {
         Keys keys;
         const char* result;
         std::size_t keysLeft;
+        bool asciiOnly = false;
     };
     const Case cases[] = {
         {"\r", "", 0},
@@ -25,13 +26,17 @@ TEST(LineEntry, ReturnsTheTypedText) {
         // full at eight characters: returns without Enter, the Enter stays for the next screen
         {"abcdefgh\r", "abcdefgh", 1},
         {"\b\bab\bc\r", "ac", 0},
-        {Keys("a") + keyF10 + keyLeft + "\x1b\t\x80\xff\x7f\r", "a\x7f", 0},
+        {Keys("a") + keyF10 + keyLeft + "\x1b\t\x01\x82\xff\x7f\r", "a\x82\xff\x7f", 0},
+        // a file name: no letters with marks
+        {"\x82x\x7f\r", "x\x7f", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         Book book;
         testing_support::press(book.machine.keyboard, c.keys);
-        EXPECT_EQ((shell::LineEntry{"", 8, 35, 12}.run(book.program.screen)), c.result);
+        shell::LineEntry entry{.prompt = "", .width = 8, .column = 35, .row = 12,
+                               .asciiOnly = c.asciiOnly};
+        EXPECT_EQ(entry.run(book.program.screen), c.result);
         EXPECT_EQ(book.machine.keyboard.pending(), c.keysLeft);
     }
 }

@@ -1,10 +1,10 @@
-#include "interchange/near_letters.hpp"
+#include "platform/near_letters.hpp"
 
 #include "platform/cp437.hpp"
 
 #include <utility>
 
-namespace interchange {
+namespace platform {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::optional<unsigned char> composed(unsigned char letter, char32_t mark) {
     return std::nullopt;
 }
 
-} // namespace interchange
+} // namespace platform

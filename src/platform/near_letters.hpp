@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace interchange {
+namespace platform {
 
 // The code page 437 text a character is written with when the code page lacks it: the letter
 // without its marks (l for ł, S for Ș), a near sign ("-" for a dash, EUR for the euro sign), or
@@ -14,4 +14,4 @@ std::optional<std::string_view> nearLetters(char32_t c);
 // composed letter (e and U+0301 give é).
 std::optional<unsigned char> composed(unsigned char letter, char32_t mark);
 
-} // namespace interchange
+} // namespace platform
