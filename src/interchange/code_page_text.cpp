@@ -1,7 +1,7 @@
 #include "interchange/code_page_text.hpp"
 
-#include "platform/near_letters.hpp"
 #include "platform/cp437.hpp"
+#include "platform/near_letters.hpp"
 
 #include <cctype>
 
@@ -36,9 +36,9 @@ CodePageText codePageFromUtf8(std::string_view utf8) {
     bool afterLetter = false; // the last byte written may take a combining mark
     for (const char32_t c : decodeUtf8(utf8)) {
         if (isCombiningMark(c)) {
-            const auto letter = afterLetter
-                                    ? platform::composed(static_cast<unsigned char>(out.bytes.back()), c)
-                                    : std::nullopt;
+            const auto letter =
+                afterLetter ? platform::composed(static_cast<unsigned char>(out.bytes.back()), c)
+                            : std::nullopt;
             if (letter) {
                 out.bytes.back() = static_cast<char>(*letter);
             } else {

@@ -33,8 +33,7 @@ KeyEffect LetterEditing::press(Key key, TypingMode& mode) {
             cursor_ = {nextLine(cursor_.line), 0};
             return {};
         }
-        if (key.isText())
-            return {Command::edit, typeCharacter(static_cast<char>(key.ch), mode)};
+        if (key.isText()) return {Command::edit, typeCharacter(static_cast<char>(key.ch), mode)};
         if (key.ch == platform::keys::Backspace) return {Command::edit, backspace()};
         return {}; // other characters change nothing, but the cursor line is shown again
     }

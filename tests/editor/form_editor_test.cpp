@@ -87,7 +87,10 @@ TEST(FormEditor, KeysOnTheCurrentField) {
          "\x7f"
          "90",
          1},
-        {"letters with marks are typed", area, "902", "\x82\xe4", "\x82\xe4" "9", 2},
+        {"letters with marks are typed", area, "902", "\x82\xe4",
+         "\x82\xe4"
+         "9",
+         2},
         {"ignored control characters", area, "902", "\t\x1b\x01", "902", 0},
         {"ignored extended keys", area, "902",
          Keys(Key::extended(scan::Home)) + Key::extended(scan::End) + Key::extended(scan::PgUp) +

@@ -152,7 +152,13 @@ TEST(LetterEditing, Typing) {
          Keys("\t\x1b\x01"),
          {{3, "ab"}},
          {3, 1}},
-        {"letters with marks are typed", {{3, "ab"}}, {3, 1}, Keys("\x82"), {{3, "a\x82" "b"}}, {3, 2}},
+        {"letters with marks are typed",
+         {{3, "ab"}},
+         {3, 1},
+         Keys("\x82"),
+         {{3, "a\x82"
+              "b"}},
+         {3, 2}},
     };
     for (const Case& c : cases)
         check(c);

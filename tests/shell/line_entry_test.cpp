@@ -34,8 +34,8 @@ TEST(LineEntry, ReturnsTheTypedText) {
         SCOPED_TRACE(c.result);
         Book book;
         testing_support::press(book.machine.keyboard, c.keys);
-        shell::LineEntry entry{.prompt = "", .width = 8, .column = 35, .row = 12,
-                               .asciiOnly = c.asciiOnly};
+        shell::LineEntry entry{
+            .prompt = "", .width = 8, .column = 35, .row = 12, .asciiOnly = c.asciiOnly};
         EXPECT_EQ(entry.run(book.program.screen), c.result);
         EXPECT_EQ(book.machine.keyboard.pending(), c.keysLeft);
     }
