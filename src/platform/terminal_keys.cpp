@@ -1,6 +1,7 @@
 #include "platform/terminal_keys.hpp"
 
 #include "platform/cp437.hpp"
+#include "platform/near_letters.hpp"
 #include "platform/terminal_curses.hpp"
 
 #include <cassert>
@@ -77,6 +78,24 @@ void KeyDecoder::feedCharacter(char32_t c) {
         escapePending_ = true;
     else if (const auto key = keyOfCharacter(c))
         keys_.push_back(*key);
+    else
+        typeNearLetters(c);
+}
+
+// A character the code page lacks is typed as the import writes it: as its nearest letters (L
+// for Ł), or a combining mark composed with the letter before it; never dropped unseen.
+void KeyDecoder::typeNearLetters(char32_t c) {
+    if (c == 0 || (c >= 0x80 && c < 0xA0) || isInvisible(c)) return; // controls, nothing to see
+    if (isCombiningMark(c)) {
+        // A letter already read keeps its plain form.
+        if (!keys_.empty() && !keys_.back().isExtended())
+            if (const auto letter = composed(keys_.back().ch, c))
+                keys_.back() = Key::character(*letter);
+        return;
+    }
+    const auto near = nearLetters(c);
+    for (const char letter : near ? *near : std::string_view("?"))
+        keys_.push_back(Key::character(static_cast<unsigned char>(letter)));
 }
 
 void KeyDecoder::escapeTimedOut() {

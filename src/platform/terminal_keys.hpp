@@ -15,9 +15,10 @@ std::optional<Key> keyOfCode(int code, int ctrlEndCode);
 // other text in code page 437. Esc is not decided here (see KeyDecoder).
 std::optional<Key> keyOfCharacter(char32_t c);
 
-// Turns what wget_wch reads into PC keys, in order. Esc followed by a digit 1-9 or 0 is F1-F9 or
-// F10, for terminals that keep those keys for themselves; so an Esc waits until the next input,
-// or until the reader reports that nothing came in time.
+// Turns what wget_wch reads into PC keys, in order; text the code page lacks becomes its nearest
+// letters. Esc followed by a digit 1-9 or 0 is F1-F9 or F10, for terminals that keep those keys
+// for themselves; so an Esc waits until the next input, or until the reader reports that nothing
+// came in time.
 class KeyDecoder {
 public:
     explicit KeyDecoder(int ctrlEndCode) : ctrlEndCode_(ctrlEndCode) {}
@@ -32,6 +33,7 @@ public:
 
 private:
     void releaseEscape();
+    void typeNearLetters(char32_t c);
 
     int ctrlEndCode_;
     bool escapePending_ = false;

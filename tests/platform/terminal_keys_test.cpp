@@ -108,6 +108,43 @@ TEST(KeyDecoder, EscapeThenDigitIsAFunctionKey) {
     }
 }
 
+// As the keyboard reads them: all that came in one read, then the keys.
+std::vector<Key> typed(std::u32string_view text) {
+    KeyDecoder decoder(kCtrlEnd);
+    for (const char32_t c : text)
+        decoder.feedCharacter(c);
+    std::vector<Key> out;
+    while (decoder.ready())
+        out.push_back(decoder.take());
+    return out;
+}
+
+std::vector<Key> keysOf(std::string_view cp437) {
+    std::vector<Key> out;
+    for (const char c : cp437)
+        out.push_back(chr(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// What a UTF-8 keyboard types comes in as the code page's letters, or their nearest ones.
+TEST(KeyDecoder, TypedTextBecomesCodePageText) {
+    const std::pair<std::u32string_view, std::string_view> cases[] = {
+        {U"Hélène Côté", "H\x82l\x8a"
+                         "ne C\x93t\x82"},
+        {U"Łódź", "L\xa2"
+                  "dz"},
+        {U"5 €", "5 EUR"},
+        {U"e\u0301a\u0301", "\x82\xa0"}, // composed where the code page has the letter
+        {U"q\u0301\u200b", "q"},         // a mark with nothing to compose, an invisible space
+        {U"日本", "??"},                 // no near letter: a mark of what was typed
+        {U"a\u0085\u009b", "a"},         // C1 controls
+    };
+    for (auto [text, cp437] : cases) {
+        SCOPED_TRACE(cp437);
+        EXPECT_EQ(typed(text), keysOf(cp437));
+    }
+}
+
 TEST(KeyDecoder, EscapeWaitsForWhatFollows) {
     KeyDecoder decoder(kCtrlEnd);
     decoder.feedCharacter(27);
