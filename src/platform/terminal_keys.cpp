@@ -108,6 +108,31 @@ void KeyDecoder::releaseEscape() {
     keys_.push_back(Key::character(keys::Escape));
 }
 
+std::optional<char32_t> LocaleBytes::feed(unsigned char byte) {
+    if (bytesToCome_ > 0 && (byte & 0xC0) == 0x80) {
+        partial_ = partial_ << 6 | (byte & 0x3F);
+        if (--bytesToCome_ > 0) return std::nullopt;
+        const char32_t c = partial_;
+        // Overlong forms and surrogates are no characters.
+        if (c < 0x80 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
+        return c;
+    }
+    bytesToCome_ = 0; // a sequence cut short is dropped
+    if (byte < 0x80) return byte;
+    if (const std::wint_t wide = toWide_(byte); wide != WEOF) return static_cast<char32_t>(wide);
+    if ((byte & 0xE0) == 0xC0) {
+        partial_ = byte & 0x1F;
+        bytesToCome_ = 1;
+    } else if ((byte & 0xF0) == 0xE0) {
+        partial_ = byte & 0x0F;
+        bytesToCome_ = 2;
+    } else if ((byte & 0xF8) == 0xF0) {
+        partial_ = byte & 0x07;
+        bytesToCome_ = 3;
+    }
+    return std::nullopt;
+}
+
 Key KeyDecoder::take() {
     assert(ready());
     const Key key = keys_.front();

@@ -2,8 +2,10 @@
 
 #include "platform/key.hpp"
 
+#include <cwchar>
 #include <deque>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -38,6 +40,24 @@ private:
     int ctrlEndCode_;
     bool escapePending_ = false;
     std::deque<Key> keys_;
+};
+
+// Typed text from a terminal whose locale is not UTF-8, byte by byte: curses would wait for ever
+// on bytes its locale cannot read. A byte of the locale's character set (ISO-8859-1 and such) is
+// that character; bytes the locale does not know are read as UTF-8, which the terminal of a C
+// locale (common over ssh) most likely sends. What is neither is dropped.
+class LocaleBytes {
+public:
+    using ToWide = std::wint_t (*)(int byte); // the locale's own reading, such as btowc
+    explicit LocaleBytes(ToWide toWide) : toWide_(toWide) {}
+
+    // The character complete with this byte, if one is.
+    std::optional<char32_t> feed(unsigned char byte);
+
+private:
+    ToWide toWide_;
+    char32_t partial_ = 0;
+    int bytesToCome_ = 0;
 };
 
 } // namespace platform

@@ -12,6 +12,7 @@ namespace {
 
 using platform::Key;
 using platform::KeyDecoder;
+using platform::LocaleBytes;
 using platform::keys::F;
 namespace scan = platform::scan;
 
@@ -142,6 +143,41 @@ TEST(KeyDecoder, TypedTextBecomesCodePageText) {
     for (auto [text, cp437] : cases) {
         SCOPED_TRACE(cp437);
         EXPECT_EQ(typed(text), keysOf(cp437));
+    }
+}
+
+std::wint_t latin1(int byte) {
+    return static_cast<std::wint_t>(byte);
+}
+std::wint_t ascii(int byte) {
+    return byte < 0x80 ? static_cast<std::wint_t>(byte) : WEOF;
+}
+
+std::u32string readBytes(LocaleBytes::ToWide locale, std::string_view bytes) {
+    LocaleBytes reader(locale);
+    std::u32string out;
+    for (const char b : bytes)
+        if (const auto c = reader.feed(static_cast<unsigned char>(b))) out += *c;
+    return out;
+}
+
+TEST(LocaleBytes, TheLocalesCharactersElseUtf8) {
+    struct Case {
+        const char* what;
+        LocaleBytes::ToWide locale;
+        std::string_view bytes;
+        std::u32string_view text;
+    };
+    const Case cases[] = {
+        {"Latin-1", latin1, "H\xe9l\xe8ne", U"Hélène"},
+        {"UTF-8 in a C locale", ascii, "H\xc3\xa9l\xc3\xa8ne \xe2\x82\xac \xf0\x9f\x98\x80",
+         U"Hélène € 😀"},
+        {"a sequence cut short", ascii, "\xc3x\xe2\x82y", U"xy"},
+        {"stray and overlong bytes", ascii, "\x80\xff\xc0\xafz\xed\xa0\x80", U"z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(readBytes(c.locale, c.bytes), c.text);
     }
 }
 
