@@ -1,7 +1,6 @@
 #include "letter/letter_editor.hpp"
 
 #include "letter/letter_file.hpp"
-#include "platform/run_failure.hpp"
 #include "shell/start_up.hpp"
 #include "support/letter_fixture.hpp"
 
@@ -241,14 +240,7 @@ TEST(LetterEditor, RetrievesNothingForAnEmptyName) {
     EXPECT_EQ(book.screen().attrAt(3, 5), kHighlight);
 }
 
-// A mistyped name is a failure, which leaves the letter in memory for the end of the run to keep.
-TEST(LetterEditor, AFailedRetrieveLeavesTheLetterAsItWas) {
-    EditorBook book;
-    EXPECT_THROW(book.run(keyDown + "Hello " + keyF(3) + "typo\r"), platform::RunFailure);
-    EXPECT_EQ(book.program.letter.line(1), "Dear Bea;");
-    EXPECT_EQ(book.program.letter.line(2), "Hello kept");
-}
-
+// The letter kept at the error screen comes back after the restart.
 TEST(LetterEditor, AfterTheRestartTheKeptLetterIsRetrieved) {
     LetterBook book;
     const Keys writer = "a" + keyF(3) + "w";

@@ -41,16 +41,18 @@ const Keys kHello = kWriter + keyDown + "Hello";
 const Keys kToCover = keyF10 * 2; // from the menu: the book, the cover
 const Keys kGoodbye = keyF10 + "\r";
 const Keys kTypo = keyF(3) + "typo\r";
-const std::string kHelloFile = "\"Dear Ann;\"\r\n\"Hello\"\r\n" + [] {
-    std::string lines;
-    for (int i = 0; i < 17; ++i)
-        lines += "\"\"\r\n";
-    return lines;
-}() + "\"Yours truly;\"\r\n";
+
+// The letter kHello leaves, as a letter file.
+std::string helloFile() {
+    std::string bytes = "\"Dear Ann;\"\r\n\"Hello\"\r\n";
+    for (int line = 3; line <= 19; ++line)
+        bytes += "\"\"\r\n";
+    return bytes + "\"Yours truly;\"\r\n";
+}
 
 struct Case {
     const char* what;
-    std::vector<Keys> steps; // a step that leaves the letter writer or fails ends a step
+    std::vector<Keys> steps; // each typed once the program waits, as run() does
     int signal = 0;
     bool failed = false; // ended with Q on the error screen
     bool printerFails = false;
@@ -83,8 +85,8 @@ TEST(KeptLetter, EveryEndKeepsALetterThatIsInNoFile) {
         EXPECT_EQ(end.signal, c.signal);
         EXPECT_EQ(end.failure.has_value(), c.failed);
         ASSERT_TRUE(fs::exists(book.unsaved()));
-        EXPECT_EQ(book.file("unsaved.ltr"), kHelloFile);
-        EXPECT_EQ(end.keptLetters, std::vector{book.unsaved()}); // once, though kept twice
+        EXPECT_EQ(book.file("unsaved.ltr"), helloFile());
+        EXPECT_EQ(end.keptLetters, std::vector{book.unsaved()}); // named once
     }
 }
 
@@ -101,7 +103,7 @@ TEST(KeptLetter, NothingIsKeptWithNothingToLose) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LetterRun book;
-        writeFile(book.dir.path() / "old.ltr", kHelloFile);
+        writeFile(book.dir.path() / "old.ltr", helloFile());
         const shell::RunEnd end = book.run(c.steps, c.signal);
         EXPECT_EQ(end.failure.has_value(), c.failed);
         EXPECT_FALSE(fs::exists(book.unsaved()));
@@ -114,7 +116,7 @@ TEST(KeptLetter, AnUnforeseenStopKeepsItToo) {
     LetterRun book;
     press(book.machine.keyboard, kHello);
     EXPECT_THROW(shell::runKardello(book.machine.platform, book.dir.path()), platform::ScriptEnded);
-    EXPECT_EQ(book.file("unsaved.ltr"), kHelloFile);
+    EXPECT_EQ(book.file("unsaved.ltr"), helloFile());
 }
 
 } // namespace
