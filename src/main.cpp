@@ -59,15 +59,19 @@ int main(int argc, char** argv) {
                                  " && kardello-init");
         // Before the screen or any file: a second program on the book would lose names.
         const store::BookLock lock(bookDir);
-        int signal = 0;
-        std::string lastFailure;
+        shell::RunEnd end;
         {
             platform::TerminalPlatform terminal(bookDir);
-            signal = shell::runKardello(terminal.platform(), bookDir, &lastFailure);
+            end = shell::runKardello(terminal.platform(), bookDir);
         }
-        // The terminal is given back: the user can now read what went wrong.
-        if (!lastFailure.empty()) kCommand.fail("the last failure: " + lastFailure);
-        return signal == 0 ? 0 : 128 + signal;
+        // The terminal is given back: the user can now read what went wrong, and where a letter
+        // went.
+        for (const fs::path& kept : end.keptLetters)
+            std::fprintf(stderr, "kardello: your letter is kept in %s\n", kept.c_str());
+        if (end.signal != 0) return 128 + end.signal;
+        // Q on the error screen: the program ends after a failure.
+        if (end.failure) return kCommand.fail("the last failure: " + *end.failure);
+        return 0;
     } catch (const shell::FatalFailure& failure) {
         // The terminal is already given back here.
         return kCommand.fail(std::string("stopped: ") + failure.what());

@@ -3,7 +3,6 @@
 #include "letter/letter_editing.hpp"
 #include "letter/letter_file.hpp"
 #include "letter/letter_print.hpp"
-#include "platform/run_failure.hpp"
 #include "shell/line_entry.hpp"
 #include "shell/program.hpp"
 
@@ -212,15 +211,7 @@ void LetterEditor::save() {
 } // namespace
 
 void runLetterEditor(Program& program) {
-    try {
-        LetterEditor(program).run();
-    } catch (const platform::RunFailure&) {
-        keepUnsavedLetter(program.dir, program.letter);
-        throw;
-    } catch (const platform::CloseRequested&) {
-        keepUnsavedLetter(program.dir, program.letter);
-        throw;
-    }
+    LetterEditor(program).run();
 }
 
 } // namespace letter

@@ -52,6 +52,12 @@ std::string unsavedName(const fs::path& dir, std::string_view bytes) {
     return oldest;
 }
 
+bool isEmpty(const LetterText& letter) {
+    return std::all_of(
+        letter.lines.begin(), letter.lines.begin() + kLetterLines,
+        [](const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; });
+}
+
 } // namespace
 
 std::string formatLetterFile(const LetterText& letter) {
@@ -73,9 +79,6 @@ std::array<std::string, kLetterLines> parseLetterFile(std::string_view bytes) {
 }
 
 fs::path letterFilePath(const fs::path& dir, std::string_view name) {
-    if (name.find('/') != std::string_view::npos)
-        throw platform::RunFailure("a letter file name cannot name a directory: " +
-                                   std::string(name));
     return dir / (std::string(name) + std::string(kExtension));
 }
 
@@ -91,13 +94,14 @@ void retrieveLetterFile(const fs::path& dir, std::string_view name, LetterText& 
     letter.filed = formatLetterFile(letter);
 }
 
-std::string keepUnsavedLetter(const fs::path& dir, const LetterText& letter) noexcept {
+fs::path keepUnsavedLetter(const fs::path& dir, const LetterText& letter) noexcept {
     try {
+        if (isEmpty(letter)) return {};
         const std::string bytes = formatLetterFile(letter);
         if (bytes == letter.filed) return {};
-        const std::string name = unsavedName(dir, bytes);
-        store::replaceFile(letterFilePath(dir, name), bytes);
-        return name;
+        fs::path file = letterFilePath(dir, unsavedName(dir, bytes));
+        store::replaceFile(file, bytes);
+        return file;
     } catch (...) {
         return {};
     }

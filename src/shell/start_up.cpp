@@ -1,10 +1,13 @@
 #include "shell/start_up.hpp"
 
 #include "browse/book_page.hpp"
+#include "letter/letter_file.hpp"
 #include "platform/run_failure.hpp"
 #include "shell/cover.hpp"
 #include "shell/error_screen.hpp"
 #include "shell/program.hpp"
+
+#include <algorithm>
 
 namespace shell {
 
@@ -23,18 +26,29 @@ void startUp(Program& program) {
     }
 }
 
+// The letter lives only in the Program, which is about to go.
+void keepLetter(const Program& program, RunEnd& end) {
+    const auto kept = letter::keepUnsavedLetter(program.dir, program.letter);
+    if (!kept.empty() &&
+        std::find(end.keptLetters.begin(), end.keptLetters.end(), kept) == end.keptLetters.end())
+        end.keptLetters.push_back(kept);
+}
+
 } // namespace
 
-int runKardello(platform::Platform& platform, const std::filesystem::path& bookDir,
-                std::string* lastFailure) {
+RunEnd runKardello(platform::Platform& platform, const std::filesystem::path& bookDir) {
+    RunEnd end;
     for (;;) {
         Program program(platform, bookDir);
         try {
             try {
                 startUp(program);
+                keepLetter(program, end);
                 endProgram(program);
-                return 0;
+                return end;
             } catch (const platform::RunFailure& failure) {
+                // Before the error screen: whatever follows it, this Program is gone.
+                keepLetter(program, end);
                 ErrorChoice choice;
                 try {
                     choice = showErrorScreen(program);
@@ -42,15 +56,20 @@ int runKardello(platform::Platform& platform, const std::filesystem::path& bookD
                     throw FatalFailure(again.what());
                 }
                 if (choice == ErrorChoice::quit) {
-                    if (lastFailure) *lastFailure = failure.what();
+                    end.failure = failure.what();
                     endProgram(program);
-                    return 0;
+                    return end;
                 }
             }
         } catch (const platform::CloseRequested& close) {
             // The screen that was open has saved what it held.
+            keepLetter(program, end);
+            end.signal = close.signal;
             endProgram(program);
-            return close.signal;
+            return end;
+        } catch (...) {
+            keepLetter(program, end);
+            throw;
         }
     }
 }

@@ -3,8 +3,10 @@
 #include "platform/platform.hpp"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace shell {
 
@@ -13,11 +15,19 @@ struct FatalFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// How a run ended, for what the program says once the terminal is given back.
+struct RunEnd {
+    int signal = 0; // the signal that asked the program to end, or 0
+    // Q on the error screen: the cause of the failure that screen was shown for.
+    std::optional<std::string> failure;
+    // The unsaved letter files written because a letter in memory would have been dropped.
+    std::vector<std::filesystem::path> keptLetters;
+};
+
 // The whole run in the book directory: start-up, cover, book, goodbye, and the error screen
-// with its restarts. Returns when the user has ended the program (0) or a signal has (the
-// signal); throws FatalFailure. When the user ended it with Q on the error screen, `lastFailure`
-// (if given) receives the cause of the failure that screen was shown for.
-int runKardello(platform::Platform& platform, const std::filesystem::path& bookDir,
-                std::string* lastFailure = nullptr);
+// with its restarts. Returns when the user or a signal has ended the program; throws
+// FatalFailure. Every end of a Program (a restart, the goodbye, Q, a signal) keeps its letter
+// first, when it is in no file.
+RunEnd runKardello(platform::Platform& platform, const std::filesystem::path& bookDir);
 
 } // namespace shell

@@ -72,7 +72,7 @@ e2e_start "$broken"
 e2e_wait_for " An ERROR has occured. "
 e2e_wait_for " One or more of the files required by Kardello is missing. "
 e2e_keys q
-e2e_expect_exit 0
+e2e_expect_exit 1
 [[ ! -e $broken/Order.kdl ]] || e2e_fail "the error screen wrote a sort index file"
 # Once the terminal is given back, the cause is there to read.
 e2e_tmux capture-pane -p -J -S - -t k |

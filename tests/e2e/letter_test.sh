@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The letter writer on the demo book: write a letter with merge codes, save it, leave, retrieve it,
 # print it for the names of one town, and compare the printer bytes; then close the window while
-# a letter is being written and find it in unsaved.ltr.
+# a letter is being written and find it in unsaved.ltr; save into a folder, and leave with Q after
+# a mistyped name: status 1 and the letter kept.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 [[ -n $SOURCE_DIR ]] || e2e_fail "usage: $0 KARDELLO KARDELLO_INIT SOURCE_DIR"
@@ -22,6 +23,11 @@ open_letter() {
     e2e_wait_for "This is your MENU"
     e2e_type w
     e2e_wait_for "F1/PRINT"
+}
+
+# What the program said on standard error once it ended; a long line wraps in the pane.
+expect_said() {
+    e2e_tmux capture-pane -p -J -S - -t k | grep -qF -- "$1" || e2e_fail "it did not say \"$1\""
 }
 
 e2e_start "$book"
@@ -97,5 +103,34 @@ e2e_wait_for "Not saved yet"
 kill -HUP "$(e2e_kardello_pid)" # as when the window closes
 e2e_expect_exit 129
 grep -q '^"Not saved yet"' "$book/unsaved.ltr" || e2e_fail "the letter was not kept: $(ls "$book")"
-[[ -z $(find "$book" -name '.*' -type f) ]] || e2e_fail "temporary files left: $(ls -a "$book")"
+expect_said "kardello: your letter is kept in $book/unsaved.ltr"
+
+# A folder typed in the file name is one of the book's directory. A mistyped name at F3 is the
+# error screen; Q there ends the program after a failure, and says where the letter went (not
+# over the letter kept before).
+mkdir "$book/sub"
+e2e_start "$book"
+open_letter
+e2e_keys Down
+e2e_type "In a folder"
+e2e_keys F4
+e2e_wait_for "Enter a filename to save"
+e2e_type sub/x
+e2e_keys Enter
+e2e_wait_for_text_at 10 5 "$(printf '%70s' '')"
+grep -q '^"In a folder"' "$book/sub/x.ltr" || e2e_fail "sub/x.ltr is not the letter: $(ls -R "$book")"
+e2e_keys End
+e2e_type ", changed"
+e2e_keys F3
+e2e_wait_for "Enter a file to retrieve"
+e2e_type typo
+e2e_keys Enter
+e2e_wait_for "An ERROR has occured."
+e2e_type Q
+e2e_expect_exit 1
+expect_said "kardello: the last failure: cannot open $book/typo.ltr"
+expect_said "kardello: your letter is kept in $book/unsaved2.ltr"
+grep -q '^"In a folder, changed"' "$book/unsaved2.ltr" || e2e_fail "unsaved2.ltr is not the letter"
+grep -q '^"Not saved yet"' "$book/unsaved.ltr" || e2e_fail "unsaved.ltr was replaced"
+[[ -z $(find "$book" -name '.*' -type f) ]] || e2e_fail "temporary files left: $(ls -aR "$book")"
 echo "letter: ok"

@@ -1,7 +1,6 @@
 #include "letter/letter_editor.hpp"
 
 #include "letter/letter_file.hpp"
-#include "platform/run_failure.hpp"
 #include "shell/start_up.hpp"
 #include "support/letter_fixture.hpp"
 
@@ -177,6 +176,17 @@ TEST(LetterEditor, SavesTheLetterAsItStands) {
     EXPECT_EQ(s.attrAt(4, 6), kRegular);
 }
 
+// A folder typed in the name is one of the book's directory.
+TEST(LetterEditor, SavesAndRetrievesInAFolderTyped) {
+    EditorBook book;
+    std::filesystem::create_directory(book.dir.path() / "sub");
+    EXPECT_FALSE(
+        book.run(keyDown + "x" + keyF(4) + "sub/mine\r" + keyCtrlEnd + keyF(3) + "sub/mine\r"));
+    EXPECT_EQ(readFile(book.dir.path() / "sub" / "mine.ltr"),
+              "\"Dear Bea;\"\r\n\"xkept\"\r\n" + emptyLines(17) + "\"Yours truly;\"\r\n");
+    EXPECT_EQ(book.program.letter.line(2), "xkept");
+}
+
 TEST(LetterEditor, SavesNothingWithoutRoomOrName) {
     struct Case {
         const char* what;
@@ -230,18 +240,7 @@ TEST(LetterEditor, RetrievesNothingForAnEmptyName) {
     EXPECT_EQ(book.screen().attrAt(3, 5), kHighlight);
 }
 
-// A mistyped name ends at the error screen, which starts the program again: the letter being
-// written is kept in unsaved.ltr first.
-TEST(LetterEditor, AFailedRetrieveKeepsTheLetter) {
-    EditorBook book;
-    EXPECT_THROW(book.run(keyDown + "Hello " + keyF(3) + "typo\r"), platform::RunFailure);
-    EXPECT_EQ(book.program.letter.line(2), "Hello kept");
-    LetterText kept;
-    letter::retrieveLetterFile(book.dir.path(), "unsaved", kept);
-    EXPECT_EQ(kept.line(1), "Dear Bea;");
-    EXPECT_EQ(kept.line(2), "Hello kept");
-}
-
+// The letter kept at the error screen comes back after the restart.
 TEST(LetterEditor, AfterTheRestartTheKeptLetterIsRetrieved) {
     LetterBook book;
     const Keys writer = "a" + keyF(3) + "w";
@@ -250,12 +249,6 @@ TEST(LetterEditor, AfterTheRestartTheKeptLetterIsRetrieved) {
     press(book.machine.keyboard, "x" + writer + keyF(3) + "unsaved\r");
     EXPECT_THROW(shell::runKardello(book.machine.platform, book.dir.path()), platform::ScriptEnded);
     EXPECT_EQ(book.shownLine(2), padded("Hello"));
-}
-
-TEST(LetterEditor, AFailedRetrieveOfAnUntouchedLetterKeepsNothing) {
-    LetterBook book;
-    EXPECT_THROW(book.run(keyF(3) + "typo\r"), platform::RunFailure);
-    EXPECT_FALSE(std::filesystem::exists(book.dir.path() / "unsaved.ltr"));
 }
 
 } // namespace

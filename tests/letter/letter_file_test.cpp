@@ -107,28 +107,51 @@ TEST(LetterFile, AMissingOrShortFileIsAFailureAndChangesNothing) {
     }
 }
 
-// A name is used as typed: nothing in it is expanded, and it can only name a file of the book's
-// directory.
-TEST(LetterFile, NamesAreFilesOfTheBooksDirectory) {
+// A name is used as typed: nothing in it is expanded, and a directory in it is one from the
+// book's directory, or the absolute one typed.
+TEST(LetterFile, NamesAreUsedAsTyped) {
     TempDir dir;
     const fs::path book = dir.path() / "book";
-    fs::create_directory(book);
-    for (const char* name : {"-rf", ".hidden", "..", "a b", "*", "~", "$HOME", "a\\b", "`ls`"}) {
-        SCOPED_TRACE(name);
+    fs::create_directories(book / "sub");
+    struct Case {
+        std::string name;
+        fs::path file;
+    };
+    const Case cases[] = {
+        {"-rf", book / "-rf.ltr"},
+        {".hidden", book / ".hidden.ltr"},
+        {"..", book / "...ltr"},
+        {"a b", book / "a b.ltr"},
+        {"*", book / "*.ltr"},
+        {"~", book / "~.ltr"},
+        {"$HOME", book / "$HOME.ltr"},
+        {"a\\b", book / "a\\b.ltr"},
+        {"`ls`", book / "`ls`.ltr"},
+        {"sub/x", book / "sub" / "x.ltr"},
+        {"../x", dir.path() / "x.ltr"},
+        {(dir.path() / "y").string(), dir.path() / "y.ltr"}, // absolute, longer than 8 here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         LetterText letter = greeting();
-        letter::saveLetterFile(book, name, letter);
-        EXPECT_TRUE(fs::is_regular_file(book / (std::string(name) + ".ltr")));
+        letter::saveLetterFile(book, c.name, letter);
+        EXPECT_TRUE(fs::is_regular_file(c.file));
         LetterText back;
-        letter::retrieveLetterFile(book, name, back);
+        letter::retrieveLetterFile(book, c.name, back);
         EXPECT_EQ(back.line(1), "Dear Ann;");
     }
-    for (const char* name : {"../x", "/tmp/x", "a/b", "/"}) {
+}
+
+TEST(LetterFile, AFolderThatDoesNotExistIsAFailure) {
+    TempDir dir;
+    for (const char* name : {"none/x", "none/"}) {
         SCOPED_TRACE(name);
         LetterText letter = greeting();
-        EXPECT_THROW(letter::saveLetterFile(book, name, letter), RunFailure);
-        EXPECT_THROW(letter::retrieveLetterFile(book, name, letter), RunFailure);
+        EXPECT_THROW(letter::saveLetterFile(dir.path(), name, letter), RunFailure);
+        EXPECT_THROW(letter::retrieveLetterFile(dir.path(), name, letter), RunFailure);
+        EXPECT_EQ(letter.lines, greeting().lines);
     }
-    EXPECT_FALSE(fs::exists(dir.path() / "x.ltr"));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST(LetterFile, AnUnsavedLetterIsKeptWithoutReplacingAnother) {
@@ -136,19 +159,19 @@ TEST(LetterFile, AnUnsavedLetterIsKeptWithoutReplacingAnother) {
     const fs::path& d = dir.path();
     LetterText letter = greeting();
     letter.line(2) = "first";
-    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), "unsaved");
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), d / "unsaved.ltr");
     EXPECT_EQ(readFile(d / "unsaved.ltr"), letter::formatLetterFile(letter));
-    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), "unsaved"); // the same letter, once
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), d / "unsaved.ltr"); // the same letter, once
 
     letter.line(2) = "second";
-    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), "unsaved2");
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), d / "unsaved2.ltr");
     EXPECT_NE(readFile(d / "unsaved.ltr").find("\"first\""), std::string::npos);
 
     // A letter as it was saved or retrieved is in its file already.
     letter::saveLetterFile(d, "mine", letter);
     letter.line(2) = "third";
     letter.filed = letter::formatLetterFile(letter);
-    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), "");
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), fs::path());
 
     // When all nine hold other letters, the oldest goes.
     for (int i = 3; i <= 9; ++i)
@@ -156,8 +179,19 @@ TEST(LetterFile, AnUnsavedLetterIsKeptWithoutReplacingAnother) {
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
     fs::last_write_time(d / "unsaved4.ltr", old);
     letter.filed.clear();
-    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), "unsaved4");
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), d / "unsaved4.ltr");
     EXPECT_EQ(readFile(d / "unsaved4.ltr"), letter::formatLetterFile(letter));
+}
+
+// Nothing to lose: no line holds more than blanks (the overflow line is never saved).
+TEST(LetterFile, AnEmptyLetterIsNotKept) {
+    TempDir dir;
+    LetterText letter;
+    letter.line(7) = "   ";
+    letter.line(21) = "out of sight";
+    EXPECT_EQ(letter::keepUnsavedLetter(dir.path(), letter), fs::path());
+    letter.line(20) = ".";
+    EXPECT_EQ(letter::keepUnsavedLetter(dir.path(), letter), dir.path() / "unsaved.ltr");
 }
 
 TEST(LetterFile, KeepingALetterNeverFails) {
@@ -165,7 +199,7 @@ TEST(LetterFile, KeepingALetterNeverFails) {
     const fs::path gone = dir.path() / "gone";
     LetterText letter = greeting();
     letter.line(2) = "text";
-    EXPECT_EQ(letter::keepUnsavedLetter(gone, letter), "");
+    EXPECT_EQ(letter::keepUnsavedLetter(gone, letter), fs::path());
 }
 
 } // namespace

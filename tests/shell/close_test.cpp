@@ -24,7 +24,7 @@ struct ClosedBook : Book {
     int run(const Keys& keys, int signal) {
         press(machine.keyboard, keys);
         machine.keyboard.closeWindow(signal);
-        return shell::runKardello(machine.platform, dir.path());
+        return shell::runKardello(machine.platform, dir.path()).signal;
     }
     store::AddressRecord record(int n) const {
         store::AddressRecord r;
