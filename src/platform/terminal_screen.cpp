@@ -9,10 +9,11 @@ namespace platform {
 
 namespace {
 
+// Short enough for a window of 80 x 24, the size that a status line leaves.
 std::string tooSmallMessage() {
-    return "Kardello needs a window of at least " + std::to_string(kColumns) + " x " +
-           std::to_string(kRows) + "; this one is " + std::to_string(COLS) + " x " +
-           std::to_string(LINES) + ". Please enlarge it.";
+    return "Kardello needs at least " + std::to_string(kColumns) + " x " + std::to_string(kRows) +
+           "; this window is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+           ". Please enlarge it.";
 }
 
 // Long work flushes at most this often: often enough to look alive, rarely enough to cost
