@@ -7,22 +7,6 @@
 
 namespace interchange {
 
-namespace {
-
-bool isCombiningMark(char32_t c) {
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
-           (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
-           (c >= 0xFE20 && c <= 0xFE2F);
-}
-
-// Zero-width and direction marks, the byte order mark: nothing to see, nothing to keep.
-bool isInvisible(char32_t c) {
-    return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
-}
-
-} // namespace
-
 std::string utf8FromCodePage(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size());
@@ -35,7 +19,7 @@ CodePageText codePageFromUtf8(std::string_view utf8) {
     CodePageText out;
     bool afterLetter = false; // the last byte written may take a combining mark
     for (const char32_t c : decodeUtf8(utf8)) {
-        if (isCombiningMark(c)) {
+        if (platform::isCombiningMark(c)) {
             const auto letter =
                 afterLetter ? platform::composed(static_cast<unsigned char>(out.bytes.back()), c)
                             : std::nullopt;
@@ -52,7 +36,7 @@ CodePageText codePageFromUtf8(std::string_view utf8) {
             out.bytes += ' ';
             continue;
         }
-        if (isInvisible(c)) continue;
+        if (platform::isInvisible(c)) continue;
         // The code page's pictures for bytes 1 to 31 would reach the printer as control codes.
         const auto byte = platform::unicodeToCp437(c);
         if (byte && *byte >= 0x20) {

@@ -14,4 +14,9 @@ std::optional<std::string_view> nearLetters(char32_t c);
 // composed letter (e and U+0301 give é).
 std::optional<unsigned char> composed(unsigned char letter, char32_t mark);
 
+// A mark that combines with the letter before it (U+0301, the acute accent, after e).
+bool isCombiningMark(char32_t c);
+// Zero-width and direction marks, the byte order mark: nothing to see, nothing to keep.
+bool isInvisible(char32_t c);
+
 } // namespace platform

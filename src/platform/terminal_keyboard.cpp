@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <cwchar>
+#include <langinfo.h>
 #include <poll.h>
 #include <stdexcept>
 #include <system_error>
@@ -59,10 +62,20 @@ WINDOW* newInputPad() {
     return pad;
 }
 
+std::wint_t localeByte(int byte) {
+    return std::btowc(byte);
+}
+
+bool utf8Locale() {
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
 } // namespace
 
 TerminalKeyboard::TerminalKeyboard(int inputFd, TerminalScreen& screen)
-    : inputFd_(inputFd), screen_(screen), input_(newInputPad()), decoder_(ctrlEndCode()) {}
+    : inputFd_(inputFd), screen_(screen), input_(newInputPad()), decoder_(ctrlEndCode()) {
+    if (!utf8Locale()) localeBytes_.emplace(localeByte);
+}
 
 TerminalKeyboard::~TerminalKeyboard() {
     delwin(input_);
@@ -114,21 +127,33 @@ Key TerminalKeyboard::readKey() {
 
 bool TerminalKeyboard::readAvailable() {
     bool gotAny = false;
-    wint_t value;
-    for (int kind; (kind = wget_wch(input_, &value)) != ERR;) {
-        gotAny = true;
-        if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
-            screen_.fitToTerminal();
-        } else if (screen_.tooSmall()) {
-            // Keys typed at a screen that cannot be seen are dropped.
-        } else if (kind == KEY_CODE_YES) {
-            decoder_.feedCode(static_cast<int>(value));
-        } else {
-            decoder_.feedCharacter(static_cast<char32_t>(value));
-            if (value == keys::Escape) escapeLeft_ = kEscapeWait;
+    if (localeBytes_) {
+        for (int code; (code = wgetch(input_)) != ERR; gotAny = true) {
+            if (code >= KEY_MIN) {
+                feed(KEY_CODE_YES, static_cast<wint_t>(code));
+            } else if (const auto c = localeBytes_->feed(static_cast<unsigned char>(code))) {
+                feed(OK, *c);
+            }
         }
+        return gotAny;
     }
+    wint_t value;
+    for (int kind; (kind = wget_wch(input_, &value)) != ERR; gotAny = true)
+        feed(kind, value);
     return gotAny;
+}
+
+void TerminalKeyboard::feed(int kind, wint_t value) {
+    if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
+        screen_.fitToTerminal();
+    } else if (screen_.tooSmall()) {
+        // Keys typed at a screen that cannot be seen are dropped.
+    } else if (kind == KEY_CODE_YES) {
+        decoder_.feedCode(static_cast<int>(value));
+    } else {
+        decoder_.feedCharacter(static_cast<char32_t>(value));
+        if (value == keys::Escape) escapeLeft_ = kEscapeWait;
+    }
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 #include "platform/terminal_keys.hpp"
 #include "platform/terminal_screen.hpp"
 
+#include <optional>
+
 namespace platform {
 
 // The keyboard of a curses terminal. Keys are decoded as they arrive into a queue, so that
@@ -25,12 +27,15 @@ public:
 private:
     // Decodes everything curses can give without waiting; false if the input has ended.
     bool readAvailable();
+    void feed(int kind, wint_t value);
 
     int inputFd_;
     TerminalScreen& screen_;
     // Keys are read from a pad: curses would refresh stdscr before reading from it.
     WINDOW* input_;
     KeyDecoder decoder_;
+    // Set when the locale is not UTF-8: curses then gives bytes, and these read them.
+    std::optional<LocaleBytes> localeBytes_;
     std::chrono::milliseconds escapeLeft_{};
     int emptyReads_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/terminal_keys.hpp"
 
 #include "platform/cp437.hpp"
+#include "platform/near_letters.hpp"
 #include "platform/terminal_curses.hpp"
 
 #include <cassert>
@@ -77,6 +78,24 @@ void KeyDecoder::feedCharacter(char32_t c) {
         escapePending_ = true;
     else if (const auto key = keyOfCharacter(c))
         keys_.push_back(*key);
+    else
+        typeNearLetters(c);
+}
+
+// A character the code page lacks is typed as the import writes it: as its nearest letters (L
+// for Ł), or a combining mark composed with the letter before it; never dropped unseen.
+void KeyDecoder::typeNearLetters(char32_t c) {
+    if (c == 0 || (c >= 0x80 && c < 0xA0) || isInvisible(c)) return; // controls, nothing to see
+    if (isCombiningMark(c)) {
+        // A letter already read keeps its plain form.
+        if (!keys_.empty() && !keys_.back().isExtended())
+            if (const auto letter = composed(keys_.back().ch, c))
+                keys_.back() = Key::character(*letter);
+        return;
+    }
+    const auto near = nearLetters(c);
+    for (const char letter : near ? *near : std::string_view("?"))
+        keys_.push_back(Key::character(static_cast<unsigned char>(letter)));
 }
 
 void KeyDecoder::escapeTimedOut() {
@@ -87,6 +106,31 @@ void KeyDecoder::releaseEscape() {
     if (!escapePending_) return;
     escapePending_ = false;
     keys_.push_back(Key::character(keys::Escape));
+}
+
+std::optional<char32_t> LocaleBytes::feed(unsigned char byte) {
+    if (bytesToCome_ > 0 && (byte & 0xC0) == 0x80) {
+        partial_ = partial_ << 6 | (byte & 0x3F);
+        if (--bytesToCome_ > 0) return std::nullopt;
+        const char32_t c = partial_;
+        // Overlong forms and surrogates are no characters.
+        if (c < 0x80 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
+        return c;
+    }
+    bytesToCome_ = 0; // a sequence cut short is dropped
+    if (byte < 0x80) return byte;
+    if (const std::wint_t wide = toWide_(byte); wide != WEOF) return static_cast<char32_t>(wide);
+    if ((byte & 0xE0) == 0xC0) {
+        partial_ = byte & 0x1F;
+        bytesToCome_ = 1;
+    } else if ((byte & 0xF0) == 0xE0) {
+        partial_ = byte & 0x0F;
+        bytesToCome_ = 2;
+    } else if ((byte & 0xF8) == 0xF0) {
+        partial_ = byte & 0x07;
+        bytesToCome_ = 3;
+    }
+    return std::nullopt;
 }
 
 Key KeyDecoder::take() {

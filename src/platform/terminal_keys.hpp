@@ -2,8 +2,10 @@
 
 #include "platform/key.hpp"
 
+#include <cwchar>
 #include <deque>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -15,9 +17,10 @@ std::optional<Key> keyOfCode(int code, int ctrlEndCode);
 // other text in code page 437. Esc is not decided here (see KeyDecoder).
 std::optional<Key> keyOfCharacter(char32_t c);
 
-// Turns what wget_wch reads into PC keys, in order. Esc followed by a digit 1-9 or 0 is F1-F9 or
-// F10, for terminals that keep those keys for themselves; so an Esc waits until the next input,
-// or until the reader reports that nothing came in time.
+// Turns what wget_wch reads into PC keys, in order; text the code page lacks becomes its nearest
+// letters. Esc followed by a digit 1-9 or 0 is F1-F9 or F10, for terminals that keep those keys
+// for themselves; so an Esc waits until the next input, or until the reader reports that nothing
+// came in time.
 class KeyDecoder {
 public:
     explicit KeyDecoder(int ctrlEndCode) : ctrlEndCode_(ctrlEndCode) {}
@@ -32,10 +35,29 @@ public:
 
 private:
     void releaseEscape();
+    void typeNearLetters(char32_t c);
 
     int ctrlEndCode_;
     bool escapePending_ = false;
     std::deque<Key> keys_;
+};
+
+// Typed text from a terminal whose locale is not UTF-8, byte by byte: curses would wait for ever
+// on bytes its locale cannot read. A byte of the locale's character set (ISO-8859-1 and such) is
+// that character; bytes the locale does not know are read as UTF-8, which the terminal of a C
+// locale (common over ssh) most likely sends. What is neither is dropped.
+class LocaleBytes {
+public:
+    using ToWide = std::wint_t (*)(int byte); // the locale's own reading, such as btowc
+    explicit LocaleBytes(ToWide toWide) : toWide_(toWide) {}
+
+    // The character complete with this byte, if one is.
+    std::optional<char32_t> feed(unsigned char byte);
+
+private:
+    ToWide toWide_;
+    char32_t partial_ = 0;
+    int bytesToCome_ = 0;
 };
 
 } // namespace platform

@@ -7,8 +7,10 @@
 #include <cassert>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <iterator>
 #include <unistd.h>
@@ -19,6 +21,10 @@ namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// A window that closes reaches us as a hang-up on the input, the kernel's SIGHUP a moment later,
+// and often a SIGTERM from the terminal emulator or tmux after it: all within this, one request.
+constexpr std::int64_t kOneRequestNanoseconds = 2'000'000'000;
 
 // A signal handler may use only async-signal-safe calls (write, tcsetattr, raise; endwin is none
 // of them) and reach only static storage: so the bytes that undo curses are prepared in advance.
@@ -31,10 +37,13 @@ struct Saved {
     std::size_t resetLength = 0;
     struct sigaction previous[std::size(kSignals)]{};
     std::atomic<int> closeSignal{0};
+    std::atomic<std::int64_t> closeRequestedAt{0}; // monotonic nanoseconds, 0 until it is set
+    std::atomic<bool> hungUp{false};
     int wake[2] = {-1, -1}; // a pipe that a close signal writes to
 };
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 Saved saved;
 
 void appendCapability(const char* name) {
@@ -82,9 +91,25 @@ void onFatalSignal(int signal) {
     _exit(128 + signal);
 }
 
+std::int64_t monotonicNanoseconds() {
+    timespec now{}; // clock_gettime may be called in a signal handler
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// Whether a close signal is the user's second request, which ends the program at once: so that
+// a program that does not come back to a key wait can still be ended. A second Ctrl+C always is;
+// a hang-up or a termination is only when it comes well after the first request, and not as the
+// tail of a closing window.
+bool isSecondRequest(int signal) {
+    if (saved.closeSignal.load() == 0) return false;
+    if (signal == SIGINT) return true;
+    const std::int64_t first = saved.closeRequestedAt.load();
+    return first != 0 && monotonicNanoseconds() - first > kOneRequestNanoseconds;
+}
+
 void onCloseSignal(int signal) {
-    // A program that does not come back to a key wait can still be ended, with a second one.
-    if (saved.closeSignal.load() != 0) onFatalSignal(signal);
+    if (isSecondRequest(signal)) onFatalSignal(signal);
     requestClose(signal);
 }
 
@@ -108,9 +133,15 @@ int closeWakeFd() {
     return saved.wake[0];
 }
 
+bool terminalHungUp() {
+    return saved.hungUp.load();
+}
+
 void requestClose(int signal) {
+    if (signal == SIGHUP) saved.hungUp = true;
     int none = 0;
-    saved.closeSignal.compare_exchange_strong(none, signal);
+    if (saved.closeSignal.compare_exchange_strong(none, signal))
+        saved.closeRequestedAt = monotonicNanoseconds();
     if (saved.wake[1] >= 0) {
         const int reason = errno;
         [[maybe_unused]] const ssize_t written = write(saved.wake[1], "!", 1);
@@ -122,6 +153,8 @@ TerminalRestore::TerminalRestore() {
     [[maybe_unused]] const bool wasInstalled = saved.installed.exchange(true);
     assert(!wasInstalled && "only one TerminalRestore at a time");
     saved.closeSignal = 0;
+    saved.closeRequestedAt = 0;
+    saved.hungUp = false;
     if (pipe2(saved.wake, O_CLOEXEC | O_NONBLOCK) != 0) saved.wake[0] = saved.wake[1] = -1;
     struct sigaction action {};
     sigfillset(&action.sa_mask);

@@ -9,12 +9,14 @@ namespace platform {
 int pendingCloseSignal();
 // Readable once a close signal has come, for the key wait's poll; -1 without a TerminalRestore.
 int closeWakeFd();
-// The terminal went away without a signal: taken as SIGHUP.
+// Asks the program to end as the signal would; SIGHUP when the terminal went away unsignalled.
 void requestClose(int signal);
+// Whether the terminal hung up (or a SIGHUP said so): what is drawn from then on reaches no one.
+bool terminalHungUp();
 
 // Gives the terminal back when the program ends without unwinding: on SIGQUIT and SIGABRT, on a
-// second SIGINT, SIGTERM or SIGHUP (the first only asks the program to end), and at exit(). One
-// at a time.
+// second request to end (a second Ctrl+C, or a SIGTERM or SIGHUP more than two seconds after the
+// first request; the first only asks the program to end), and at exit(). One at a time.
 class TerminalRestore {
 public:
     // Installs the handlers before curses starts, so that curses leaves those signals to us.

@@ -1,6 +1,7 @@
 #include "platform/terminal_screen.hpp"
 
 #include "platform/terminal_curses.hpp"
+#include "platform/terminal_restore.hpp"
 
 #include <cassert>
 #include <string>
@@ -47,6 +48,8 @@ unsigned char TerminalScreen::charAt(int row, int col) const {
 }
 
 void TerminalScreen::flush() {
+    // Saving what the user did after a hang-up must not wait on a terminal that is gone.
+    if (terminalHungUp()) return;
     if (!tooSmall_) {
         for (int row = 0; row < kRows; ++row) {
             if (!dirtyRows_[row]) continue;

@@ -59,6 +59,23 @@ e2e_expect_bytes "$book/Order.kdl" ' %d \r\n' 0 3 4 5 $(zeros 8) 6 $(zeros 14) 1
 cmp -s <(tail -c 243 "$book/kdl.kdl") <(record "" Carol Clark "" "" "" "" "" "" "" "" "" "" "" "" "" "" "") ||
     e2e_fail "record 6 is not the new name"
 
+# Letters with marks typed at a UTF-8 keyboard: stored as the code page has them (é is 130) and
+# shown as themselves; Ł, which it lacks, as its nearest letter.
+e2e_keys F4
+e2e_wait_for " F10 is END ADD NAMES "
+e2e_keys Enter
+e2e_type "Hélène"
+e2e_keys Enter
+e2e_type "Côté-Łuk"
+e2e_wait_for_text_at 6 34 "► Côté-Luk"
+e2e_expect_text_at 6 18 "Hélène"
+for _ in $(seq 16); do e2e_keys Enter; done
+e2e_wait_for_text_at 6 1 "►                 "
+e2e_keys F10
+e2e_wait_for " 7 names in use. "
+cmp -s <(tail -c 243 "$book/kdl.kdl") <(record "" $'H\x82l\x8ane' $'C\x93t\x82-Luk' "" "" "" "" "" "" "" "" "" "" "" "" "" "" "") ||
+    e2e_fail "record 7 does not hold the typed letters with marks: $(tail -c 243 "$book/kdl.kdl" | od -c | head -3)"
+
 e2e_keys F10
 e2e_wait_for "Push a key to open book"
 echo "add_name: ok"

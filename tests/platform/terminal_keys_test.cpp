@@ -12,6 +12,7 @@ namespace {
 
 using platform::Key;
 using platform::KeyDecoder;
+using platform::LocaleBytes;
 using platform::keys::F;
 namespace scan = platform::scan;
 
@@ -105,6 +106,78 @@ TEST(KeyDecoder, EscapeThenDigitIsAFunctionKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(decode(c.inputs), c.keys);
+    }
+}
+
+// As the keyboard reads them: all that came in one read, then the keys.
+std::vector<Key> typed(std::u32string_view text) {
+    KeyDecoder decoder(kCtrlEnd);
+    for (const char32_t c : text)
+        decoder.feedCharacter(c);
+    std::vector<Key> out;
+    while (decoder.ready())
+        out.push_back(decoder.take());
+    return out;
+}
+
+std::vector<Key> keysOf(std::string_view cp437) {
+    std::vector<Key> out;
+    for (const char c : cp437)
+        out.push_back(chr(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// What a UTF-8 keyboard types comes in as the code page's letters, or their nearest ones.
+TEST(KeyDecoder, TypedTextBecomesCodePageText) {
+    const std::pair<std::u32string_view, std::string_view> cases[] = {
+        {U"Hélène Côté", "H\x82l\x8a"
+                         "ne C\x93t\x82"},
+        {U"Łódź", "L\xa2"
+                  "dz"},
+        {U"5 €", "5 EUR"},
+        {U"e\u0301a\u0301", "\x82\xa0"}, // composed where the code page has the letter
+        {U"q\u0301\u200b", "q"},         // a mark with nothing to compose, an invisible space
+        {U"日本", "??"},                 // no near letter: a mark of what was typed
+        {U"a\u0085\u009b", "a"},         // C1 controls
+    };
+    for (auto [text, cp437] : cases) {
+        SCOPED_TRACE(cp437);
+        EXPECT_EQ(typed(text), keysOf(cp437));
+    }
+}
+
+std::wint_t latin1(int byte) {
+    return static_cast<std::wint_t>(byte);
+}
+std::wint_t ascii(int byte) {
+    return byte < 0x80 ? static_cast<std::wint_t>(byte) : WEOF;
+}
+
+std::u32string readBytes(LocaleBytes::ToWide locale, std::string_view bytes) {
+    LocaleBytes reader(locale);
+    std::u32string out;
+    for (const char b : bytes)
+        if (const auto c = reader.feed(static_cast<unsigned char>(b))) out += *c;
+    return out;
+}
+
+TEST(LocaleBytes, TheLocalesCharactersElseUtf8) {
+    struct Case {
+        const char* what;
+        LocaleBytes::ToWide locale;
+        std::string_view bytes;
+        std::u32string_view text;
+    };
+    const Case cases[] = {
+        {"Latin-1", latin1, "H\xe9l\xe8ne", U"Hélène"},
+        {"UTF-8 in a C locale", ascii, "H\xc3\xa9l\xc3\xa8ne \xe2\x82\xac \xf0\x9f\x98\x80",
+         U"Hélène € 😀"},
+        {"a sequence cut short", ascii, "\xc3x\xe2\x82y", U"xy"},
+        {"stray and overlong bytes", ascii, "\x80\xff\xc0\xafz\xed\xa0\x80", U"z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(readBytes(c.locale, c.bytes), c.text);
     }
 }
 
