@@ -11,7 +11,6 @@ struct Glyph {
     // horizontal line), which curses draws as the terminal has it or with an ASCII stand-in.
     wchar_t ch = L'?';
     bool lineDrawing = false;
-    friend constexpr bool operator==(Glyph, Glyph) = default;
 };
 
 using GlyphTable = std::array<Glyph, 256>;

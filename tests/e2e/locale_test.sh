@@ -54,8 +54,8 @@ expect_drawn() {
         e2e_fail "row $row, column $col: expected \"$text\", the terminal draws \"${line:col-1:${#text}}\""
 }
 
-# The cover's box, the book's page at C with the pointer on Amélie Côté, and her details,
-# written as NAME, FIRST and TOWN, with PLACE the text of the pointer's cell.
+# The cover's box, the book's page at C with the pointer on Amélie Côté, and her details, with
+# her names and town written as NAME, FIRST and TOWN and the pointer as POINTER.
 check_screens() {
     local name=$1 first=$2 town=$3 pointer=$4
     e2e_wait_for "Push a key to open book"
