@@ -10,6 +10,7 @@ target_sources(kardello_core PRIVATE
 target_sources(kardello_terminal PRIVATE
   src/platform/terminal.cpp
   src/platform/terminal_colours.cpp
+  src/platform/terminal_glyphs.cpp
   src/platform/terminal_keyboard.cpp
   src/platform/terminal_keys.cpp
   src/platform/terminal_restore.cpp

@@ -10,8 +10,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <cstring>
-#include <langinfo.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,16 +19,11 @@ namespace platform {
 
 namespace {
 
-// Curses draws the box characters only in a UTF-8 locale. Only the character set is taken from
-// the user's: the book's files hold numbers and dates the C way, whatever the language, and
-// loading the other categories would only cost time at every start.
-void useUtf8Locale() {
+// Only the character set is taken from the user's locale, for what the screen can show and what
+// the keyboard sends: the book's files hold numbers and dates the C way, whatever the language,
+// and loading the other categories would only cost time at every start.
+void useLocaleCharacterSet() {
     std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0 &&
-        (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr ||
-         std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0))
-        throw std::runtime_error("no UTF-8 locale to draw the screen with: set LANG to a UTF-8 "
-                                 "locale such as C.UTF-8");
 }
 
 void setUpColours(ColourDepth depth) {
@@ -53,7 +46,7 @@ bool canPlaceText() {
 class Session {
 public:
     Session(std::FILE* out, std::FILE* in, const char* term, bool ownsTerminal) {
-        useUtf8Locale();
+        useLocaleCharacterSet();
         termios shellModes{};
         if (ownsTerminal) {
             restore_.emplace();

@@ -1,18 +1,21 @@
 #include "platform/terminal_screen.hpp"
 
-#include "platform/cp437.hpp"
 #include "platform/terminal_curses.hpp"
 #include "platform/terminal_restore.hpp"
 
 #include <cassert>
-#include <string_view>
+#include <string>
 
 namespace platform {
 
 namespace {
 
-constexpr std::string_view kTooSmall =
-    "Kardello needs a window of at least 80 x 25; please enlarge it.";
+// Short enough for a window of 80 x 24, the size that a status line leaves.
+std::string tooSmallMessage() {
+    return "Kardello needs at least " + std::to_string(kColumns) + " x " + std::to_string(kRows) +
+           "; this window is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+           ". Please enlarge it.";
+}
 
 // Long work flushes at most this often: often enough to look alive, rarely enough to cost
 // nothing.
@@ -20,7 +23,7 @@ constexpr std::chrono::milliseconds kFlushInterval{30};
 
 } // namespace
 
-TerminalScreen::TerminalScreen(ColourDepth depth) : depth_(depth) {
+TerminalScreen::TerminalScreen(ColourDepth depth) : depth_(depth), glyphs_(glyphTable()) {
     // Nothing is sent yet: the first flush shows the first screen, not a blank one before it.
     tooSmall_ = LINES < kRows || COLS < kColumns;
     if (tooSmall_) fitToTerminal();
@@ -68,7 +71,8 @@ void TerminalScreen::fitToTerminal() {
     tooSmall_ = LINES < kRows || COLS < kColumns;
     erase();
     if (tooSmall_) {
-        mvaddnstr(0, 0, kTooSmall.data(), std::min(COLS, static_cast<int>(kTooSmall.size())));
+        const std::string message = tooSmallMessage();
+        mvaddnstr(0, 0, message.c_str(), std::min(COLS, static_cast<int>(message.size())));
     } else {
         for (int row = 0; row < kRows; ++row) {
             for (int col = 0; col < kColumns; ++col)
@@ -100,7 +104,15 @@ void TerminalScreen::draw(int row, int col) const {
     if (style.bold) attrs |= A_BOLD;
     if (style.blink) attrs |= A_BLINK;
     if (style.reverse) attrs |= A_REVERSE;
-    const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
+    const Glyph& shown = glyphs_[cell.ch];
+    wchar_t text[2] = {shown.ch, L'\0'};
+    if (shown.lineDrawing) {
+        // What ACS_HLINE and its kin hold: the terminal's own character in its line-drawing set,
+        // or an ASCII stand-in such as '-' where it has none.
+        const chtype acs = NCURSES_ACS(shown.ch);
+        text[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
+        attrs |= acs & A_ATTRIBUTES;
+    }
     cchar_t glyph;
     setcchar(&glyph, text, attrs, style.pair, nullptr);
     // The bottom right cell of an 80x25 terminal reports an error (the cursor cannot move on),

@@ -3,6 +3,7 @@
 #include "platform/cells.hpp"
 #include "platform/platform.hpp"
 #include "platform/terminal_colours.hpp"
+#include "platform/terminal_glyphs.hpp"
 
 #include <chrono>
 
@@ -12,7 +13,8 @@ namespace platform {
 // again; curses is told only of cells that change, and sends only those on a flush.
 class TerminalScreen final : public Console {
 public:
-    // Curses must be running, with the colour pairs of this depth set up.
+    // Curses must be running, with the colour pairs of this depth set up and the locale's
+    // LC_CTYPE in force.
     explicit TerminalScreen(ColourDepth depth);
 
     void put(int row, int col, std::string_view cp437, Attr attr) override;
@@ -31,6 +33,7 @@ private:
     void draw(int row, int col) const;
 
     ColourDepth depth_;
+    GlyphTable glyphs_;
     Cells cells_{};
     // Cells changed since curses was last told of them.
     std::array<std::array<bool, kColumns>, kRows> dirty_{};

@@ -31,9 +31,12 @@ e2e_expect_colours_at 24 19 "$highlight"
 e2e_expect_colours_at 24 61 "$highlight"
 e2e_expect_colours_at 25 1 "30 40"
 
-# A window below 80x25 asks to be enlarged; back at 80x25 the cover is whole again.
+# A window below 80x25 asks to be enlarged and says its size (80x24: what a status line leaves);
+# back at 80x25 the cover is whole again.
+e2e_tmux resize-window -t k -x 80 -y 24
+e2e_wait_for "Kardello needs at least 80 x 25; this window is 80 x 24. Please enlarge it."
 e2e_tmux resize-window -t k -x 70 -y 20
-e2e_wait_for "Kardello needs a window of at least 80 x 25; please enlarge it."
+e2e_wait_for "Kardello needs at least 80 x 25; this window is 70 x 20. Please enl"
 e2e_tmux resize-window -t k -x 80 -y 25
 e2e_wait_for " Push a key to open book..or <F10> to EXIT "
 e2e_expect_text_at 2 20 "┌───────────────────────────────────────┐"

@@ -1,7 +1,8 @@
-# The terminal backend's pure parts (key decoding, colour pairs) and the real printer.
+# The terminal backend's pure parts (key decoding, colour pairs, glyphs) and the real printer.
 target_sources(kardello_tests PRIVATE
   platform/system_printer_test.cpp
   platform/terminal_colours_test.cpp
+  platform/terminal_glyphs_test.cpp
   platform/terminal_keys_test.cpp
 )
 target_link_libraries(kardello_tests PRIVATE kardello_terminal)

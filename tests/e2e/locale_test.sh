@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The screen in locales that are not UTF-8, on the demo book with a name of accented letters:
+# the C locale in tmux, and ISO-8859-1 through luit, which stands for a Latin-1 terminal (tmux
+# drops what a pane writes that is not UTF-8). The boxes come through the terminal's
+# line-drawing set, the letters in the locale's character set or as their nearest ASCII, and in
+# the C locale not one byte outside ASCII reaches the terminal.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+[[ -n $SOURCE_DIR ]] || e2e_fail "usage: $0 KARDELLO KARDELLO_INIT SOURCE_DIR"
+import=$(dirname "$KARDELLO")/kardello-import
+[[ -x $import ]] || e2e_fail "no kardello-import beside $KARDELLO"
+
+book=$(e2e_dir)
+cp "$SOURCE_DIR"/examples/demo/*.kdl "$book"
+(cd "$book" && "$import" "$SOURCE_DIR/tests/interchange/cards/iphone-3.0.vcf" >/dev/null) ||
+    e2e_fail "kardello-import could not add Amélie Côté to the demo book"
+
+# The screen as the terminal draws it, one line per row: capture-pane -e puts the cells of the
+# line-drawing set between SO and SI (carried across lines); they come out as the glyphs tmux
+# draws for them, and the colour sequences go.
+drawn_screen() {
+    local LC_ALL=C.UTF-8 line c out keys='lkmjtuvwnqx+' glyphs='┌┐└┘├┤┴┬┼─│→' before
+    local sgr=$'^\e\\[[0-9;]*m' lines=0 shifted=0
+    while IFS= read -r line; do
+        out=''
+        while [[ -n $line ]]; do
+            if [[ $line =~ $sgr ]]; then
+                line=${line:${#BASH_REMATCH[0]}}
+                continue
+            fi
+            c=${line:0:1}
+            line=${line:1}
+            case $c in
+            $'\016') shifted=1 ;;
+            $'\017') shifted=0 ;;
+            *)
+                before=${keys%%"$c"*}
+                if ((shifted)) && ((${#before} < ${#keys})); then c=${glyphs:${#before}:1}; fi
+                out+=$c
+                ;;
+            esac
+        done
+        printf '%s\n' "$out"
+        ((++lines))
+    done < <(e2e_tmux capture-pane -p -e -t k)
+    ((lines > 0)) || e2e_fail "capture-pane gave no screen"
+}
+
+expect_drawn() {
+    local row=$1 col=$2 text=$3 line
+    local LC_ALL=C.UTF-8
+    line=$(drawn_screen | sed -n "${row}p")
+    [[ ${line:col-1:${#text}} == "$text" ]] ||
+        e2e_fail "row $row, column $col: expected \"$text\", the terminal draws \"${line:col-1:${#text}}\""
+}
+
+# The cover's box, the book's page at C with the pointer on Amélie Côté, and her details, with
+# her names and town written as NAME, FIRST and TOWN and the pointer as POINTER.
+check_screens() {
+    local name=$1 first=$2 town=$3 pointer=$4
+    e2e_wait_for "Push a key to open book"
+    expect_drawn 2 20 "┌───────────────────────────────────────┐"
+    expect_drawn 4 60 "├A "
+    expect_drawn 22 20 "└───────────────────────────────────────┘"
+    e2e_type c
+    e2e_wait_for "Clarke"
+    e2e_keys Down Enter
+    e2e_wait_for "Saint-Denis"
+    expect_drawn 5 1 "┌──────────────────────────────────────┬──────────────────────────────────────┐"
+    expect_drawn 6 1 "│ Campbell        Angus     <555-0188> │  Clarke          Desmond   <555-0126>│"
+    expect_drawn 7 1 "│${pointer}${name}            ${first}    <555-0124> │"
+    expect_drawn 17 1 "└──────────────────────────────────────┴──────────────────────────────────────┘"
+    expect_drawn 18 1 "Mme ${first} ${name} ("
+    expect_drawn 21 1 "${town}, QC, Canada   H2X 3J6"
+}
+
+# The C locale: letters without their marks; every byte ASCII, the boxes shifted out to the
+# line-drawing set. A resize sends every cell again, through the pipe.
+out="$E2E_TMP/terminal.out"
+e2e_start "$book" LANG=C LC_ALL=C
+e2e_wait_for "Push a key to open book"
+touch "$out"
+e2e_tmux pipe-pane -t k -o "cat >> '$out'"
+e2e_tmux resize-window -t k -x 70 -y 20
+e2e_wait_for "Kardello needs at least 80 x 25; this window is 70 x 20."
+e2e_tmux resize-window -t k -x 80 -y 25
+check_screens "Cote" "Amelie" "Montreal" "→"
+e2e_close_book_and_leave
+sleep 0.3 # what the pipe still holds
+[[ -s $out ]] || e2e_fail "nothing came through the pipe"
+if LC_ALL=C grep -q $'[\x80-\xff]' "$out"; then
+    LC_ALL=C grep -ao $'.[\x80-\xff]\+.' "$out" | head -n 5 | od -c >&2
+    e2e_fail "bytes outside ASCII reached the terminal in the C locale"
+fi
+LC_ALL=C grep -q $'\016' "$out" || e2e_fail "the boxes did not use the line-drawing set"
+
+# ISO-8859-1, generated for the test: the locale's own accented letters. Under luit the
+# line-drawing set arrives as the box characters themselves, and the pointer as the plain +
+# that luit's line-drawing set has for it.
+if ! command -v luit >/dev/null; then
+    echo "luit is not installed (apt-get install x11-utils): the ISO-8859-1 screens are not checked"
+elif ! localedef -i en_US -f ISO-8859-1 "$E2E_TMP/en_US.ISO-8859-1" >/dev/null 2>&1; then
+    echo "localedef cannot make en_US.ISO-8859-1 (apt-get install locales): the ISO-8859-1 screens are not checked"
+else
+    latin1="$E2E_TMP/kardello-latin1"
+    printf '#!/bin/sh\nexec luit -encoding ISO-8859-1 -- %q "$@"\n' "$KARDELLO" >"$latin1"
+    chmod +x "$latin1"
+    KARDELLO=$latin1 e2e_start "$book" LOCPATH="$E2E_TMP" LANG=en_US.ISO-8859-1 LC_ALL= LC_CTYPE=
+    check_screens "Côté" "Amélie" "Montréal" "+"
+    e2e_close_book_and_leave
+fi
+
+echo "locale test passed"
