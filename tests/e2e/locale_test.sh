@@ -74,6 +74,21 @@ check_screens() {
     expect_drawn 21 1 "${town}, QC, Canada   H2X 3J6"
 }
 
+# From the book: a memo typed with letters with marks is kept as the code page has them (é is
+# 130, à 133), whatever the locale reads them as.
+leave_with_memo() {
+    e2e_keys F10
+    e2e_wait_for "Push a key to open book"
+    e2e_keys F10
+    e2e_wait_for "Enter memo"
+    e2e_type "Thé à 5"
+    e2e_wait_for "Th"
+    e2e_keys Enter
+    e2e_expect_exit 0
+    grep -qa $'^"01-05-2026",63,63,"Th\x82 \x85 5",' "$book/Udat.kdl" ||
+        e2e_fail "the typed memo is not kept as code page letters: $(od -c "$book/Udat.kdl" | head -3)"
+}
+
 # The C locale: letters without their marks; every byte ASCII, the boxes shifted out to the
 # line-drawing set. A resize sends every cell again, through the pipe.
 out="$E2E_TMP/terminal.out"
@@ -85,7 +100,7 @@ e2e_tmux resize-window -t k -x 70 -y 20
 e2e_wait_for "Kardello needs at least 80 x 25; this window is 70 x 20."
 e2e_tmux resize-window -t k -x 80 -y 25
 check_screens "Cote" "Amelie" "Montreal" "→"
-e2e_close_book_and_leave
+leave_with_memo
 sleep 0.3 # what the pipe still holds
 [[ -s $out ]] || e2e_fail "nothing came through the pipe"
 if LC_ALL=C grep -q $'[\x80-\xff]' "$out"; then
@@ -107,7 +122,7 @@ else
     chmod +x "$latin1"
     KARDELLO=$latin1 e2e_start "$book" LOCPATH="$E2E_TMP" LANG=en_US.ISO-8859-1 LC_ALL= LC_CTYPE=
     check_screens "Côté" "Amélie" "Montréal" "+"
-    e2e_close_book_and_leave
+    leave_with_memo
 fi
 
 echo "locale test passed"
