@@ -98,9 +98,8 @@ int main(int argc, char** argv) {
             !problem.empty())
             return kCommand.fail(problem);
         if (output && isBookFile(*output, dir)) {
-            std::cerr << "kardello-export: " << output->string()
-                      << " is a file of the book; write the export to another file\n";
-            return 1;
+            return kCommand.fail(output->string() +
+                                 " is a file of the book; write the export to another file");
         }
         store::Book book(dir);
         std::optional<store::BookLock> lock;
@@ -113,11 +112,10 @@ int main(int argc, char** argv) {
             return 0;
         }
         store::replaceFile(fs::absolute(*output), exported.text);
-        std::cout << exported.names << (exported.names == 1 ? " name" : " names") << " written to "
-                  << output->string() << "\n";
+        kCommand.tell(std::to_string(exported.names) + (exported.names == 1 ? " name" : " names") +
+                      " written to " + output->string());
     } catch (const std::exception& failure) {
-        std::cerr << "kardello-export: " << failure.what() << "\n";
-        return 1;
+        return kCommand.fail(failure.what());
     }
     return 0;
 }

@@ -15,8 +15,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <getopt.h>
 #include <iostream>
+#include <getopt.h>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -129,9 +129,8 @@ int main(int argc, char** argv) {
             file = isVcardFile(fileName, bytes) ? interchange::readVcardFile(bytes)
                                                 : interchange::readCsvFile(bytes);
         } catch (const interchange::MalformedInput& malformed) {
-            std::cerr << "kardello-import: " << fileName << ", " << malformed.what()
-                      << "\nkardello-import: nothing was added\n";
-            return 1;
+            return kCommand.fail(fileName + ", " + malformed.what() +
+                                 "\nkardello-import: nothing was added");
         }
 
         if (const std::string problem = shell::Command::bookProblem(
@@ -147,9 +146,8 @@ int main(int argc, char** argv) {
             try {
                 lock.emplace(dir);
             } catch (const store::BookInUse& inUse) {
-                std::cerr << "kardello-import: " << inUse.what()
-                          << "\nkardello-import: nothing was added\n";
-                return 1;
+                return kCommand.fail(std::string(inUse.what()) +
+                                     "\nkardello-import: nothing was added");
             }
             book.load();
         }
@@ -157,27 +155,26 @@ int main(int argc, char** argv) {
         const interchange::ImportPlan plan =
             interchange::planImport(interchange::readRecords(book), file);
         if (!plan.fits()) {
-            std::cerr << "kardello-import: " << fileName << " holds "
-                      << count(plan.additions.size(), "new name", "new names")
-                      << "; the book has room for " << plan.room << " (" << store::kMaxRecords
-                      << " names in all)\nkardello-import: nothing was added\n";
-            return 1;
+            return kCommand.fail(fileName + " holds " +
+                                 count(plan.additions.size(), "new name", "new names") +
+                                 "; the book has room for " + std::to_string(plan.room) + " (" +
+                                 std::to_string(store::kMaxRecords) +
+                                 " names in all)\nkardello-import: nothing was added");
         }
         for (const std::string& note : plan.notes)
-            std::cout << note << "\n";
+            kCommand.tell(note);
         if (dryRun) {
             for (const std::string& name : plan.added)
-                std::cout << "would add " << name << "\n";
-            std::cout << "Dry run: " << count(plan.additions.size(), "name", "names")
-                      << " would be added" << summary(plan) << "; the book was not changed.\n";
+                kCommand.tell("would add " + name);
+            kCommand.tell("Dry run: " + count(plan.additions.size(), "name", "names") +
+                          " would be added" + summary(plan) + "; the book was not changed.");
             return 0;
         }
         interchange::addNames(book, plan, platform::SystemClock().today());
-        std::cout << count(plan.additions.size(), "name", "names") << " added to the book in "
-                  << dir.string() << summary(plan) << ".\n";
+        kCommand.tell(count(plan.additions.size(), "name", "names") + " added to the book in " +
+                      dir.string() + summary(plan) + ".");
     } catch (const std::exception& failure) {
-        std::cerr << "kardello-import: " << failure.what() << "\n";
-        return 1;
+        return kCommand.fail(failure.what());
     }
     return 0;
 }

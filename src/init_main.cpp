@@ -7,7 +7,6 @@
 #include <exception>
 #include <filesystem>
 #include <getopt.h>
-#include <iostream>
 #include <string>
 
 namespace {
@@ -49,11 +48,10 @@ int main(int argc, char** argv) {
         const store::BookLock lock(dir);
         store::writeNewBook(dir, platform::SystemClock().today());
     } catch (const std::exception& failure) {
-        std::cerr << "kardello-init: " << failure.what() << "\n"
-                  << "kardello-init: nothing was written; start kardello here, or run "
-                     "kardello-init in an empty directory\n";
-        return 1;
+        return kCommand.fail(std::string(failure.what()) +
+                             "\nkardello-init: nothing was written; start kardello here, or run "
+                             "kardello-init in an empty directory");
     }
-    std::cout << "A new book is ready here. Start it with: kardello\n";
+    kCommand.tell("A new book is ready here. Start it with: kardello");
     return 0;
 }

@@ -8,7 +8,6 @@
 #include <exception>
 #include <filesystem>
 #include <getopt.h>
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -104,10 +103,9 @@ int main(int argc, char** argv) {
             return kCommand.fail(problem);
         std::error_code error;
         if (!fs::is_directory(folderName, error)) {
-            std::cerr << "kardello-sync: " << folderName
-                      << " is no folder; make it (mkdir -p) and name it as the path of the "
-                         "filesystem storage in vdirsyncer's configuration\n";
-            return 1;
+            return kCommand.fail(folderName +
+                                 " is no folder; make it (mkdir -p) and name it as the path of "
+                                 "the filesystem storage in vdirsyncer's configuration");
         }
         const fs::path folder = fs::canonical(folderName);
 
@@ -120,9 +118,8 @@ int main(int argc, char** argv) {
             try {
                 lock.emplace(dir);
             } catch (const store::BookInUse& inUse) {
-                std::cerr << "kardello-sync: " << inUse.what()
-                          << "\nkardello-sync: nothing was changed\n";
-                return 1;
+                return kCommand.fail(std::string(inUse.what()) +
+                                     "\nkardello-sync: nothing was changed");
             }
             book.load();
         }
@@ -132,24 +129,23 @@ int main(int argc, char** argv) {
             plan = vdir::syncBook(book, folder, {.write = !dryRun, .newFolder = newFolder},
                                   platform::SystemClock().today());
         } catch (const vdir::OtherFolder& other) {
-            std::cerr << "kardello-sync: " << other.what()
-                      << "; name that folder, or give --new-folder to keep the book in step with "
-                         "this one from now on\nkardello-sync: nothing was changed\n";
-            return 1;
+            return kCommand.fail(std::string(other.what()) +
+                                 "; name that folder, or give --new-folder to keep the book in "
+                                 "step with this one from now on\nkardello-sync: nothing was "
+                                 "changed");
         }
         for (const std::string& note : plan.notes)
-            std::cout << note << "\n";
+            kCommand.tell(note);
         const bool leftOut = plan.counts.unreadable > 0 || plan.counts.waiting > 0;
         if (dryRun) {
-            std::cout << "Dry run: the sync would leave " << summary(plan.counts)
-                      << "; nothing was changed.\n";
+            kCommand.tell("Dry run: the sync would leave " + summary(plan.counts) +
+                          "; nothing was changed.");
         } else {
-            std::cout << "The book in " << dir.string() << " and the folder " << folder.string()
-                      << " agree: " << summary(plan.counts) << ".\n";
+            kCommand.tell("The book in " + dir.string() + " and the folder " + folder.string() +
+                          " agree: " + summary(plan.counts) + ".");
         }
         return leftOut ? 1 : 0;
     } catch (const std::exception& failure) {
-        std::cerr << "kardello-sync: " << failure.what() << "\n";
-        return 1;
+        return kCommand.fail(failure.what());
     }
 }

@@ -6,6 +6,7 @@ target_sources(kardello_core PRIVATE
   src/platform/system_clock.cpp
   src/platform/system_disk.cpp
   src/platform/system_printer.cpp
+  src/platform/terminal_text.cpp
 )
 target_sources(kardello_terminal PRIVATE
   src/platform/terminal.cpp

@@ -1,5 +1,6 @@
 #include "shell/command_line.hpp"
 
+#include "platform/terminal_text.hpp"
 #include "store/book.hpp"
 
 #include <cstdio>
@@ -8,8 +9,10 @@ namespace shell {
 
 namespace {
 
+// Every message may hold names and paths from files and folders: none reaches the terminal as
+// a control code.
 void say(std::FILE* to, const std::string& text) {
-    std::fputs(text.c_str(), to);
+    std::fputs(platform::terminalText(text).c_str(), to);
 }
 
 } // namespace
@@ -33,6 +36,10 @@ int Command::showVersion() const {
 int Command::fail(const std::string& message) const {
     say(stderr, std::string(name) + ": " + message + "\n");
     return 1;
+}
+
+void Command::tell(const std::string& line) const {
+    say(stdout, line + "\n");
 }
 
 std::string Command::bookProblem(const std::filesystem::path& dir, std::string_view noBookHint) {

@@ -19,6 +19,8 @@ struct Command {
     int showVersion() const; // returns 0
     // "NAME: message" on standard error: returns 1.
     int fail(const std::string& message) const;
+    // One line of a report on standard output.
+    void tell(const std::string& line) const;
 
     // Why the book in `dir` cannot be worked on, or "": there is no book (`noBookHint` says what
     // to do), or one of its files is missing.

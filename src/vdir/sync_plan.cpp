@@ -6,6 +6,7 @@
 #include "interchange/malformed_input.hpp"
 #include "interchange/source_name.hpp"
 #include "interchange/vcard.hpp"
+#include "platform/terminal_text.hpp"
 #include "vdir/record_card.hpp"
 
 #include <algorithm>
@@ -94,11 +95,7 @@ private:
 
     // Names and file names come from the folder: a control character (an escape sequence to the
     // terminal) is told as ?.
-    void note(std::string text) {
-        for (char& c : text)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-        plan_.notes.push_back(std::move(text));
-    }
+    void note(const std::string& text) { plan_.notes.push_back(platform::terminalText(text)); }
 
     void readCards() {
         for (const FolderCard& file : folder_.cards) {

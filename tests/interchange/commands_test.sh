@@ -125,4 +125,15 @@ grep -q "^2 names added to the book in $PWD (2 values cut; 3 characters the code
     fail "$(cat "$work/out")"
 run "$export"
 grep -q '^N:Lukasiewicz;Zofia;;Pani;' "$work/out" || fail "$(cat "$work/out")"
+# Names with control codes (a window title, a clear screen): told with ?, never sent as they are.
+mkdir "$work/hostile" && cd "$work/hostile" && "$init" >/dev/null
+printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nN:Evil\e]0;owned\a;Eve\e[2J;;;\r\nEND:VCARD\r\n' >"$work/hostile.vcf"
+for told in 'would add line 1: Evil?]0, owned?' '' 'line 1: Evil?]0, owned?: already in the book'; do
+    run "$import" ${told:+--dry-run} "$work/hostile.vcf"
+    expect 0 -
+    if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$work/out" "$work/err"; then
+        fail "import wrote control codes: $(od -c "$work/out" | head)"
+    fi
+    grep -qF -- "$told" "$work/out" || fail "the card is not named with ?: $(cat "$work/out")"
+done
 echo "commands: ok"

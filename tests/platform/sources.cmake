@@ -4,5 +4,6 @@ target_sources(kardello_tests PRIVATE
   platform/terminal_colours_test.cpp
   platform/terminal_glyphs_test.cpp
   platform/terminal_keys_test.cpp
+  platform/terminal_text_test.cpp
 )
 target_link_libraries(kardello_tests PRIVATE kardello_terminal)
