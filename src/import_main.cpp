@@ -15,8 +15,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <getopt.h>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <sstream>
