@@ -38,8 +38,8 @@ public:
 class Keyboard {
 public:
     virtual ~Keyboard() = default;
-    // The signal that asked the program to end (SIGTERM, SIGHUP when the window closed, SIGINT),
-    // or 0. Once set it stays set.
+    // The signal that asked the program to end (SIGTERM, SIGHUP when the window closed, SIGINT,
+    // SIGQUIT), or 0. Once set it stays set.
     virtual int closeSignal() = 0;
     virtual bool keyWaiting() = 0;
     // Blocks until a key is waiting or the timeout passes; returns keyWaiting().

@@ -6,12 +6,14 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <linux/lp.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -52,6 +54,24 @@ int writeAll(int fd, std::string_view bytes) {
     return error;
 }
 
+// Whether the open file is one of the book's own (kdl.kdl, Order.kdl, ...), under any name.
+bool isBookFile(const struct stat& opened, const std::filesystem::path& bookDir) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(bookDir, error)) {
+        struct stat st {};
+        if (entry.path().extension() == ".kdl" && ::stat(entry.path().c_str(), &st) == 0 &&
+            st.st_dev == opened.st_dev && st.st_ino == opened.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// The permissions of a new printout: those of the record file, as the umask allows them.
+mode_t newFileMode(const std::filesystem::path& bookDir) {
+    struct stat st {};
+    return ::stat((bookDir / "kdl.kdl").c_str(), &st) == 0 ? st.st_mode & 0666 : 0666;
+}
+
 } // namespace
 
 PrinterStatus portCondition(int lpStatus) {
@@ -61,13 +81,15 @@ PrinterStatus portCondition(int lpStatus) {
     return PrinterStatus::ready;
 }
 
-SystemPrinter::SystemPrinter(std::filesystem::path bookDir, const char* destination) {
+SystemPrinter::SystemPrinter(std::filesystem::path bookDir, const char* destination)
+    : bookDir_(std::move(bookDir)) {
     const std::string named = destination != nullptr ? destination : "";
     piped_ = named.starts_with('|');
+    ownFile_ = named.empty();
     if (piped_)
         command_ = named.substr(1);
     else
-        path_ = named.empty() ? bookDir / "printout.txt" : std::filesystem::path(named);
+        path_ = ownFile_ ? bookDir_ / "printout.txt" : std::filesystem::path(named);
 }
 
 SystemPrinter::~SystemPrinter() {
@@ -83,10 +105,13 @@ PrinterStatus SystemPrinter::beginJob() {
 }
 
 PrinterStatus SystemPrinter::openPath() {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY;
+    fd_ = ownFile_ ? ::open(path_.c_str(), flags | O_NOFOLLOW, newFileMode(bookDir_))
+                   : ::open(path_.c_str(), flags, 0666);
     if (fd_ < 0) return PrinterStatus::ioError;
     struct stat st {};
-    rawBytes_ = ::fstat(fd_, &st) == 0 && S_ISCHR(st.st_mode);
+    if (::fstat(fd_, &st) != 0 || isBookFile(st, bookDir_)) return fail(PrinterStatus::ioError);
+    rawBytes_ = S_ISCHR(st.st_mode);
     int lpStatus = 0;
     port_ = rawBytes_ && ::ioctl(fd_, LPGETSTATUS, &lpStatus) == 0;
     if (port_ && portCondition(lpStatus) != PrinterStatus::ready)

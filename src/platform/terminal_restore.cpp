@@ -20,7 +20,8 @@ namespace platform {
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
-constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGQUIT (Ctrl+\) too: whoever sends it wants the program to end, not to lose what it holds.
+constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // A window that closes reaches us as a hang-up on the input, the kernel's SIGHUP a moment later,
 // and often a SIGTERM from the terminal emulator or tmux after it: all within this, one request.

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// The signal that asked the program to end: SIGINT, SIGTERM or SIGHUP (a closed window), caught
-// so that the open screen can save what the user did; 0 while none came.
+// The signal that asked the program to end: SIGINT, SIGTERM, SIGHUP (a closed window) or SIGQUIT,
+// caught so that the open screen can save what the user did; 0 while none came.
 int pendingCloseSignal();
 // Readable once a close signal has come, for the key wait's poll; -1 without a TerminalRestore.
 int closeWakeFd();
@@ -14,9 +14,9 @@ void requestClose(int signal);
 // Whether the terminal hung up (or a SIGHUP said so): what is drawn from then on reaches no one.
 bool terminalHungUp();
 
-// Gives the terminal back when the program ends without unwinding: on SIGQUIT and SIGABRT, on a
-// second request to end (a second Ctrl+C, or a SIGTERM or SIGHUP more than two seconds after the
-// first request; the first only asks the program to end), and at exit(). One at a time.
+// Gives the terminal back when the program ends without unwinding: on SIGABRT, on a second
+// request to end (a second Ctrl+C, or a SIGTERM, SIGHUP or SIGQUIT more than two seconds after
+// the first request; the first only asks the program to end), and at exit(). One at a time.
 class TerminalRestore {
 public:
     // Installs the handlers before curses starts, so that curses leaves those signals to us.

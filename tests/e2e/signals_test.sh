@@ -56,6 +56,17 @@ kill -HUP "$(e2e_kardello_pid)"
 e2e_expect_exit 129
 grep -q '"Call Carol"' "$book/Udat.kdl" || e2e_fail "the memo was not saved: $(cat "$book/Udat.kdl")"
 
+# SIGQUIT (Ctrl+\) saves as SIGTERM does.
+e2e_start "$book"
+e2e_wait_for "Push a key to open book"
+e2e_keys F10
+e2e_wait_for "Enter memo"
+e2e_type "Quit Carol"
+e2e_wait_for "Quit Carol"
+kill -QUIT "$(e2e_kardello_pid)"
+e2e_expect_exit 131
+grep -q '"Quit Carol"' "$book/Udat.kdl" || e2e_fail "SIGQUIT lost the memo: $(cat "$book/Udat.kdl")"
+
 # One program per book: a second kardello and kardello-init refuse, naming the directory and the
 # process, and touch nothing.
 e2e_start "$book"

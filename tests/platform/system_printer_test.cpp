@@ -95,14 +95,45 @@ TEST(SystemPrinter, FileAppendsEveryJobWithCodePage437AsUtf8) {
         std::filesystem::remove(c.file);
     }
 
-    // A new file gets the usual permissions.
+    // A new printout gets the record file's permissions, as the umask allows; without one, the
+    // usual ones.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    SystemPrinter printer(dir.path(), nullptr);
-    printJob(printer, "x");
-    struct stat st {};
-    ASSERT_EQ(::stat((dir.path() / "printout.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    for (const mode_t book : {0, 0600, 0640}) {
+        SCOPED_TRACE(book);
+        if (book != 0) {
+            testing_support::writeFile(dir.path() / "kdl.kdl", "");
+            ::chmod((dir.path() / "kdl.kdl").c_str(), book);
+        }
+        SystemPrinter printer(dir.path(), nullptr);
+        printJob(printer, "x");
+        struct stat st {};
+        ASSERT_EQ(::stat((dir.path() / "printout.txt").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, (book != 0 ? book : 0666) & ~mask);
+        std::filesystem::remove(dir.path() / "printout.txt");
+    }
+}
+
+// A printout never lands in a file it was not meant for: through a link planted as
+// printout.txt, or in a file of the book under another name.
+TEST(SystemPrinter, RefusesALinkedPrintoutAndTheBooksFiles) {
+    TempDir dir;
+    const auto outside = dir.path() / "profile";
+    testing_support::writeFile(outside, "kept\n");
+    testing_support::writeFile(dir.path() / "kdl.kdl", "records");
+    std::filesystem::create_symlink(outside, dir.path() / "printout.txt");
+    const auto other = dir.path() / "elsewhere.txt";
+    std::filesystem::create_symlink(dir.path() / "kdl.kdl", other);
+    for (const std::string& destination :
+         {std::string(), (dir.path() / "kdl.kdl").string(), other.string()}) {
+        SCOPED_TRACE(destination);
+        SystemPrinter printer(dir.path(), destination.c_str());
+        const Outcome out = printJob(printer, "touch x #\n");
+        EXPECT_EQ(out.status, PrinterStatus::ioError);
+        EXPECT_EQ(out.failedAt, Phase::begin);
+    }
+    EXPECT_EQ(readFile(outside), "kept\n");
+    EXPECT_EQ(readFile(dir.path() / "kdl.kdl"), "records");
 }
 
 TEST(SystemPrinter, DeviceGetsEveryByteAsItIs) {
