@@ -8,18 +8,15 @@
 #include "shell/command_line.hpp"
 #include "store/book.hpp"
 #include "store/book_lock.hpp"
+#include "store/regular_file.hpp"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <getopt.h>
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -46,18 +43,21 @@ constexpr const char* kHelp =
 
 constexpr shell::Command kCommand{"kardello-import", kUsage, kHelp};
 
+// Far more than 500 cards with their photos: a larger file is no address book's.
+constexpr std::uintmax_t kMaxImportBytes = 256u << 20;
+
 std::string readInput(const std::string& name) {
-    std::ostringstream bytes;
-    if (name == "-") {
-        bytes << std::cin.rdbuf();
-    } else {
-        if (fs::is_directory(name)) throw std::runtime_error(name + " is a directory");
-        std::ifstream in(name, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot open " + name + ": " + std::strerror(errno));
-        bytes << in.rdbuf();
-        if (in.bad()) throw std::runtime_error("cannot read " + name);
+    if (name != "-") return store::readRegularFile(name, kMaxImportBytes);
+    std::string bytes;
+    char chunk[65536];
+    while (std::cin.read(chunk, sizeof chunk) || std::cin.gcount() > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
+        if (bytes.size() > kMaxImportBytes)
+            throw std::runtime_error("standard input holds more than 256 MB, more than an "
+                                     "import holds");
     }
-    return std::move(bytes).str();
+    if (std::cin.bad()) throw std::runtime_error("cannot read standard input");
+    return bytes;
 }
 
 // By its name, else by its first line: a vCard file begins with BEGIN:VCARD.

@@ -8,6 +8,7 @@ target_sources(kardello_core PRIVATE
   src/store/new_book.cpp
   src/store/record_file.cpp
   src/store/reference_tables.cpp
+  src/store/regular_file.cpp
   src/store/sort_index.cpp
   src/store/user_data.cpp
   src/store/value_reader.cpp

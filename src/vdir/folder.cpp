@@ -1,9 +1,10 @@
 #include "vdir/folder.hpp"
 
 #include "platform/run_failure.hpp"
-#include "store/commit.hpp"
+#include "store/regular_file.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace vdir {
 
@@ -17,11 +18,17 @@ Folder readFolder(const std::filesystem::path& dir) {
                                    error.message());
     for (const fs::directory_entry& entry : entries) {
         const std::string name = entry.path().filename().string();
-        if (name.ends_with(".vcf") && entry.is_regular_file(error)) {
-            folder.cards.push_back({name, store::readWholeFile(entry.path())});
-        } else {
+        if (!name.ends_with(".vcf")) {
             folder.others.insert(name);
+            continue;
         }
+        FolderCard card{name, {}, entry.is_symlink(error), {}};
+        try {
+            card.text = store::readRegularFile(entry.path(), store::kMaxCardBytes);
+        } catch (const platform::RunFailure& failure) {
+            card.problem = failure.what();
+        }
+        folder.cards.push_back(std::move(card));
     }
     std::sort(folder.cards.begin(), folder.cards.end(),
               [](const FolderCard& a, const FolderCard& b) { return a.file < b.file; });

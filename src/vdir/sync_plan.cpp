@@ -99,6 +99,10 @@ private:
 
     void readCards() {
         for (const FolderCard& file : folder_.cards) {
+            if (!file.problem.empty()) {
+                leaveUnread(file, file.problem);
+                continue;
+            }
             try {
                 auto cards = interchange::splitCards(file.text);
                 if (cards.size() != 1)
@@ -115,9 +119,7 @@ private:
                 card.fitted = interchange::fitName(card.name);
                 cards_.push_back(std::move(card));
             } catch (const interchange::MalformedInput& malformed) {
-                ++plan_.counts.unreadable;
-                unreadable_.insert(file.file);
-                note(file.file + ": cannot be read (" + malformed.what() + "): left as it is");
+                leaveUnread(file, malformed.what());
             }
         }
         // Two files of one UID: the one the last sync knew, else the first, is the card.
@@ -140,6 +142,12 @@ private:
                 leaveOutTwin(card, *chosen);
             }
         }
+    }
+
+    void leaveUnread(const FolderCard& file, const std::string& why) {
+        ++plan_.counts.unreadable;
+        unreadable_.insert(file.file);
+        note(file.file + ": cannot be read (" + why + "): left as it is");
     }
 
     void leaveOutTwin(Card& twin, const Card& card) {
@@ -178,6 +186,13 @@ private:
     }
 
     CardState writeOver(int n, const Card& card) {
+        if (card.source->link) {
+            // A link may lead out of the folder, to any file of the user's. The state keeps the
+            // card as it is, so the next sync does not take the name back from it.
+            note(card.file() + ": a symbolic link, read but never written through: " +
+                 whoIs(record(n), n) + " as the book has it is not written to it");
+            return {card.uid, card.file(), recordHash(record(n)), card.hash, false};
+        }
         return writeCard(n, card.uid, card.file(), interchange::linesBeyondTheBook(card.lines));
     }
 

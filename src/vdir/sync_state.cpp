@@ -2,7 +2,7 @@
 
 #include "platform/run_failure.hpp"
 #include "store/address_record.hpp"
-#include "store/commit.hpp"
+#include "store/regular_file.hpp"
 
 #include <charconv>
 #include <cstdio>
@@ -90,7 +90,7 @@ public:
             } else if (word == "name" && parts.size() == 7) {
                 readName(parts, state);
             } else if (word == "passed" && parts.size() == 3) {
-                state.passedOver[text(parts[1])] = hash(parts[2]);
+                state.passedOver[cardFile(parts[1])] = hash(parts[2]);
             } else {
                 fail("this line is not understood");
             }
@@ -123,7 +123,7 @@ private:
             n > store::kMaxRecords || state.names.contains(n))
             fail("this is no record number of a name, or its second line");
         if (parts[6] != "present" && parts[6] != "deleted") fail("present or deleted?");
-        state.names[n] = {text(parts[2]), text(parts[3]), hash(parts[4]), hash(parts[5]),
+        state.names[n] = {text(parts[2]), cardFile(parts[3]), hash(parts[4]), hash(parts[5]),
                           parts[6] == "deleted"};
     }
 
@@ -131,6 +131,14 @@ private:
         const auto value = unescaped(field);
         if (!value) fail("a % that starts no escape");
         return *value;
+    }
+    // The sync writes a card by the name kept here: only a plain name in the folder will do.
+    std::string cardFile(std::string_view field) {
+        std::string name = text(field);
+        if (name.empty() || name == "." || name == ".." ||
+            name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+            fail("this is no file name in the folder");
+        return name;
     }
     std::uint64_t hash(std::string_view field) {
         const auto value = readHex(field);
@@ -190,7 +198,8 @@ std::optional<SyncState> loadSyncState(const std::filesystem::path& bookDir) {
     if (std::filesystem::symlink_status(file, error).type() ==
         std::filesystem::file_type::not_found)
         return std::nullopt;
-    const std::string text = store::readWholeFile(file);
+    // Far more than 500 names and thousands of cards passed over need.
+    const std::string text = store::readRegularFile(file, 16u << 20);
     try {
         return parseSyncState(text);
     } catch (const platform::RunFailure& damaged) {

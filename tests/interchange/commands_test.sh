@@ -136,4 +136,14 @@ for told in 'would add line 1: Evil?]0, owned?' '' 'line 1: Evil?]0, owned?: alr
     fi
     grep -qF -- "$told" "$work/out" || fail "the card is not named with ?: $(cat "$work/out")"
 done
+# Only a regular file is imported, and not without bound: a FIFO, a folder and a sparse gigabyte
+# are refused at once, and the book stays as it was.
+mkfifo "$work/fifo.vcf" && mkdir "$work/folder.vcf" && truncate -s 1G "$work/huge.vcf"
+before=$(fingerprint .)
+for refused in "fifo.vcf is no regular file" "folder.vcf is no regular file" "huge.vcf is larger than 256 MB"; do
+    status=0
+    timeout 10 "$import" "$work/${refused%% *}" >"$work/out" 2>"$work/err" || status=$?
+    expect 1 "$refused"
+done
+[[ $before == "$(fingerprint .)" ]] || fail "a refused import changed the book"
 echo "commands: ok"

@@ -71,7 +71,7 @@ struct Sides {
             *old = text;
             return;
         }
-        folder.cards.push_back({file, text});
+        folder.cards.push_back({file, text, false, {}});
         std::sort(folder.cards.begin(), folder.cards.end(),
                   [](const auto& a, const auto& b) { return a.file < b.file; });
     }

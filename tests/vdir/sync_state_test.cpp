@@ -47,6 +47,17 @@ TEST(SyncState, RefusesAFileItDidNotWrite) {
         {head + name.substr(0, name.size() - 1), "line 4: the file ends in the middle of a line"},
         {"kardello-sync 1\nfolder\t/c\n", "line 2: the book or the folder is missing"},
         {"kardello-sync 1\nbook\t0123\nfolder\t/c\n", "line 2: this line is not understood"},
+        // A card's file is a plain name in the folder: the sync writes to it.
+        {head + "name\t3\tu\t..%2Foutside%2Fx.vcf\t0000000000000001\t0000000000000002\tpresent\n",
+         "line 4: this is no file name in the folder"},
+        {head + "name\t3\tu\t../outside/x.vcf\t0000000000000001\t0000000000000002\tpresent\n",
+         "line 4: this is no file name in the folder"},
+        {head + "name\t3\tu\t%2Fetc%2Fx.vcf\t0000000000000001\t0000000000000002\tpresent\n",
+         "line 4: this is no file name in the folder"},
+        {head + "name\t3\tu\t..\t0000000000000001\t0000000000000002\tpresent\n",
+         "line 4: this is no file name in the folder"},
+        {head + "passed\t%2Fetc%2Fx.vcf\t0000000000000002\n",
+         "line 4: this is no file name in the folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,6 +61,46 @@ TEST(SyncBook, WritesTheNamesAsCardsBesideABookItLeavesAsItWas) {
     EXPECT_EQ(again.counts.written, 0);
     EXPECT_EQ(filesOf(s.cards.path()), cards);
     EXPECT_EQ(readFile(s.book.dir / "Sync.kdl"), state);
+}
+
+// What a folder from elsewhere may hold: nothing of it blocks the sync, is read without bound,
+// or leads a write out of the folder; each is told, and the rest syncs.
+TEST(SyncBook, AHostileFolderNeverLeadsOutOfItNorBlocks) {
+    Synced s;
+    s.sync();
+    const TempDir elsewhere;
+    const fs::path outside = elsewhere.path() / "profile";
+    writeFile(outside, "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:" + s.uid(3) +
+                           "\r\nN:Lee;Ann;;;\r\nTEL;TYPE=home:555-0100\r\nEND:VCARD\r\n");
+    // Ann's card becomes a link out of the folder, holding what the folder held.
+    fs::remove(s.card(3));
+    fs::create_symlink(outside, s.card(3));
+    ASSERT_EQ(::mkfifo((s.cards.path() / "fifo.vcf").c_str(), 0600), 0);
+    fs::create_directory(s.cards.path() / "folder.vcf");
+    {
+        std::ofstream huge(s.cards.path() / "huge.vcf");
+        huge.seekp(std::streamoff{1} << 30); // a gigabyte of nothing, sparse
+        huge << "x";
+    }
+    // A name changed in the book would be written over its card.
+    {
+        std::fstream records(s.book.dir / store::kRecordFile,
+                             std::ios::in | std::ios::out | std::ios::binary);
+        records.seekp(2 * store::kRecordLength);
+        records.write(person("Lee", "Annie", "555-0100").bytes.data(), store::kRecordLength);
+    }
+
+    const vdir::SyncPlan plan = s.sync();
+    EXPECT_EQ(plan.counts.unreadable, 3);
+    std::string notes;
+    for (const std::string& note : plan.notes)
+        notes += note + "\n";
+    for (const char* told : {"fifo.vcf: cannot be read (", "is no regular file",
+                             "folder.vcf:", "huge.vcf: cannot be read (", "is larger than 16 MB",
+                             "a symbolic link, read but never written through"})
+        EXPECT_NE(notes.find(told), std::string::npos) << told << " in " << notes;
+    EXPECT_EQ(readFile(outside).find("Annie"), std::string::npos) << "written through the link";
+    EXPECT_TRUE(fs::is_symlink(s.card(3)));
 }
 
 TEST(SyncBook, KeepsTheIdentityOfABookWithoutNames) {
