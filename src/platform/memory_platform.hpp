@@ -25,7 +25,10 @@ public:
     void clear(Attr attr) override;
     unsigned char charAt(int row, int col) const override;
     void flush() override { ++flushes; }
-    void flushIfDue() override { ++flushesIfDue; }
+    bool flushDue() const override {
+        ++flushDueAsked;
+        return flushIsDue;
+    }
 
     // Columns from..to of a row, as code page 437 bytes.
     std::string rowText(int row, int from = 1, int to = kColumns) const;
@@ -42,7 +45,8 @@ public:
     std::vector<Put> puts;
     bool recordPuts = true; // off for benchmarks, which measure the program, not this log
     int flushes = 0;
-    int flushesIfDue = 0;
+    mutable int flushDueAsked = 0;
+    bool flushIsDue = true;
 
 private:
     Cells cells_{};

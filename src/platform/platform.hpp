@@ -31,8 +31,9 @@ public:
     virtual unsigned char charAt(int row, int col) const = 0;
     // Shows what has been written.
     virtual void flush() = 0;
-    // Shows what has been written if the last flush is a while ago: for long work that draws a lot.
-    virtual void flushIfDue() = 0;
+    // Whether the last flush is a while ago: long work that would draw a lot draws only then, and
+    // flushes.
+    virtual bool flushDue() const = 0;
 };
 
 class Keyboard {

@@ -63,8 +63,8 @@ void TerminalScreen::flush() {
     lastFlush_ = std::chrono::steady_clock::now();
 }
 
-void TerminalScreen::flushIfDue() {
-    if (std::chrono::steady_clock::now() - lastFlush_ >= kFlushInterval) flush();
+bool TerminalScreen::flushDue() const {
+    return std::chrono::steady_clock::now() - lastFlush_ >= kFlushInterval;
 }
 
 void TerminalScreen::fitToTerminal() {

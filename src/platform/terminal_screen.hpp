@@ -21,7 +21,7 @@ public:
     void clear(Attr attr) override;
     unsigned char charAt(int row, int col) const override;
     void flush() override;
-    void flushIfDue() override;
+    bool flushDue() const override;
 
     // After a change of the terminal's size: show the cells again, or, while the terminal is
     // smaller than 80x25, a line that asks for a larger window.

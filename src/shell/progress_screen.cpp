@@ -18,12 +18,22 @@ void ProgressScreen::begin() {
     screen_.console().flush();
 }
 
+void ProgressScreen::report(std::string_view& name, std::string_view familyName) {
+    name = familyName;
+    if (++reports_ % kReportsPerLook != 0 || !screen_.console().flushDue()) return;
+    showNames();
+    screen_.console().flush();
+}
+
+void ProgressScreen::showNames() {
+    if (!filingName_.empty()) showName(kFilingRow, filingName_);
+    if (!comparedName_.empty()) showName(kComparingRow, comparedName_);
+}
+
 void ProgressScreen::showName(int row, std::string_view familyName) {
     screen_.selectColours(ColourSlot::frame);
-    line_.assign(" ").append(familyName).append(" "); // no allocation once per comparison
+    line_.assign(" ").append(familyName).append(" ");
     screen_.print(row, kNameColumn, line_);
-    // Names change once per comparison: let the terminal decide when the screen is worth sending.
-    screen_.console().flushIfDue();
 }
 
 } // namespace shell

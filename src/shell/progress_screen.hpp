@@ -17,8 +17,12 @@ public:
 
     // Draws the screen and shows it at once, so that even a short run is seen.
     void begin() override;
-    void filing(std::string_view familyName) override { showName(kFilingRow, familyName); }
-    void comparing(std::string_view familyName) override { showName(kComparingRow, familyName); }
+    // A name is drawn only when the terminal would show it: a redo compares names a hundred
+    // thousand times in a few milliseconds, and the screen is sent at most every few tens.
+    void filing(std::string_view familyName) override { report(filingName_, familyName); }
+    void comparing(std::string_view familyName) override { report(comparedName_, familyName); }
+    // The last names stay on the screen.
+    void end() override { showNames(); }
 
     static constexpr std::string_view kMessage =
         " Your names are being alphabetized... please wait. ";
@@ -27,9 +31,16 @@ public:
     static constexpr int kNameColumn = 30;
 
 private:
+    // Reports between two looks at the clock.
+    static constexpr int kReportsPerLook = 64;
+
+    void report(std::string_view& name, std::string_view familyName);
+    void showNames();
     void showName(int row, std::string_view familyName);
 
     ScreenKit& screen_;
+    std::string_view filingName_, comparedName_; // views into the run's records
+    int reports_ = 0;
     std::string line_;
 };
 

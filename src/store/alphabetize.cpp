@@ -96,6 +96,7 @@ void alphabetizeNewRecords(Book& book, FilingProgress& progress) {
         fileRecord(filing, index, filled, r, progress);
         user.sortedCount = static_cast<std::int16_t>(++filled);
     }
+    progress.end();
     index.lastFiledRecord = static_cast<std::int16_t>(last);
 }
 

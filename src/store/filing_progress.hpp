@@ -13,6 +13,8 @@ public:
     // The family name of the record being filed, and of each one it is compared with.
     virtual void filing(std::string_view familyName) = 0;
     virtual void comparing(std::string_view familyName) = 0;
+    // Every name is filed; the names last reported are still valid here.
+    virtual void end() {}
 };
 
 // For filing where nobody watches: commands without a screen.

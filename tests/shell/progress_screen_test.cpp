@@ -64,8 +64,33 @@ TEST(ProgressScreen, IsSentOnceWhenDrawnThenWhenTheBackendSeesFit) {
     FiledBook book;
     const auto& console = book.machine.console;
     EXPECT_EQ(console.flushes, 1);
-    // Baker is filed (1) and compared with Adams and Clark (2).
-    EXPECT_EQ(console.flushesIfDue, 3);
+    // Baker filed and compared twice: too few reports to look at the clock.
+    EXPECT_EQ(console.flushDueAsked, 0);
+}
+
+// A long run draws names only when a flush is due, looking at the clock now and then, and ends
+// showing the last names whatever was due.
+TEST(ProgressScreen, DrawsOnlyWhatIsSentAndEndsWithTheLastNames) {
+    for (const bool due : {false, true}) {
+        SCOPED_TRACE(due);
+        Book book;
+        std::vector<store::AddressRecord> names;
+        for (int i = 0; i < 60; ++i)
+            names.push_back(person("Name" + std::to_string(100 + i)));
+        testing_support::writeBook(book.dir.path(), {person("Adams")});
+        book.load();
+        appendNames(book.program, names); // in order: each is compared with all before it
+        auto& console = book.machine.console;
+        console.flushIsDue = due;
+        ProgressScreen progress(book.program.screen);
+        store::alphabetizeNewRecords(book.program, progress);
+        // 60 filed, each compared with the N names before it: 60 + 1770 reports, a look every 64.
+        constexpr int kLooks = (60 + 59 * 60 / 2) / 64;
+        EXPECT_EQ(console.flushDueAsked, kLooks);
+        EXPECT_EQ(console.flushes, 1 + (due ? kLooks : 0));
+        EXPECT_EQ(console.rowText(5, 29, 52), "  " + padded("Name159", 20) + "  ");
+        EXPECT_EQ(console.rowText(7, 29, 52), "  " + padded("Name158", 20) + "  ");
+    }
 }
 
 TEST(ProgressScreen, RunWithNothingToFileStillShowsOverAStaleScreen) {
