@@ -457,8 +457,6 @@ std::string SystemPrinter::portStatus() const {
 }
 
 void SystemPrinter::stopCommand() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
     ::kill(-child_, SIGTERM);
     ::kill(-child_, SIGCONT); // a stopped command could not act on SIGTERM
     if (await(0, Clock::now() + kGraceTime) != Woken::ended) ::kill(-child_, SIGKILL);

@@ -70,7 +70,7 @@ private:
     PrinterStatus portFailure();
     // " (port status 0xNN)" for a parallel port.
     std::string portStatus() const;
-    // Ends the command: its input, SIGTERM, a moment, SIGKILL; then reaps it.
+    // Ends the command and all it started: SIGTERM, a moment, SIGKILL; then reaps it.
     void stopCommand();
     void reap();
     std::string commandSaid() const;
