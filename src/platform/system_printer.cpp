@@ -121,11 +121,13 @@ std::string secondsText(milliseconds time) {
     return number + std::string(time == std::chrono::seconds(1) ? " second" : " seconds");
 }
 
-std::string howItEnded(int waitStatus) {
-    if (WIFSIGNALED(waitStatus))
-        return "was ended by signal " + std::to_string(WTERMSIG(waitStatus)) + " (" +
-               strsignal(WTERMSIG(waitStatus)) + ")";
-    return "ended with status " + std::to_string(WEXITSTATUS(waitStatus));
+// `waitStatus` as waitpid gave it, none when it could not (SIGCHLD ignored by whoever started us).
+std::string howItEnded(std::optional<int> waitStatus) {
+    if (!waitStatus) return "ended, with an exit status that cannot be told";
+    if (WIFSIGNALED(*waitStatus))
+        return "was ended by signal " + std::to_string(WTERMSIG(*waitStatus)) + " (" +
+               strsignal(WTERMSIG(*waitStatus)) + ")";
+    return "ended with status " + std::to_string(WEXITSTATUS(*waitStatus));
 }
 
 const char* conditionName(PrinterStatus condition) {
@@ -410,7 +412,8 @@ PrinterStatus SystemPrinter::commandEnded(bool wholeJob) {
     reap();
     readErrors();
     const std::uint64_t left = unread();
-    if (wholeJob && left == 0 && WIFEXITED(exitStatus_) && WEXITSTATUS(exitStatus_) == 0) {
+    if (wholeJob && left == 0 && exitStatus_ && WIFEXITED(*exitStatus_) &&
+        WEXITSTATUS(*exitStatus_) == 0) {
         closeAll();
         return PrinterStatus::ready;
     }
@@ -466,8 +469,11 @@ void SystemPrinter::stopCommand() {
 
 void SystemPrinter::reap() {
     if (child_ <= 0) return;
-    while (::waitpid(child_, &exitStatus_, 0) < 0 && errno == EINTR) {
+    int how = 0;
+    pid_t reaped;
+    while ((reaped = ::waitpid(child_, &how, 0)) < 0 && errno == EINTR) {
     }
+    exitStatus_ = reaped == child_ ? std::optional(how) : std::nullopt;
     child_ = -1;
 }
 

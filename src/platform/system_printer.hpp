@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -99,12 +100,12 @@ private:
     std::string heldLineEnds_;
 
     // The command of a job.
-    pid_t child_ = -1;      // its process, and the process group of all it starts
-    int childEnded_ = -1;   // readable once it has ended (a pidfd)
-    int errors_ = -1;       // our end of its standard error
-    int unreadProbe_ = -1;  // a read end of its standard input, to ask what it left unread
-    int exitStatus_ = 0;    // as waitpid gives it
-    std::string errorTail_; // the end of what it wrote on its standard error
+    pid_t child_ = -1;              // its process, and the process group of all it starts
+    int childEnded_ = -1;           // readable once it has ended (a pidfd)
+    int errors_ = -1;               // our end of its standard error
+    int unreadProbe_ = -1;          // a read end of its standard input, to ask what it left unread
+    std::optional<int> exitStatus_; // as waitpid gives it
+    std::string errorTail_;         // the end of what it wrote on its standard error
 };
 
 // The printer condition of a parallel port's LPGETSTATUS bits: paper out is outOfPaper, not
