@@ -115,10 +115,12 @@ std::optional<milliseconds> timeoutOf(std::string_view seconds) {
     return milliseconds(std::max(1LL, std::llround(value * 1000)));
 }
 
+// As the setting is written, in any locale: "0.5 seconds".
 std::string secondsText(milliseconds time) {
     char number[32];
-    std::snprintf(number, sizeof number, "%g", static_cast<double>(time.count()) / 1000);
-    return number + std::string(time == std::chrono::seconds(1) ? " second" : " seconds");
+    const auto end =
+        std::to_chars(number, number + sizeof number, static_cast<double>(time.count()) / 1000).ptr;
+    return std::string(number, end) + (time == std::chrono::seconds(1) ? " second" : " seconds");
 }
 
 // `waitStatus` as waitpid gave it, none when it could not (SIGCHLD ignored by whoever started us).
@@ -131,14 +133,9 @@ std::string howItEnded(std::optional<int> waitStatus) {
 }
 
 const char* conditionName(PrinterStatus condition) {
-    switch (condition) {
-    case PrinterStatus::outOfPaper:
-        return "out of paper";
-    case PrinterStatus::timedOut:
-        return "off line";
-    default:
-        return "the printer reports an error";
-    }
+    return condition == PrinterStatus::outOfPaper ? "out of paper"
+           : condition == PrinterStatus::timedOut ? "off line"
+                                                  : "the printer reports an error";
 }
 
 int millisecondsUntil(std::chrono::steady_clock::time_point until) {

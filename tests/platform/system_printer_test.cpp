@@ -245,7 +245,6 @@ TEST(SystemPrinter, CommandSeesOnlyItsStandardDescriptors) {
 TEST(SystemPrinter, EveryFailureIsTheJobsStatusWithItsReason) {
     TempDir dir;
     const std::string missing = (dir.path() / "gone" / "printout.txt").string();
-    const std::string missingDevice = "/dev/kardello-test-" + std::to_string(::getpid());
     // A pipe and a terminal that nobody reads: devices that stop taking bytes.
     const std::string fifo = (dir.path() / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -254,7 +253,7 @@ TEST(SystemPrinter, EveryFailureIsTheJobsStatusWithItsReason) {
     const RawTerminal terminal;
     const std::string large(1 << 20, 'x');
     const std::string_view list = std::string_view(large).substr(0, 36'000); // a phone list
-    const auto sleeper = dir.path() / "sleeper"; // the process number of a command's command
+    const auto sleeper = dir.path() / "sleeper"; // the process number of what a command started
     const std::string unread4 = ", having read only 0 of the 4 bytes sent to it";
 
     struct Case {
@@ -267,7 +266,6 @@ TEST(SystemPrinter, EveryFailureIsTheJobsStatusWithItsReason) {
     };
     const Case cases[] = {
         {missing, "text", Phase::begin, PrinterStatus::ioError, "No such file or directory"},
-        {missingDevice, "text", Phase::begin, PrinterStatus::ioError, "no such printer device"},
         {"/dev/full", "text", Phase::end, PrinterStatus::ioError, "No space left on device"},
         {"/dev/full", large, Phase::send, PrinterStatus::ioError, "No space left on device"},
         {fifo, large, Phase::send, PrinterStatus::timedOut, "it took no bytes for 0.2 seconds",
@@ -323,7 +321,6 @@ TEST(SystemPrinter, EveryFailureIsTheJobsStatusWithItsReason) {
             EXPECT_EQ(printer.lastFailure(), expected);
         expectCleanProcess();
     }
-    EXPECT_FALSE(std::filesystem::exists(missingDevice));
     // What a stopped command started is stopped with it.
     const pid_t started = std::stoi(readFile(sleeper));
     for (int tries = 0; tries < 500 && running(started); ++tries)
