@@ -72,6 +72,10 @@ void MemoryKeyboard::type(std::string_view text) {
 
 PrinterStatus MemoryPrinter::beginJob() {
     if (beginStatus != PrinterStatus::ready) return beginStatus;
+    if (relay != nullptr) {
+        const PrinterStatus status = relay->beginJob();
+        if (status != PrinterStatus::ready) return status;
+    }
     inJob = true;
     jobStart_ = printed.size();
     return PrinterStatus::ready;
@@ -81,14 +85,19 @@ PrinterStatus MemoryPrinter::send(unsigned char byte) {
     assert(inJob);
     if (printed.size() >= failFrom) return failure;
     printed += static_cast<char>(byte);
-    return PrinterStatus::ready;
+    return relay != nullptr ? relay->send(byte) : PrinterStatus::ready;
 }
 
 PrinterStatus MemoryPrinter::endJob() {
     assert(inJob);
     inJob = false;
     jobs.push_back(printed.substr(jobStart_));
+    if (relay != nullptr) return relay->endJob();
     return endStatus;
+}
+
+std::string MemoryPrinter::lastFailure() const {
+    return relay != nullptr ? relay->lastFailure() : failureReason;
 }
 
 std::uint64_t MemoryDisk::freeBytes() {

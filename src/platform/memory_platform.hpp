@@ -92,12 +92,14 @@ public:
     std::string time = "13:05:00";
 };
 
-// Collects the bytes of each job; can be told to fail, as a printer that is off or out of paper.
+// Collects the bytes of each job; can be told to fail, as a printer that is off or out of paper,
+// or hand every job on to a real printer.
 class MemoryPrinter final : public PrinterPort {
 public:
     PrinterStatus beginJob() override;
     PrinterStatus send(unsigned char byte) override;
     PrinterStatus endJob() override;
+    std::string lastFailure() const override;
 
     std::string printed;           // every byte sent, all jobs together
     std::vector<std::string> jobs; // the bytes of each job that has ended
@@ -107,6 +109,9 @@ public:
     PrinterStatus failure = PrinterStatus::outOfPaper;
     PrinterStatus beginStatus = PrinterStatus::ready;
     PrinterStatus endStatus = PrinterStatus::ready;
+    std::string failureReason; // what lastFailure tells
+    // When set, each job goes on to this port as well, whose answers are the answers.
+    PrinterPort* relay = nullptr;
 
 private:
     std::size_t jobStart_ = 0;

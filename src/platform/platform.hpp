@@ -77,6 +77,10 @@ public:
     virtual PrinterStatus beginJob() = 0;
     virtual PrinterStatus send(unsigned char byte) = 0;
     virtual PrinterStatus endJob() = 0;
+    // Why the job failed, for the user to read: the destination and the cause (a command's exit
+    // status and last words, the system's reason, the port's status). Empty while the job goes
+    // well, or when the port cannot tell.
+    virtual std::string lastFailure() const = 0;
 };
 
 class Disk {

@@ -13,18 +13,26 @@ using platform::PrinterStatus;
 
 namespace {
 
-void check(PrinterStatus status) {
+// What the condition means, for a port that cannot tell more.
+std::string conditionText(PrinterStatus status) {
     switch (status) {
     case PrinterStatus::ready:
-        return;
+        break;
     case PrinterStatus::timedOut:
-        throw platform::RunFailure("the printer does not answer (off or off line)");
+        return "the printer does not answer (off or off line)";
     case PrinterStatus::ioError:
-        throw platform::RunFailure("the printer reports an error");
+        return "the printer reports an error";
     case PrinterStatus::outOfPaper:
-        throw platform::RunFailure("the printer is out of paper");
+        return "the printer is out of paper";
     }
-    throw platform::RunFailure("the printer reports an unknown condition");
+    return "the printer reports an unknown condition";
+}
+
+void check(const platform::PrinterPort& port, PrinterStatus status) {
+    if (status == PrinterStatus::ready) return;
+    // The port's account names the destination and the cause, which the user needs to mend it.
+    const std::string reason = port.lastFailure();
+    throw platform::RunFailure(reason.empty() ? conditionText(status) : reason);
 }
 
 } // namespace
@@ -57,15 +65,15 @@ void PrinterOutput::lineEnd() {
 void PrinterOutput::finish() {
     if (!inJob_) return;
     inJob_ = false;
-    check(port_.endJob());
+    check(port_, port_.endJob());
 }
 
 void PrinterOutput::send(unsigned char byte) {
     if (!inJob_) {
-        check(port_.beginJob());
+        check(port_, port_.beginJob());
         inJob_ = true;
     }
-    check(port_.send(byte));
+    check(port_, port_.send(byte));
 }
 
 void printDate(PrinterOutput& out, std::string_view today) {

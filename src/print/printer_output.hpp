@@ -19,8 +19,9 @@ constexpr int kPrinterColumns = 80;
 //
 // One PrinterOutput is one printer job (a run, one print from the book): the job begins with the
 // first byte, so a printout that finds nothing to print never reaches the printer, and finish()
-// ends it. A printer that is not ready is a RunFailure; a job that a failure leaves open is ended
-// by the destructor, so that what was printed until then is delivered.
+// ends it. A printer that is not ready is a RunFailure that says what the port tells of why; a
+// job that a failure leaves open is ended by the destructor, so that what was printed until then
+// is delivered.
 class PrinterOutput {
 public:
     // `column` is the count of the current printer line, which outlives every printout.

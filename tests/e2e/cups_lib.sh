@@ -11,13 +11,22 @@
 #   ... print two jobs ...
 #   cups_wait_for_pdfs 2           # then the PDFs are "${CUPS_PDFS[@]}", oldest first
 #   cups_expect_pages "${CUPS_PDFS[0]}" 2
+#   cups_expect_page_size "${CUPS_PDFS[0]}" "252 x 108"
 #
 # Everything, the queue's file in /etc/cups included, is removed when the script ends.
 
 CUPS_TIMEOUT=${CUPS_TIMEOUT:-60}
-# What fits a page of 62 lines of 80 characters on one sheet, with a half-inch margin.
-CUPS_LP_OPTIONS=(-o document-format=text/plain -o cpi=12 -o lpi=7
-    -o page-left=36 -o page-right=36 -o page-top=36 -o page-bottom=36 -o media=Letter)
+# The manual's recipes. Sheets, A4 or Letter: 80 lines of 80 characters to a Letter sheet (85 to
+# an A4 one) with half-inch margins, more than the longest page Kardello sends, 73 lines.
+CUPS_SHEETS=(-o document-format=text/plain -o media=Letter -o cpi=12 -o lpi=8
+    -o page-left=36 -o page-right=36 -o page-top=36 -o page-bottom=36)
+# Labels 3 1/2 inches wide, one page of 9 or 6 lines at 6 lines an inch to each.
+CUPS_LARGE_LABELS=(-o document-format=text/plain -o media=Custom.3.5x1.5in -o cpi=12 -o lpi=6
+    -o page-left=0 -o page-right=0 -o page-top=0 -o page-bottom=0)
+# shellcheck disable=SC2034 # for the tests
+CUPS_SMALL_LABELS=("${CUPS_LARGE_LABELS[@]/#media=*/media=Custom.3.5x1in}")
+# What cups_kardello_printer prints with.
+CUPS_LP_OPTIONS=("${CUPS_SHEETS[@]}")
 CUPS_PDFS=()
 
 cups_fail() {
@@ -148,11 +157,13 @@ EOF
         cups_fail "lpadmin could not add the queue: $(cat "$CUPS_TMP/log/lpadmin.out")"
 }
 
-# The value of KARDELLO_PRINTER that prints on the queue with the page options. It names the
-# scheduler's socket itself, so it can never reach a system scheduler.
+# The value of KARDELLO_PRINTER that prints on the queue with the lp options given, or else those
+# of CUPS_LP_OPTIONS. It names the scheduler's socket itself, so it can never reach a system
+# scheduler.
 cups_kardello_printer() {
+    (($#)) || set -- "${CUPS_LP_OPTIONS[@]}"
     printf '|CUPS_SERVER=%q lp -d %q' "$CUPS_SERVER" "$CUPS_QUEUE"
-    printf ' %s' "${CUPS_LP_OPTIONS[@]}"
+    printf ' %s' "$@"
     printf '\n'
 }
 
@@ -183,4 +194,12 @@ cups_expect_pages() {
     local pdf=$1 expected=$2 pages
     pages=$(cups_pages "$pdf")
     [[ $pages == "$expected" ]] || cups_fail "$pdf has ${pages:-no} pages, expected $expected"
+}
+
+# Every page of the PDF is SIZE points, such as "252 x 108".
+cups_expect_page_size() {
+    local pdf=$1 size=$2 other
+    other=$(pdfinfo -f 1 -l "$(cups_pages "$pdf")" "$pdf" |
+        sed -n 's/^Page *[0-9]* size: *//p' | grep -vx "$size pts" | head -n 1) || true
+    [[ -z $other ]] || cups_fail "$pdf has a page of $other, expected $size pts"
 }

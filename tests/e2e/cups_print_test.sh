@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# The telephone list of a book of 41 names and the total listing of a book of 11 names, printed
-# from the other-functions menu through lp on a private CUPS queue, as the manual tells a user to
-# print: each comes out on exactly 2 sheets. On A4 with the documented options a sheet takes 74
-# lines, more than either whole report (58 and 71 lines), so it is Kardello's form feed, not the
-# print queue, that breaks the pages; and the form feed that ends a report gives no third sheet.
+# Printouts from the other-functions menu through lp on a private CUPS queue, with the options the
+# manual gives, as a user prints them:
+# - the telephone list of 41 names and the total listing of 11 come out on exactly 2 sheets of
+#   A4; a sheet takes 85 lines, more than either whole report (58 and 71 lines), so it is
+#   Kardello's form feed, not the print queue, that breaks the pages, and the form feed that ends
+#   a report gives no third sheet;
+# - the listing at its longest, every fourth line of an entry 81 characters long and so broken in
+#   two, a second page of 73 lines, comes out on exactly 2 sheets of Letter and of A4;
+# - a run of N large labels gives N pages of 3 1/2 by 1 1/2 inches, of small labels N pages of
+#   3 1/2 by 1 inch: no label is split between two;
+# - F8 in the book feeds one sheet;
+# - a queue that does not exist is the error screen, and after Q lp's own reason.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 source "$(dirname "$0")/cups_lib.sh"
 cups_start_queue
-# On Letter (70 lines) the listing's 71 would need two sheets even without a form feed.
-CUPS_LP_OPTIONS=("${CUPS_LP_OPTIONS[@]/#media=*/media=A4}")
-printer=$(cups_kardello_printer)
+a4=("${CUPS_SHEETS[@]/#media=*/media=A4}")
 
 # The two entries at the front of every book count as names: 2 + 39 and 2 + 9.
 families=(Abbott Ainsley Baird Barlow Becker Bishop Calder Carver Dalton Dempsey Ellis Emery
@@ -23,42 +28,86 @@ for i in "${!families[@]}"; do
     printf '|%s|%s|||||||||613|555-01%02d|613|555-02%02d\n' \
         "${firsts[i % 9]}" "${families[i]}" "$i" "$i"
 done | e2e_add_names "$phone_book"
-# Every field filled in: a page of the listing is its header, an empty line and 10 entries of 6 lines.
+# Every field filled in: a page of the listing is its header, an empty line and 10 entries of 6
+# lines. Its first 9 names make the labels.
 listing_book=$(e2e_new_book)
 for i in $(seq 0 8); do
     printf 'Ms.|%s|%s|Sam|RR %d|%d|Harbour Road|Kingston|ON|Canada|K7L 2V%d|613|555-01%02d|613|555-02%02d|May %d|June %d|Card at New Year\n' \
         "${firsts[i]}" "${families[i * 4]}" "$i" $((100 + i)) "$i" "$i" "$i" $((i + 1)) $((i + 1))
 done | e2e_add_names "$listing_book"
+# 2 + 18 names whose telephone, birthday and anniversary fields are full: the anniversary of each
+# goes on a line of its own, and an entry takes 7 lines.
+longest_book=$(e2e_new_book)
+for i in "${!families[@]}"; do
+    ((i < 18)) || break
+    printf '|%s|%s|||||||||613|555-01%02d|613|555-02%02d|September 1|December 31\n' \
+        "${firsts[i % 9]}" "${families[i]}" "$i" "$i"
+done | e2e_add_names "$longest_book"
 
-# Opens BOOK, chooses LETTER in the other-functions menu and answers its printer-ready box with a
-# key other than F10; waits until the menu is back, the report handed to lp.
-print_report() {
-    local book=$1 letter=$2 count=$3
-    e2e_start "$book" KARDELLO_PRINTER="$printer"
+# Opens BOOK with KARDELLO_PRINTER set to the queue with the lp OPTIONS, chooses LETTER in the
+# other-functions menu and answers its printer-ready box with a key other than F10, then the
+# print selection menu, if there is one, with ANSWER; waits until the menu is back, the printout
+# handed to lp, and leaves.
+print_from_menu() { # BOOK LETTER ANSWER OPTIONS...
+    local book=$1 letter=$2 answer=$3
+    shift 3
+    e2e_start "$book" KARDELLO_PRINTER="$(cups_kardello_printer "$@")"
     e2e_wait_for "Push a key to open book"
     e2e_keys a
     e2e_wait_for "F2/EDIT"
-    e2e_expect_text_at 1 31 " $count names in use. "
     e2e_keys F3
     e2e_wait_for " F10 is END OTHER FUNCTIONS "
     e2e_keys "$letter"
     e2e_wait_for " Press  F10  to return to the OTHER MENU "
     e2e_keys Space
+    if [[ -n $answer ]]; then
+        e2e_wait_for "--->>>  Print SELECTION Menu  <<<---"
+        e2e_type "$answer"
+        e2e_keys Enter
+    fi
     e2e_wait_for " F10 is END OTHER FUNCTIONS "
     e2e_keys F10
     e2e_wait_for "F2/EDIT"
     e2e_close_book_and_leave
-    [[ ! -e $book/printout.txt ]] || e2e_fail "the report went to printout.txt, not to the queue"
+    [[ ! -e $book/printout.txt ]] || e2e_fail "the printout went to printout.txt, not to the queue"
 }
 
-print_report "$phone_book" N 41
-print_report "$listing_book" T 11
-# What the two sheets rest on: 71 lines of 80 characters, the listing without its page break.
-text=$(mktemp "$CUPS_TMP/text.XXXXXX")
-for _ in $(seq 71); do printf '%080d\r\n' 0; done >"$text"
-lp -d "$CUPS_QUEUE" "${CUPS_LP_OPTIONS[@]}" "$text" >/dev/null
-cups_wait_for_pdfs 3
-cups_expect_pages "${CUPS_PDFS[0]}" 2
-cups_expect_pages "${CUPS_PDFS[1]}" 2
-cups_expect_pages "${CUPS_PDFS[2]}" 1
+print_from_menu "$phone_book" N '' "${a4[@]}"
+print_from_menu "$listing_book" T '' "${a4[@]}"
+print_from_menu "$longest_book" T '' "${a4[@]}"
+print_from_menu "$longest_book" T '' "${CUPS_SHEETS[@]}" # Letter
+print_from_menu "$listing_book" L '*' "${CUPS_LARGE_LABELS[@]}"
+print_from_menu "$listing_book" S '*' "${CUPS_SMALL_LABELS[@]}"
+
+e2e_start "$listing_book" KARDELLO_PRINTER="$(cups_kardello_printer "${a4[@]}")"
+e2e_wait_for "Push a key to open book"
+e2e_keys a
+e2e_wait_for "F2/EDIT"
+e2e_keys F8
+e2e_close_book_and_leave
+
+# Nothing to wait for: lp fails at once.
+missing_queue=$(printf '|CUPS_SERVER=%q lp -d nosuch' "$CUPS_SERVER")
+e2e_start "$listing_book" KARDELLO_PRINTER="$missing_queue"
+e2e_wait_for "Push a key to open book"
+e2e_keys a
+e2e_wait_for "F2/EDIT"
+e2e_keys F5
+e2e_wait_for " Printer is OFF, OFFLINE, or OUT OF PAPER. "
+e2e_keys q
+e2e_expect_exit 1
+e2e_tmux capture-pane -p -J -S - -t k |
+    grep -F "kardello: the last failure: cannot print to $missing_queue: the command ended with status 1" |
+    grep -qF "; it said: lp: Error - The printer or class does not exist." ||
+    e2e_fail "lp's reason did not reach the user"
+
+cups_wait_for_pdfs 7
+for pdf in "${CUPS_PDFS[@]:0:4}"; do
+    cups_expect_pages "$pdf" 2
+done
+cups_expect_pages "${CUPS_PDFS[4]}" 9
+cups_expect_page_size "${CUPS_PDFS[4]}" "252 x 108"
+cups_expect_pages "${CUPS_PDFS[5]}" 9
+cups_expect_page_size "${CUPS_PDFS[5]}" "252 x 72"
+cups_expect_pages "${CUPS_PDFS[6]}" 1
 echo "cups print: ok"

@@ -10,6 +10,7 @@
 #include <linux/lp.h>
 #include <poll.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -61,6 +62,41 @@ void expectCleanProcess() {
     sigpending(&pending);
     EXPECT_FALSE(sigismember(&blocked, SIGPIPE));
     EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+}
+
+// A terminal in raw mode stands in for a printer device: a character device that is no port,
+// and takes bytes only as long as someone reads them from its other side.
+struct RawTerminal {
+    RawTerminal() {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_GE(master, 0);
+        ::grantpt(master);
+        ::unlockpt(master);
+        device = ::ptsname(master);
+        slave = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+        EXPECT_GE(slave, 0);
+        termios raw{};
+        ::tcgetattr(slave, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave, TCSANOW, &raw);
+    }
+    ~RawTerminal() {
+        ::close(slave);
+        ::close(master);
+    }
+    RawTerminal(const RawTerminal&) = delete;
+    RawTerminal& operator=(const RawTerminal&) = delete;
+
+    int master = -1;
+    int slave = -1;
+    std::string device;
+};
+
+// Whether the process lives; a zombie does not.
+bool running(pid_t pid) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t state = stat.rfind(") ");
+    return state != std::string::npos && stat[state + 2] != 'Z';
 }
 
 // Code page 437 above 127 as UTF-8, the control codes and DEL as they are.
@@ -124,45 +160,38 @@ TEST(SystemPrinter, RefusesALinkedPrintoutAndTheBooksFiles) {
     std::filesystem::create_symlink(outside, dir.path() / "printout.txt");
     const auto other = dir.path() / "elsewhere.txt";
     std::filesystem::create_symlink(dir.path() / "kdl.kdl", other);
-    for (const std::string& destination :
-         {std::string(), (dir.path() / "kdl.kdl").string(), other.string()}) {
+    const std::string link = "it is a symbolic link, which a printout is never written through";
+    const std::string bookFile = "it is one of the book's files, which a printout never goes into";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", (dir.path() / "printout.txt").string() + ": " + link},
+        {(dir.path() / "kdl.kdl").string(), (dir.path() / "kdl.kdl").string() + ": " + bookFile},
+        {other.string(), other.string() + ": " + bookFile},
+    };
+    for (const auto& [destination, reason] : cases) {
         SCOPED_TRACE(destination);
         SystemPrinter printer(dir.path(), destination.c_str());
         const Outcome out = printJob(printer, "touch x #\n");
         EXPECT_EQ(out.status, PrinterStatus::ioError);
         EXPECT_EQ(out.failedAt, Phase::begin);
+        EXPECT_EQ(printer.lastFailure(), "cannot print to " + reason);
     }
     EXPECT_EQ(readFile(outside), "kept\n");
     EXPECT_EQ(readFile(dir.path() / "kdl.kdl"), "records");
 }
 
 TEST(SystemPrinter, DeviceGetsEveryByteAsItIs) {
-    // A terminal in raw mode stands in for the printer: a character device that is no port.
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const std::string device = ::ptsname(master);
-    const int slave = ::open(device.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
-    termios raw{};
-    ::tcgetattr(slave, &raw);
-    ::cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
-
-    SystemPrinter printer("/nonexistent", device.c_str());
+    RawTerminal terminal;
+    SystemPrinter printer("/nonexistent", terminal.device.c_str());
     EXPECT_EQ(printJob(printer, kJob).status, PrinterStatus::ready);
     std::string arrived;
     char bytes[64];
-    pollfd ready{master, POLLIN, 0};
+    pollfd ready{terminal.master, POLLIN, 0};
     while (arrived.size() < kJob.size() && ::poll(&ready, 1, 10'000) == 1) {
-        const ssize_t n = ::read(master, bytes, sizeof bytes);
+        const ssize_t n = ::read(terminal.master, bytes, sizeof bytes);
         if (n <= 0) break;
         arrived.append(bytes, static_cast<std::size_t>(n));
     }
     EXPECT_EQ(arrived, kJob);
-    ::close(slave);
-    ::close(master);
 }
 
 TEST(SystemPrinter, CommandGetsTheJobWithoutTheLineEndsAfterItsLastFormFeed) {
@@ -211,35 +240,157 @@ TEST(SystemPrinter, CommandSeesOnlyItsStandardDescriptors) {
     expectCleanProcess();
 }
 
-TEST(SystemPrinter, EveryFailureIsTheJobsStatus) {
+// Every way a job can fail ends it with its status and a reason that names the destination and
+// the cause, and leaves no process behind.
+TEST(SystemPrinter, EveryFailureIsTheJobsStatusWithItsReason) {
     TempDir dir;
     const std::string missing = (dir.path() / "gone" / "printout.txt").string();
+    // A pipe and a terminal that nobody reads: devices that stop taking bytes.
+    const std::string fifo = (dir.path() / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int fifoReader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifoReader, 0);
+    const RawTerminal terminal;
     const std::string large(1 << 20, 'x');
+    const std::string_view list = std::string_view(large).substr(0, 36'000); // a phone list
+    const auto sleeper = dir.path() / "sleeper"; // the process number of what a command started
+    const std::string unread4 = ", having read only 0 of the 4 bytes sent to it";
+
     struct Case {
         std::string destination;
         std::string_view job;
         Phase failsAt; // none: a send or the end, whichever comes first
+        PrinterStatus status;
+        std::string cause; // ending in "...": what the cause begins with
+        const char* timeout = "10";
     };
     const Case cases[] = {
-        {missing, "text", Phase::begin},
-        {"/dev/full", "text", Phase::end},
-        {"/dev/full", large, Phase::send},
-        {"|exit 3", "text", Phase::end},
-        {"|kill -KILL $$", "text", Phase::end},
-        {"|/nonexistent/x", "text", Phase::end},
-        {"|/nonexistent/x", large, Phase::send},
-        {"|head -c 1 >/dev/null", large, Phase::send},
-        {"|", "text", Phase::begin},
+        {missing, "text", Phase::begin, PrinterStatus::ioError, "No such file or directory"},
+        {"/dev/full", "text", Phase::end, PrinterStatus::ioError, "No space left on device"},
+        {"/dev/full", large, Phase::send, PrinterStatus::ioError, "No space left on device"},
+        {fifo, large, Phase::send, PrinterStatus::timedOut, "it took no bytes for 0.2 seconds",
+         "0.2"},
+        {terminal.device, large, Phase::send, PrinterStatus::timedOut,
+         "it took no bytes for 0.2 seconds", "0.2"},
+        {"|true", "text", Phase::end, PrinterStatus::ioError,
+         "the command ended with status 0" + unread4},
+        {"|sleep 0.2", "text", Phase::end, PrinterStatus::ioError,
+         "the command ended with status 0" + unread4},
+        {"|head -c 1000 >/dev/null", list, Phase::end, PrinterStatus::ioError,
+         "the command ended with status 0, having read only 1000 of the 36000 bytes sent to it"},
+        {"|head -c 1 >/dev/null", large, Phase::send, PrinterStatus::ioError,
+         "the command ended with status 0 before the end of the printout, having read only 1 "
+         "of the ..."},
+        {"|exit 3", "text", Phase::end, PrinterStatus::ioError,
+         "the command ended with status 3" + unread4},
+        {"|kill -KILL $$", "text", Phase::end, PrinterStatus::ioError,
+         "the command was ended by signal 9 (Killed)" + unread4},
+        // Its standard output is thrown away; the last three lines of its standard error are kept.
+        {"|cat >/dev/null; echo out; printf 'one\\ntwo\\r\\n\\nthree  \\nfour' >&2; exit 2", "text",
+         Phase::end, PrinterStatus::ioError,
+         "the command ended with status 2; it said: two / three / four"},
+        {"|/nonexistent/x", "text", Phase::end, PrinterStatus::ioError,
+         "the command ended with status 127" + unread4 +
+             "; it said: /bin/sh: 1: /nonexistent/x: ..."},
+        {"|/nonexistent/x", large, Phase::send, PrinterStatus::ioError,
+         "the command ended with status 127 before the end of the printout, ..."},
+        {"|sleep 600", "text", Phase::end, PrinterStatus::timedOut,
+         "the command took no bytes for 0.2 seconds, and was stopped", "0.2"},
+        {"|sleep 600", large, Phase::send, PrinterStatus::timedOut,
+         "the command took no bytes for 0.2 seconds, and was stopped", "0.2"},
+        {"|cat >/dev/null; echo waiting >&2; sleep 600 & echo $! >" + quoted(sleeper) + "; wait",
+         "text", Phase::end, PrinterStatus::timedOut,
+         "the command read the whole printout but did not end within 0.2 seconds, and was "
+         "stopped; it said: waiting",
+         "0.2"},
+        {"|", "text", Phase::begin, PrinterStatus::ioError,
+         "KARDELLO_PRINTER names no command after the |"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.destination + " with " + std::to_string(c.job.size()) + " bytes");
-        SystemPrinter printer(dir.path(), c.destination.c_str());
+        SystemPrinter printer(dir.path(), c.destination.c_str(), c.timeout);
         const Outcome out = printJob(printer, c.job);
-        EXPECT_EQ(out.status, PrinterStatus::ioError);
+        EXPECT_EQ(out.status, c.status);
         EXPECT_EQ(out.failedAt, c.failsAt);
-        EXPECT_EQ(out.atEnd, PrinterStatus::ioError); // the print code may look only here
+        EXPECT_EQ(out.atEnd, c.status); // the print code may look only here
+        const std::string expected = "cannot print to " + c.destination + ": " + c.cause;
+        if (expected.ends_with("..."))
+            EXPECT_TRUE(printer.lastFailure().starts_with(expected.substr(0, expected.size() - 3)))
+                << printer.lastFailure();
+        else
+            EXPECT_EQ(printer.lastFailure(), expected);
         expectCleanProcess();
     }
+    // What a stopped command started is stopped with it.
+    const pid_t started = std::stoi(readFile(sleeper));
+    for (int tries = 0; tries < 500 && running(started); ++tries)
+        ::usleep(10'000);
+    EXPECT_FALSE(running(started));
+    ::close(fifoReader);
+}
+
+TEST(SystemPrinter, ATimeOutThatIsNoNumberOfSecondsFailsEveryJob) {
+    TempDir dir;
+    for (const char* setting : {"0", "-1", "soon", "30s", "nan", "inf", "1e9", " 5"}) {
+        SCOPED_TRACE(setting);
+        SystemPrinter printer(dir.path(), nullptr, setting);
+        const Outcome out = printJob(printer, "text");
+        EXPECT_EQ(out.failedAt, Phase::begin);
+        EXPECT_EQ(printer.lastFailure(),
+                  "cannot print to " + (dir.path() / "printout.txt").string() +
+                      ": KARDELLO_PRINTER_TIMEOUT is no number of seconds above 0: \"" + setting +
+                      "\"");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "printout.txt"));
+}
+
+// Only the time without progress counts: a command may take a long while, as long as it reads.
+TEST(SystemPrinter, ACommandThatKeepsReadingHasAllTheTimeItNeeds) {
+    TempDir dir;
+    const auto out = dir.path() / "out";
+    // 160,000 bytes taken 20,000 at a time, with pauses of 0.3 seconds: 2.4 seconds in all, more
+    // than the pipe holds and longer than the time-out of 1 second.
+    const std::string command =
+        "|for i in 1 2 3 4 5 6 7 8; do head -c 20000 >>" + quoted(out) + "; sleep 0.3; done";
+    SystemPrinter printer(dir.path(), command.c_str(), "1");
+    EXPECT_EQ(printJob(printer, std::string(160'000, 'x')).status, PrinterStatus::ready);
+    EXPECT_EQ(std::filesystem::file_size(out), 160'000u);
+    EXPECT_EQ(printer.lastFailure(), "");
+    expectCleanProcess();
+}
+
+// A missing device never becomes a file, not even through a link; elsewhere a missing file is
+// made, as a regular file.
+TEST(SystemPrinter, MakesOnlyARegularFileOutsideDev) {
+    TempDir dir;
+    const std::string device = "/dev/kardello-test-" + std::to_string(::getpid());
+    const auto toDevice = dir.path() / "printer";
+    std::filesystem::create_symlink(device, toDevice);
+    const auto toNothing = dir.path() / "nothing";
+    std::filesystem::create_symlink(dir.path() / "missing.txt", toNothing);
+    struct Case {
+        std::string destination;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {device, "no such printer device"},
+        {device + "/lp0", "no such printer device"},
+        {toDevice.string(), "No such file or directory"},
+        {toNothing.string(), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.destination);
+        SystemPrinter printer(dir.path(), c.destination.c_str());
+        EXPECT_EQ(printJob(printer, "text").failedAt, Phase::begin);
+        EXPECT_EQ(printer.lastFailure(), "cannot print to " + c.destination + ": " + c.cause);
+    }
+    EXPECT_FALSE(std::filesystem::exists(device));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing.txt"));
+
+    const auto made = dir.path() / "new.txt";
+    SystemPrinter printer(dir.path(), made.c_str());
+    EXPECT_EQ(printJob(printer, "text").status, PrinterStatus::ready);
+    EXPECT_TRUE(std::filesystem::is_regular_file(made));
 }
 
 TEST(SystemPrinter, NextJobStartsAfreshAfterAFailure) {
@@ -247,8 +398,10 @@ TEST(SystemPrinter, NextJobStartsAfreshAfterAFailure) {
     const auto file = dir.path() / "later" / "printout.txt";
     SystemPrinter printer(dir.path(), file.c_str());
     EXPECT_EQ(printJob(printer, "lost").status, PrinterStatus::ioError);
+    EXPECT_NE(printer.lastFailure(), "");
     std::filesystem::create_directory(file.parent_path());
     EXPECT_EQ(printJob(printer, "printed").status, PrinterStatus::ready);
+    EXPECT_EQ(printer.lastFailure(), "");
     EXPECT_EQ(readFile(file), "printed");
 }
 

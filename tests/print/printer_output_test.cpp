@@ -150,4 +150,22 @@ TEST(PrinterOutput, APrinterThatIsNotReadyStopsThePrintout) {
     }
 }
 
+// The message says what the port tells of the failure; for a port that cannot tell, the condition.
+TEST(PrinterOutput, AFailureSaysWhatThePortTells) {
+    const std::string reason = "cannot print to |lp: the command ended with status 1";
+    for (const std::string& told : {std::string(), reason}) {
+        MemoryPrinter printer;
+        printer.failFrom = 0;
+        printer.failureReason = told;
+        int column = 0;
+        try {
+            PrinterOutput out(printer, column);
+            out.text("x");
+            ADD_FAILURE() << "no failure";
+        } catch (const platform::RunFailure& failure) {
+            EXPECT_EQ(failure.what(), told.empty() ? "the printer is out of paper" : told);
+        }
+    }
+}
+
 } // namespace

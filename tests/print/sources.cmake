@@ -4,6 +4,7 @@ target_sources(kardello_tests PRIVATE
   print/book_prints_test.cpp
   print/order_form_test.cpp
   print/phone_list_test.cpp
+  print/printer_failure_test.cpp
   print/printer_output_test.cpp
   print/selection_menu_test.cpp
   print/total_listing_test.cpp
