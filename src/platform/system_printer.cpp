@@ -160,6 +160,9 @@ SystemPrinter::SystemPrinter(std::filesystem::path bookDir, const char* destinat
     : bookDir_(std::move(bookDir)) {
     const std::string named = destination != nullptr ? destination : "";
     piped_ = named.starts_with('|');
+    // A command's exit status is part of its job's end: whoever started us with SIGCHLD ignored
+    // would have the system reap our commands before we could ask.
+    if (piped_) std::signal(SIGCHLD, SIG_DFL);
     ownFile_ = named.empty();
     if (piped_)
         command_ = named.substr(1);
