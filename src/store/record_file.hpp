@@ -34,7 +34,10 @@ public:
     std::vector<AddressRecord> readAll();
     // Puts what was written on the disk: before a count that shows new records is saved.
     void syncToDisk();
-    // Writes the buffer as record n. A gap before it is filled with blank records.
+    // Writes the buffer as record n. A record the file holds is replaced as the whole file is
+    // (a new file renamed over the old one), so that a power loss leaves the old record or the
+    // new one, never a torn one. A record after the end is appended; a gap before it is filled
+    // with blank records.
     void writeRecord(int n);
 
     void setField(int i, std::string_view text) { buffer.setField(i, text); }
