@@ -53,6 +53,17 @@ void Book::saveOrderAndUserData(std::string_view today) {
     commitFiles(dir, {{kUserDataFile, userData}, {kSortIndexFile, order}});
 }
 
+void AppendRun::takeBack() {
+    if (commitUnderWay(book_.dir)) return;
+    book_.user = user_;
+    book_.index = index_;
+    try {
+        book_.records.cutBackTo(length_);
+    } catch (const platform::RunFailure&) {
+        // The failure that ends the run is the one to tell; the records stay uncounted.
+    }
+}
+
 BookFiles bookFiles(const std::filesystem::path& dir) {
     BookFiles files;
     for (std::string_view name : {kRecordFile, kSortIndexFile, kUserDataFile}) {

@@ -99,6 +99,16 @@ void RecordFile::writeRecord(int n) {
     writeAt(fd_, {buffer.bytes.data(), buffer.bytes.size()}, offsetOf(n), path_);
 }
 
+off_t RecordFile::length() {
+    openRecordFile();
+    return fileSize(fd_, path_);
+}
+
+void RecordFile::cutBackTo(off_t length) {
+    openRecordFile();
+    if (::ftruncate(fd_, length) != 0) fileFailure("cannot cut back", path_);
+}
+
 void RecordFile::copyToWorking() {
     for (int i = 0; i < kFieldCount; ++i)
         working[i] = std::string(buffer.field(i));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace store {
@@ -39,6 +40,10 @@ public:
     // new one, never a torn one. A record after the end is appended; a gap before it is filled
     // with blank records.
     void writeRecord(int n);
+    // The file's length in bytes, and cutting it back to one noted before: what takes back the
+    // records a failed run appended (see store::AppendRun).
+    off_t length();
+    void cutBackTo(off_t length);
 
     void setField(int i, std::string_view text) { buffer.setField(i, text); }
     void setField(Field f, std::string_view text) { buffer.setField(f, text); }
