@@ -85,8 +85,8 @@ std::string nameOfOldLine(const fs::path& dir, std::string_view line) {
         return std::string(name);
     }
     refuse(dir, "names " + shown(file.native()) + ", which is no file of the book here",
-           "An earlier Kardello began that save in another folder: open the book there once to "
-           "complete it, then move it");
+           "If an earlier Kardello began that save before the book was moved, open the book "
+           "once where it was; if the folder came from elsewhere, remove .kardello-commit");
 }
 
 // The journal's bytes: a plain file, read without following a link and without waiting.

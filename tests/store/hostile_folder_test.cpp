@@ -198,7 +198,7 @@ TEST(HostileFolder, AnEarlierVersionsJournalIsCompletedInItsOwnFolderOnly) {
 
     // The copy names the original's files: it is refused, and the original is not touched.
     const auto before = snapshot(f.root.path());
-    EXPECT_NE(refusal(copy).find("open the book there once"), std::string::npos);
+    EXPECT_NE(refusal(copy).find("open the book once where it was"), std::string::npos);
     EXPECT_EQ(snapshot(f.root.path()), before);
 
     store::recoverCommit(f.book);
