@@ -2,6 +2,7 @@
 
 #include "platform/run_failure.hpp"
 #include "store/commit.hpp"
+#include "store/commit_journal.hpp"
 
 #include <chrono>
 #include <thread>
@@ -19,6 +20,8 @@ void Book::loadWithoutRecovery() {
     constexpr int kTries = 20;
     constexpr auto kPause = std::chrono::milliseconds(50);
     for (int attempt = 1;; ++attempt) {
+        // A journal that no start would act on is said at once, not waited out.
+        if (commitUnderWay(dir)) readJournal(dir);
         try {
             if (!commitUnderWay(dir)) {
                 const std::string before = readWholeFile(dir / kUserDataFile);

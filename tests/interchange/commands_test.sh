@@ -135,6 +135,7 @@ planted=$(fingerprint . && md5sum "$work/outside/x" .x.new .kardello-commit)
 run "$import" "$work/demo.csv";        expect 1 "names \"$work/outside/x\", which is no file of the book here"
 run "$sync" "$work/cards";             expect 1 "no file was changed"
 run "$export";                         expect 1 "no file was changed"
+run "$import" --dry-run "$work/demo.csv"; expect 1 "no file was changed"
 [[ $planted == "$(fingerprint . && md5sum "$work/outside/x" .x.new .kardello-commit)" ]] ||
     fail "a planted journal changed a file"
 
