@@ -101,8 +101,8 @@ for scenario in add edit import; do
       outcomes+=("$result")
     done
   done
-  echo "$scenario: record file written ${writes[$scenario]} times, each write torn and each on a full disk;" \
-    "books after: $(printf '%s\n' "${outcomes[@]}" | sort | uniq -c | tr -s ' \n' ' ')"
+  echo "$scenario, writes of the record file's bytes: ${writes[$scenario]}, each torn and each on a" \
+    "full disk; books after: $(printf '%s\n' "${outcomes[@]}" | sort | uniq -c | tr -s ' \n' ' ')"
 done
 pending=0
 for ((at = 1; at <= total[add]; at++)); do
@@ -111,9 +111,9 @@ for ((at = 1; at <= total[add]; at++)); do
   pending=$((pending + 1))
   rm -rf "$work/copy" "$work/moved"
   cp -a "$work/book" "$work/copy"
-  before=$(cd "$work/book" && ls -lA --time-style=+ && md5sum ./*)
+  before=$(cd "$work/book" && ls -lA --time-style=+ && md5sum ./* ./.[!.]*)
   judge add kill "$at" "$work/copy"
-  [[ $before == "$(cd "$work/book" && ls -lA --time-style=+ && md5sum ./*)" ]] ||
+  [[ $before == "$(cd "$work/book" && ls -lA --time-style=+ && md5sum ./* ./.[!.]*)" ]] ||
     { damaged=$((damaged + 1)); echo "add, kill at $at: the copy wrote into the folder it came from"; }
   mv "$work/book" "$work/moved"
   judge add kill "$at" "$work/moved"
