@@ -25,7 +25,9 @@ fresh() {
     cp -r "$work/template/book" "$work/template/book.cards" "$work"/
   else
     mkdir "$work/book" && cp "$demo"/*.kdl "$work/book"/
-    { printf '"Old letter"\r\n'; for ((i = 2; i <= 20; i++)); do printf '""\r\n'; done; } >"$work/book/mine.ltr"
+    # Its own counter: the soak's loop counts on.
+    local line
+    { printf '"Old letter"\r\n'; for ((line = 2; line <= 20; line++)); do printf '""\r\n'; done; } >"$work/book/mine.ltr"
   fi
 }
 checker() { # SCENARIO MODE
