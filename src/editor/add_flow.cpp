@@ -41,26 +41,27 @@ bool addNames(shell::Program& program) {
     // name is never filed over them.
     int last = std::max<int>(program.user.recordCount, kReservedRecords);
     program.index.lastFiledRecord = static_cast<std::int16_t>(last);
-    for (;;) {
-        drawFormScreen(program, kAddStatus);
-        const int n = last + 1;
-        if (n > store::kMaxRecords) {
-            showBookFull(program);
-            break;
-        }
-        records.readRecord(n);
-        FormEditor form(program);
-        form.draw();
-        if (form.edit() == FormOutcome::EndRequested) break;
-        records.writeRecord(n);
-        last = n;
-    }
-    // The records are on the disk; the order that files them and the count that shows them are
-    // saved as one change. If that fails, the new records wait, uncounted, for the next add to show
-    // them again, and the count held is the one on the disk.
-    const bool filed = last > program.index.lastFiledRecord;
-    const std::int16_t savedCount = program.user.recordCount;
+    store::AppendRun run(program);
+    bool filed = false;
     try {
+        for (;;) {
+            drawFormScreen(program, kAddStatus);
+            const int n = last + 1;
+            if (n > store::kMaxRecords) {
+                showBookFull(program);
+                break;
+            }
+            records.readRecord(n);
+            FormEditor form(program);
+            form.draw();
+            if (form.edit() == FormOutcome::EndRequested) break;
+            records.writeRecord(n);
+            last = n;
+        }
+        // The records are on the disk; the order that files them and the count that shows them
+        // are saved as one change. If anything fails, the run is taken back: the count held is
+        // the one on the disk, and the record file as long as before.
+        filed = last > program.index.lastFiledRecord;
         if (filed) {
             if (program.user.recordCount < kReservedRecords) {
                 program.index.position[1] = 1;
@@ -74,7 +75,7 @@ bool addNames(shell::Program& program) {
             store::saveUserData(program.dir, program.user, program.today());
         }
     } catch (const platform::RunFailure&) {
-        program.user.recordCount = savedCount;
+        run.takeBack();
         throw;
     }
     records.closeRecordFile();

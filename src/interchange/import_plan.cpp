@@ -124,14 +124,12 @@ int appendAndFile(store::Book& book, const std::vector<store::AddressRecord>& na
 
 void addNames(store::Book& book, const ImportPlan& plan, std::string_view today) {
     if (plan.additions.empty()) return;
-    const store::UserData savedUser = book.user;
-    const store::SortIndex savedIndex = book.index;
+    store::AppendRun run(book);
     try {
         appendAndFile(book, plan.additions);
         book.saveOrderAndUserData(today);
     } catch (const platform::RunFailure&) {
-        book.user = savedUser;
-        book.index = savedIndex;
+        run.takeBack();
         throw;
     }
     book.records.closeRecordFile();

@@ -2,6 +2,7 @@
 
 #include "platform/run_failure.hpp"
 #include "store/commit.hpp"
+#include "store/commit_journal.hpp"
 
 #include <chrono>
 #include <thread>
@@ -19,6 +20,8 @@ void Book::loadWithoutRecovery() {
     constexpr int kTries = 20;
     constexpr auto kPause = std::chrono::milliseconds(50);
     for (int attempt = 1;; ++attempt) {
+        // A journal that no start would act on is said at once, not waited out.
+        if (commitUnderWay(dir)) readJournal(dir);
         try {
             if (!commitUnderWay(dir)) {
                 const std::string before = readWholeFile(dir / kUserDataFile);
@@ -51,6 +54,17 @@ void Book::saveOrderAndUserData(std::string_view today) {
     // count past the old order makes the book refuse to open, where an order past the old count
     // would hide names.
     commitFiles(dir, {{kUserDataFile, userData}, {kSortIndexFile, order}});
+}
+
+void AppendRun::takeBack() {
+    if (commitUnderWay(book_.dir)) return;
+    book_.user = user_;
+    book_.index = index_;
+    try {
+        book_.records.cutBackTo(length_);
+    } catch (const platform::RunFailure&) {
+        // The failure that ends the run is the one to tell; the records stay uncounted.
+    }
 }
 
 BookFiles bookFiles(const std::filesystem::path& dir) {

@@ -34,6 +34,26 @@ struct Book {
     void loadWithoutRecovery();
 };
 
+// A run that appends names to the book (an add, an import) and saves them, and what it takes back
+// should it fail: the count and the order in memory as they were, and the record file cut back to
+// its length before the run, so that no record of a failed run, whole or torn, is left after the
+// counted ones for the next add to show as its first form. A save whose journal is whole stands
+// (the next start completes it, and its count needs the records), and so does a run that never
+// ended: its records wait, uncounted, as the add's own rule has it.
+class AppendRun {
+public:
+    explicit AppendRun(Book& book)
+        : book_(book), user_(book.user), index_(book.index), length_(book.records.length()) {}
+    // Call on a failure of the run, before it goes on up.
+    void takeBack();
+
+private:
+    Book& book_;
+    UserData user_;
+    SortIndex index_;
+    off_t length_;
+};
+
 // Which of the book's three files a directory holds.
 struct BookFiles {
     std::vector<std::string_view> present, missing;

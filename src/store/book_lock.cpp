@@ -2,6 +2,8 @@
 
 #include "platform/run_failure.hpp"
 #include "store/commit.hpp"
+#include "store/file_io.hpp"
+#include "store/record_file.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -45,26 +47,62 @@ long lockHolder(int fd) {
     return 0;
 }
 
+std::string shownFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    const auto real = std::filesystem::canonical(folder, error);
+    return (error ? folder : real).string();
+}
+
 } // namespace
 
-BookLock::BookLock(const std::filesystem::path& dir) {
-    fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0)
-        throw BookInUse("cannot open the book's directory " + dir.string() + ": " +
-                        std::strerror(errno));
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+// Locks `folder` for the book in `dir`, once: the folder may be the book's own.
+void BookLock::lock(const std::filesystem::path& folder, const std::filesystem::path& dir) {
+    const bool own = folder == dir;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw BookInUse(std::string(own ? "cannot open the book's directory "
+                                        : "cannot open the directory of the book's record file ") +
+                        folder.string() + ": " + std::strerror(errno));
+    struct stat st {};
+    ::fstat(fd, &st);
+    for (const int held : fds_) {
+        struct stat other {};
+        if (::fstat(held, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino) {
+            ::close(fd);
+            return;
+        }
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        fds_.push_back(fd);
+        return;
+    }
     const int reason = errno;
-    const long holder = reason == EWOULDBLOCK ? lockHolder(fd_) : 0;
-    ::close(fd_);
+    const long holder = reason == EWOULDBLOCK ? lockHolder(fd) : 0;
+    ::close(fd);
+    const std::string book =
+        "the book in " + dir.string() +
+        (own ? std::string() : " (its record file is in " + shownFolder(folder) + ")");
     if (reason != EWOULDBLOCK)
-        throw BookInUse("cannot lock the book in " + dir.string() + ": " + std::strerror(reason));
-    throw BookInUse("the book in " + dir.string() + " is open in another Kardello" +
+        throw BookInUse("cannot lock " + book + ": " + std::strerror(reason));
+    throw BookInUse(book + " is open in another Kardello" +
                     (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
                     "; end that one first");
 }
 
+BookLock::BookLock(const std::filesystem::path& dir) {
+    try {
+        lock(dir, dir);
+        lock(followLinks(dir / kRecordFile).parent_path(), dir);
+    } catch (...) {
+        for (const int fd : fds_)
+            ::close(fd);
+        throw;
+    }
+}
+
 BookLock::~BookLock() {
-    if (fd_ >= 0) ::close(fd_);
+    for (const int fd : fds_)
+        ::close(fd);
 }
 
 } // namespace store

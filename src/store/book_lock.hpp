@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace store {
 
@@ -10,10 +11,13 @@ struct BookInUse : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Holds a book's directory for one program at a time (flock on the directory). Two programs on
-// one book would write the same new record numbers and save counts over each other's. The lock
-// goes with the process that holds it, however it ends, so a killed program never blocks the
-// next one; programs started from Kardello (a print command) do not inherit it.
+// Holds a book for one program at a time. Two programs on one book would write the same new
+// record numbers and save counts over each other's. The lock is a flock on the book's folder and,
+// when the record file is a symbolic link, on the folder its real file is in: a second folder
+// linking the same files is refused like a second program in the same folder. (A lock on the
+// record file itself would not hold: a sync replaces that file by a new one.) The lock goes with
+// the process that holds it, however it ends, so a killed program never blocks the next one;
+// programs started from Kardello (a print command) do not inherit it.
 class BookLock {
 public:
     // Throws BookInUse naming the directory and, where the system tells, the process.
@@ -23,7 +27,9 @@ public:
     BookLock& operator=(const BookLock&) = delete;
 
 private:
-    int fd_ = -1;
+    void lock(const std::filesystem::path& folder, const std::filesystem::path& dir);
+
+    std::vector<int> fds_;
 };
 
 } // namespace store

@@ -1,6 +1,7 @@
 #include "store/commit.hpp"
 
 #include "platform/run_failure.hpp"
+#include "store/commit_journal.hpp"
 #include "store/file_io.hpp"
 #include "store/record_file.hpp"
 #include "store/sort_index.hpp"
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -22,31 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kJournal = ".kardello-commit";
-constexpr std::string_view kJournalHead = "kardello commit 1\n";
-constexpr std::string_view kJournalEnd = "end\n";
-
 struct Replacement {
     fs::path target;
     fs::path temporary;
 };
-
-// The file that a book file's name stands for: a book kept elsewhere through a symbolic link is
-// replaced where it is, link and all.
-fs::path resolved(const fs::path& link) {
-    fs::path file = link;
-    std::error_code error;
-    for (int hops = 0; hops < 8 && fs::is_symlink(file, error); ++hops) {
-        const auto target = fs::read_symlink(file, error);
-        if (error) break;
-        file = target.is_absolute() ? target : file.parent_path() / target;
-    }
-    return file;
-}
-
-fs::path temporaryFor(const fs::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + ".new");
-}
 
 // A rename or a removal reaches the disk only with its directory.
 void syncDirectory(const fs::path& dir) {
@@ -139,20 +118,19 @@ void renameInto(const Replacement& r) {
     syncDirectory(r.target.parent_path());
 }
 
-std::string journalText(const std::vector<Replacement>& replacements) {
-    std::string text(kJournalHead);
-    for (const auto& r : replacements) {
-        const std::string target = r.target.string(), temporary = r.temporary.string();
-        if (target.find_first_of("\t\n") != std::string::npos)
-            throw platform::RunFailure("cannot commit a file whose name holds a tab or line end: " +
-                                       target);
-        text += target + "\t" + temporary + "\n";
+// One file needs no journal: the rename alone makes it whole or nothing.
+void renameOrTakeBack(const Replacement& r) {
+    try {
+        renameInto(r);
+    } catch (...) {
+        removeFile(r.temporary);
+        throw;
     }
-    return text += kJournalEnd;
 }
 
 void writeJournal(const fs::path& journal, std::string_view text) {
-    const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) fileFailure("cannot create", journal);
     try {
         writeAt(fd, text, 0, journal);
@@ -165,26 +143,14 @@ void writeJournal(const fs::path& journal, std::string_view text) {
     syncDirectory(journal.parent_path());
 }
 
-// The pairs of a journal, and whether it was written whole.
-std::pair<std::vector<Replacement>, bool> parseJournal(std::string_view text) {
-    std::vector<Replacement> pairs;
-    if (!text.starts_with(kJournalHead)) return {pairs, false};
-    text.remove_prefix(kJournalHead.size());
-    while (!text.empty()) {
-        if (text == kJournalEnd) return {pairs, true};
-        const auto end = text.find('\n');
-        const auto tab = text.find('\t');
-        if (end == std::string_view::npos || tab > end) break;
-        pairs.push_back(
-            {fs::path(text.substr(0, tab)), fs::path(text.substr(tab + 1, end - tab - 1))});
-        text.remove_prefix(end + 1);
-    }
-    return {pairs, false};
+bool isThere(const fs::path& file) {
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0;
 }
 
 void finishCommit(const fs::path& journal, const std::vector<Replacement>& replacements) {
     for (const auto& r : replacements)
-        if (::access(r.temporary.c_str(), F_OK) == 0) renameInto(r);
+        if (isThere(r.temporary)) renameInto(r);
     if (::unlink(journal.c_str()) != 0 && errno != ENOENT) fileFailure("cannot remove", journal);
     syncDirectory(journal.parent_path());
 }
@@ -199,7 +165,8 @@ bool isTemporaryOf(const std::string& entry, const std::string& name) {
 void removeStrayTemporaries(const fs::path& dir) {
     std::vector<fs::path> files;
     for (std::string_view name : {kUserDataFile, kSortIndexFile, kRecordFile})
-        files.push_back(resolved(dir / name));
+        files.push_back(followLinks(dir / name));
+    files.push_back(dir / kSyncStateName);
     std::vector<fs::path> dirs = {dir};
     for (const auto& file : files)
         if (std::find(dirs.begin(), dirs.end(), file.parent_path()) == dirs.end())
@@ -243,11 +210,17 @@ std::string readWholeFile(const fs::path& file) {
 void commitFiles(const fs::path& dir, std::span<const FileChange> changes) {
     const SignalHold hold;
     std::vector<Replacement> replacements;
+    std::vector<std::string_view> names;
     try {
         for (const FileChange& change : changes) {
-            const fs::path target = resolved(dir / change.name);
+            // What the next start would not take from the journal is never written into it.
+            if (!isCommittedName(change.name))
+                throw platform::RunFailure("cannot save " + std::string(change.name) +
+                                           " together with the book's files");
+            const fs::path target = committedFile(dir, change.name);
             if (holds(target, change.bytes)) continue;
             replacements.push_back({target, writeTemporary(target, change.bytes)});
+            names.push_back(change.name);
         }
     } catch (...) {
         for (const auto& r : replacements)
@@ -256,17 +229,12 @@ void commitFiles(const fs::path& dir, std::span<const FileChange> changes) {
     }
     if (replacements.empty()) return;
     if (replacements.size() == 1) {
-        try {
-            renameInto(replacements.front());
-        } catch (...) {
-            removeFile(replacements.front().temporary);
-            throw;
-        }
+        renameOrTakeBack(replacements.front());
         return;
     }
-    const fs::path journal = dir / kJournal;
+    const fs::path journal = dir / kJournalFile;
     try {
-        writeJournal(journal, journalText(replacements));
+        writeJournal(journal, journalText(names));
     } catch (...) {
         for (const auto& r : replacements)
             removeFile(r.temporary);
@@ -279,26 +247,33 @@ void commitFiles(const fs::path& dir, std::span<const FileChange> changes) {
 }
 
 void replaceFile(const fs::path& file, std::string_view bytes) {
-    commitFiles(file.parent_path(), {{file.filename().native(), bytes}});
+    const SignalHold hold;
+    const fs::path target = followLinks(file);
+    if (holds(target, bytes)) return;
+    renameOrTakeBack({target, writeTemporary(target, bytes)});
 }
 
 bool commitUnderWay(const fs::path& dir) {
-    return ::access((dir / kJournal).c_str(), F_OK) == 0;
+    return isThere(dir / kJournalFile);
 }
 
 void recoverCommit(const fs::path& dir) {
-    const fs::path journal = dir / kJournal;
-    if (::access(journal.c_str(), F_OK) == 0) {
+    // Read whole before any file is touched: a journal that is refused changes nothing.
+    if (const std::optional<Journal> journal = readJournal(dir)) {
         const SignalHold hold;
-        const auto [replacements, whole] = parseJournal(readWholeFile(journal));
-        if (whole) {
-            finishCommit(journal, replacements);
+        std::vector<Replacement> replacements;
+        for (const std::string& name : journal->names) {
+            const fs::path target = committedFile(dir, name);
+            replacements.push_back({target, temporaryFor(target)});
+        }
+        const fs::path file = dir / kJournalFile;
+        if (journal->whole) {
+            finishCommit(file, replacements);
         } else {
             // The commit never happened: its new files go, the old ones stand.
             for (const auto& r : replacements)
                 removeFile(r.temporary);
-            if (::unlink(journal.c_str()) != 0 && errno != ENOENT)
-                fileFailure("cannot remove", journal);
+            if (::unlink(file.c_str()) != 0 && errno != ENOENT) fileFailure("cannot remove", file);
             syncDirectory(dir);
         }
     }

@@ -11,19 +11,20 @@ namespace store {
 // Whole contents of a file; a missing or unreadable file is a RunFailure.
 std::string readWholeFile(const std::filesystem::path& file);
 
-// New contents for one file of a directory.
+// New contents for one file of the book's folder, by its name there.
 struct FileChange {
     std::string_view name;
     std::string_view bytes;
 };
 
-// Replaces the named files of `dir` as one change: after a crash, a kill, a power loss or a
-// failure at any instant, once recoverCommit has run, either every file holds its new bytes or
-// every file its old ones.
+// Replaces the named files of the book's folder `dir` (the book's three files and the sync's state
+// file, see commit_journal.hpp) as one change: after a crash, a kill, a power loss or a failure at
+// any instant, once recoverCommit has run, either every file holds its new bytes or every file its
+// old ones.
 //
 // How: each new file is written beside the one it replaces (through a symbolic link, beside its
 // target) as ".NAME.new", with the old file's mode and owner, and flushed to the disk. Then a
-// journal (".kardello-commit") that lists every pair is written and flushed: that is the instant
+// journal (".kardello-commit") that names every file is written and flushed: that is the instant
 // of the commit. The new files are renamed over the old ones, the directories flushed, and the
 // journal removed. A commit found unfinished rolls forward when its journal is whole and back when
 // it is not. SIGINT, SIGTERM and SIGHUP wait until the commit is over. Failures are RunFailures;
@@ -34,14 +35,16 @@ inline void commitFiles(const std::filesystem::path& dir,
     commitFiles(dir, std::span(changes.begin(), changes.size()));
 }
 
-// One file, replaced the same way (the rename alone makes it whole or nothing).
+// One file, anywhere, replaced the same way (the rename alone makes it whole or nothing), through
+// a symbolic link beside its target.
 void replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 // Whether a commit has begun and not ended (or was interrupted): its journal is there.
 bool commitUnderWay(const std::filesystem::path& dir);
 
 // Completes or takes back a commit that a crash interrupted, and removes the temporary files that
-// interrupted saves of the book's files left. Run before the book is read.
+// interrupted saves of the book's files left. Run before the book is read. A journal that names
+// anything but the folder's own files is a RunFailure saying so, and no file is touched.
 void recoverCommit(const std::filesystem::path& dir);
 
 } // namespace store

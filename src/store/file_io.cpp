@@ -24,4 +24,16 @@ void writeAt(int fd, std::string_view bytes, off_t offset, const std::filesystem
     }
 }
 
+std::filesystem::path followLinks(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    fs::path file = path;
+    std::error_code error;
+    for (int hops = 0; hops < 8 && fs::is_symlink(file, error); ++hops) {
+        const auto target = fs::read_symlink(file, error);
+        if (error) break;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file;
+}
+
 } // namespace store

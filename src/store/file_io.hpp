@@ -13,4 +13,8 @@ namespace store {
 // error of the next try.
 void writeAt(int fd, std::string_view bytes, off_t offset, const std::filesystem::path& file);
 
+// The file a path leads to after its symbolic links: a book kept elsewhere through a link is saved
+// and locked where it is. A link to a missing file leads to where that file would be.
+std::filesystem::path followLinks(const std::filesystem::path& path);
+
 } // namespace store

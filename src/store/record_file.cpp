@@ -1,7 +1,9 @@
 #include "store/record_file.hpp"
 
+#include "store/commit.hpp"
 #include "store/file_io.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -79,11 +81,32 @@ void RecordFile::syncToDisk() {
 void RecordFile::writeRecord(int n) {
     openRecordFile();
     if (n < 1) n = 1;
-    // A hole in the file would read back as zero bytes: fill any gap before the record with blanks.
-    if (const off_t size = fileSize(fd_, path_); size < offsetOf(n)) {
-        writeAt(fd_, std::string(static_cast<std::size_t>(offsetOf(n) - size), ' '), size, path_);
+    const off_t size = fileSize(fd_, path_);
+    if (offsetOf(n) < size) {
+        const std::vector<AddressRecord> all = readAll();
+        std::string bytes(reinterpret_cast<const char*>(all.data()),
+                          std::min(all.size() * kRecordLength, static_cast<std::size_t>(size)));
+        const auto at = static_cast<std::size_t>(offsetOf(n));
+        bytes.resize(std::max(bytes.size(), at + kRecordLength), ' ');
+        bytes.replace(at, kRecordLength, buffer.bytes.data(), kRecordLength);
+        replaceFile(path_, bytes);
+        closeRecordFile(); // open again, the new file, at the next use
+        return;
     }
+    // A hole in the file would read back as zero bytes: fill any gap before the record with blanks.
+    if (size < offsetOf(n))
+        writeAt(fd_, std::string(static_cast<std::size_t>(offsetOf(n) - size), ' '), size, path_);
     writeAt(fd_, {buffer.bytes.data(), buffer.bytes.size()}, offsetOf(n), path_);
+}
+
+off_t RecordFile::length() {
+    openRecordFile();
+    return fileSize(fd_, path_);
+}
+
+void RecordFile::cutBackTo(off_t length) {
+    openRecordFile();
+    if (::ftruncate(fd_, length) != 0) fileFailure("cannot cut back", path_);
 }
 
 void RecordFile::copyToWorking() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace store {
@@ -34,8 +35,15 @@ public:
     std::vector<AddressRecord> readAll();
     // Puts what was written on the disk: before a count that shows new records is saved.
     void syncToDisk();
-    // Writes the buffer as record n. A gap before it is filled with blank records.
+    // Writes the buffer as record n. A record the file holds is replaced as the whole file is
+    // (a new file renamed over the old one), so that a power loss leaves the old record or the
+    // new one, never a torn one. A record after the end is appended; a gap before it is filled
+    // with blank records.
     void writeRecord(int n);
+    // The file's length in bytes, and cutting it back to one noted before: what takes back the
+    // records a failed run appended (see store::AppendRun).
+    off_t length();
+    void cutBackTo(off_t length);
 
     void setField(int i, std::string_view text) { buffer.setField(i, text); }
     void setField(Field f, std::string_view text) { buffer.setField(f, text); }

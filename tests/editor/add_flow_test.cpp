@@ -191,14 +191,13 @@ TEST(AddNames, AFullBookShowsItsMessageAndAddsNoMore) {
 TEST(AddNames, AFailedWriteLeavesABookThatLoads) {
     struct Case {
         std::string_view broken; // a file that cannot be written: a directory stands in its place
-        bool recordWritten;
         bool orderSaved;
     };
     const Case cases[] = {
-        {kRecordFile, false, false},
-        {kSortIndexFile, true, false},
+        {kRecordFile, false},
+        {kSortIndexFile, false},
         // The saved order is taken back: it would file names the old count does not hold.
-        {kUserDataFile, true, false},
+        {kUserDataFile, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.broken);
@@ -214,8 +213,8 @@ TEST(AddNames, AFailedWriteLeavesABookThatLoads) {
         std::filesystem::remove(broken);
         testing_support::writeFile(broken, old);
 
-        EXPECT_EQ(book.file(kRecordFile),
-                  book.records + (c.recordWritten ? bytesOf({person("Adams", "Jane")}) : ""));
+        // The name written before the failure is taken back: the next add's form is blank.
+        EXPECT_EQ(book.file(kRecordFile), book.records);
         EXPECT_EQ(book.file(kUserDataFile), book.userData);
         EXPECT_EQ(book.file(kSortIndexFile) == book.order, !c.orderSaved);
         const auto user = store::loadUserData(book.dir.path());

@@ -1,17 +1,24 @@
 // Runs one scripted save on a book, for the fault test: kardello_fault_driver DIR SCENARIO
 //   add      opens the book, adds two names, ends the add with F10
-//   edit     opens the book and completes the form of the first name with a new title
+//   edit     opens the book and completes the form of the first name with a title and a note
+//            that begin with Qq and Zz
+//   import   adds three names from vCards, as kardello-import does
 //   goodbye  leaves at the cover with a new memo
 //   redo     redoes the alphabetical order
 //   letter   writes a letter and saves it over mine.ltr, which holds an older letter
 //   check    opens the book as the program does and checks it and mine.ltr (exit 1 and a
 //            reason if damaged)
+//   check-tail  checks the same, and that the record file holds no record after the counted ones
+//            (after a failed add or import)
 //   sync-setup  syncs the book with the folder DIR.cards, then changes both: a card changed, a name
 //            changed, one changed on both sides, a card deleted and a new one
 //   sync     syncs the book with DIR.cards again
 //   sync-check  checks the book, syncs it once more and then once again, which must change
 //            nothing, and checks that every change of sync-setup arrived
 // Keys run out after the scenario; whatever the fault left is then on the disk.
+#include "interchange/export_book.hpp"
+#include "interchange/import_plan.hpp"
+#include "interchange/vcard.hpp"
 #include "letter/letter_file.hpp"
 #include "platform/memory_platform.hpp"
 #include "platform/run_failure.hpp"
@@ -46,8 +53,9 @@ int runKeys(const std::filesystem::path& dir, const Keys& keys) {
     return 0;
 }
 
-// Every record 3..recordCount at exactly one position, the counts in agreement, each name once.
-int check(const std::filesystem::path& dir, std::ostream& out = std::cout) {
+// Every record 3..recordCount at exactly one position, the counts in agreement, each name once,
+// an edited name whole; with `tail`, no record after the counted ones.
+int check(const std::filesystem::path& dir, std::ostream& out = std::cout, bool tail = false) {
     const auto damaged = [&](const std::string& why) {
         out << "damaged: " << why << "\n";
         return 1;
@@ -64,6 +72,7 @@ int check(const std::filesystem::path& dir, std::ostream& out = std::cout) {
                        std::to_string(count));
     std::set<int> seen;
     std::set<std::string> names;
+    bool edited = false;
     for (int p = 3; p <= count; ++p) {
         const int r = book.index.position[p];
         if (r < 3 || r > count || !seen.insert(r).second)
@@ -71,7 +80,18 @@ int check(const std::filesystem::path& dir, std::ostream& out = std::cout) {
         book.records.readRecord(r);
         if (!names.insert(store::sortKey(book.records.buffer)).second)
             return damaged("a name stands twice: " + store::sortKey(book.records.buffer));
+        // The edit writes both ends of the record: a torn write shows one without the other.
+        const bool title = book.records.buffer.field(store::Field::title).starts_with("Qq");
+        edited = edited || title;
+        if (title != book.records.buffer.field(store::Field::note).starts_with("Zz"))
+            return damaged("record " + std::to_string(r) + " is torn: " +
+                           std::string(book.records.buffer.field(store::Field::title)) + "/" +
+                           std::string(book.records.buffer.field(store::Field::note)));
     }
+    const auto size = std::filesystem::file_size(dir / store::kRecordFile);
+    if (tail && size != static_cast<std::uintmax_t>(count) * store::kRecordLength)
+        return damaged("kdl.kdl holds " + std::to_string(size) + " bytes for " +
+                       std::to_string(count) + " records");
     // And the program itself opens it, at a page, not at the error screen.
     platform::MemoryPlatform machine;
     press(machine.keyboard, "a");
@@ -95,7 +115,23 @@ int check(const std::filesystem::path& dir, std::ostream& out = std::cout) {
             return damaged("mine.ltr holds neither letter: " + lines[0] + " / " + lines[1]);
         letterFile = lines[1].empty() ? ", the older letter" : ", the new letter";
     }
-    out << count - 2 << " names" << letterFile << "\n";
+    out << count - 2 << " names" << (edited ? ", one edited" : "") << letterFile << "\n";
+    return 0;
+}
+
+int importNames(const std::filesystem::path& dir) {
+    constexpr std::string_view kCards =
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Abbott;Ida;;;\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Moss;Ed;;;\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Yates;Lu;;;\r\nEND:VCARD\r\n";
+    store::Book book(dir);
+    try {
+        book.load();
+        const auto plan = interchange::planImport(interchange::readRecords(book),
+                                                  interchange::readVcardFile(kCards));
+        interchange::addNames(book, plan, "02-03-1991");
+    } catch (const platform::RunFailure&) {
+    }
     return 0;
 }
 
@@ -205,8 +241,9 @@ int checkSync(const std::filesystem::path& dir) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: kardello_fault_driver DIR "
-                     "add|edit|goodbye|redo|letter|check|sync-setup|sync|sync-check\n";
+        std::cerr
+            << "usage: kardello_fault_driver DIR "
+               "add|edit|import|goodbye|redo|letter|check|check-tail|sync-setup|sync|sync-check\n";
         return 2;
     }
     const std::filesystem::path dir = argv[1];
@@ -214,7 +251,12 @@ int main(int argc, char** argv) {
     if (scenario == "add")
         return runKeys(dir, "a" + keyF(4) + formOf({"", "Zoe", "Young"}) +
                                 formOf({"Mr", "Al", "Quinn"}) + keyF10);
-    if (scenario == "edit") return runKeys(dir, "a" + keyF(2) + formOf({"Dr"}) + keyF10);
+    if (scenario == "edit")
+        return runKeys(dir, "a" + keyF(2) +
+                                formOf({"Qq", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                                        "", "", "", "Zz"}) +
+                                keyF10);
+    if (scenario == "import") return importNames(dir);
     if (scenario == "goodbye") return runKeys(dir, keyF10 + "Gone fishing\r");
     if (scenario == "redo") {
         store::Book book(dir);
@@ -229,6 +271,7 @@ int main(int argc, char** argv) {
     if (scenario == "letter")
         return runKeys(dir, "a" + keyF(3) + "w" + keyDown + "New letter" + keyF(4) + "mine\r");
     if (scenario == "check") return check(dir);
+    if (scenario == "check-tail") return check(dir, std::cout, true);
     if (scenario == "sync-setup") return setUpSync(dir);
     if (scenario == "sync") {
         try {

@@ -1,8 +1,12 @@
 // An LD_PRELOAD library that makes one file operation of a program go wrong, to show that no
 // instant of a save can damage the book. It counts the calls below; at call number
 // KARDELLO_FAULT_AT it fails that call with EIO (KARDELLO_FAULT_MODE=fail) or kills the process
-// (kill; a write is cut in half first, as a power loss may). With KARDELLO_FAULT_COUNT=FILE it
-// writes the number of calls it saw to FILE at exit.
+// (kill; a write is cut in half first, as a power loss may). Two modes count only the writes of
+// the record file's bytes (to kdl.kdl or its temporary .kdl.kdl.new): at write number
+// KARDELLO_FAULT_AT, tear writes half its bytes and kills the process, as a power loss tears a
+// write; full writes half its bytes and returns, and from then on every write fails with ENOSPC,
+// as on a disk that has filled up. With KARDELLO_FAULT_COUNT=FILE it writes the number of calls it
+// saw and the number of record file writes to FILE at exit.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -18,8 +22,12 @@
 namespace {
 
 long calls;
+long recordWrites;
 long faultAt = -1;
 bool killing;
+bool tearing;
+bool filling;
+bool diskFull;
 
 } // namespace
 
@@ -28,6 +36,8 @@ __attribute__((constructor)) static void setUp() {
     const char* mode = getenv("KARDELLO_FAULT_MODE");
     if (at != nullptr) faultAt = atol(at);
     killing = mode != nullptr && strcmp(mode, "kill") == 0;
+    tearing = mode != nullptr && strcmp(mode, "tear") == 0;
+    filling = mode != nullptr && strcmp(mode, "full") == 0;
 }
 
 __attribute__((destructor)) static void report() {
@@ -35,12 +45,13 @@ __attribute__((destructor)) static void report() {
     if (file == nullptr) return;
     FILE* out = fopen(file, "w");
     if (out == nullptr) return;
-    fprintf(out, "%ld\n", calls);
+    fprintf(out, "%ld %ld\n", calls, recordWrites);
     fclose(out);
 }
 
 // True when this call is the one to fail; kills the process instead when killing.
 static bool strikes() {
+    if (tearing || filling) return false; // they strike at a write of the record file
     if (++calls != faultAt) return false;
     if (killing) raise(SIGKILL);
     errno = EIO;
@@ -78,26 +89,53 @@ int openat(int dir, const char* path, int flags, ...) {
     return NEXT(openat)(dir, path, flags, mode);
 }
 
-// A write that the kill cuts: half the bytes reach the file.
+// Whether fd is open on the record file or on its temporary.
+static bool holdsRecords(int fd) {
+    char link[64], path[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, path, sizeof path - 1);
+    if (n <= 0) return false;
+    path[n] = '\0';
+    const char* name = strrchr(path, '/');
+    name = name == nullptr ? path : name + 1;
+    return strcmp(name, "kdl.kdl") == 0 || strcmp(name, ".kdl.kdl.new") == 0;
+}
+
+static ssize_t writeSome(int fd, const void* data, size_t size, off_t offset, bool positioned) {
+    return positioned ? NEXT(pwrite64)(fd, data, size, offset) : NEXT(write)(fd, data, size);
+}
+
+// A write that goes wrong: half the bytes reach the file, then the process is killed, or (full)
+// the write returns short and every later one fails.
 static ssize_t cutShort(int fd, const void* data, size_t size, off_t offset, bool positioned) {
-    if (positioned)
-        NEXT(pwrite64)(fd, data, size / 2, offset);
-    else
-        NEXT(write)(fd, data, size / 2);
-    raise(SIGKILL);
-    return -1;
+    const ssize_t written = writeSome(fd, data, size / 2, offset, positioned);
+    if (!filling) raise(SIGKILL);
+    diskFull = true;
+    return written;
+}
+
+static ssize_t anyWrite(int fd, const void* data, size_t size, off_t offset, bool positioned) {
+    if (diskFull) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const bool ofRecords = holdsRecords(fd);
+    if (ofRecords) ++recordWrites;
+    if (tearing || filling)
+        return ofRecords && recordWrites == faultAt ? cutShort(fd, data, size, offset, positioned)
+                                                    : writeSome(fd, data, size, offset, positioned);
+    if (calls + 1 == faultAt && killing)
+        return ++calls, cutShort(fd, data, size, offset, positioned);
+    if (strikes()) return -1;
+    return writeSome(fd, data, size, offset, positioned);
 }
 
 ssize_t write(int fd, const void* data, size_t size) {
-    if (calls + 1 == faultAt && killing) return ++calls, cutShort(fd, data, size, 0, false);
-    if (strikes()) return -1;
-    return NEXT(write)(fd, data, size);
+    return anyWrite(fd, data, size, 0, false);
 }
 
 ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset) {
-    if (calls + 1 == faultAt && killing) return ++calls, cutShort(fd, data, size, offset, true);
-    if (strikes()) return -1;
-    return NEXT(pwrite64)(fd, data, size, offset);
+    return anyWrite(fd, data, size, offset, true);
 }
 
 ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {

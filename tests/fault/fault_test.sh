@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Makes every file operation of an add, an edit, a goodbye save, a redo, a letter saved over an
-# older one and a sync with a folder of cards fail, and separately kills the program at each one,
-# on a copy of the demo book; after each trial the book must open with every name reachable
-# exactly once and the counts in agreement, the letter file must hold the older letter or the new
-# one, and after a sync the next sync must complete it, and the one after that change nothing.
+# Makes every file operation of an add, an edit, an import, a goodbye save, a redo, a letter saved
+# over an older one and a sync with a folder of cards fail, and separately kills the program at
+# each one, on a copy of the demo book; after each trial the book must open with every name
+# reachable exactly once and the counts in agreement, the edited name must be whole, the letter
+# file must hold the older letter or the new one, and after a sync the next sync must complete it,
+# and the one after that change nothing. After a failed add or import the record file must hold
+# no record after the counted ones. Every write of the record file's bytes in an add, an edit and
+# an import is then torn by a kill, and separately meets a full disk. Last, an add killed at each
+# file operation that leaves its journal is moved, and copied with cp -a: the book must open whole
+# in its new place, and the folder it was copied from must not change.
 # With a number of trials, a soak instead: that many kills, each of a random scenario at a random
 # file operation.
 # Usage: fault_test.sh DRIVER SHIM DEMO_DIR [SOAK_TRIALS]
@@ -20,48 +25,66 @@ fresh() {
     cp -r "$work/template/book" "$work/template/book.cards" "$work"/
   else
     mkdir "$work/book" && cp "$demo"/*.kdl "$work/book"/
-    { printf '"Old letter"\r\n'; for ((i = 2; i <= 20; i++)); do printf '""\r\n'; done; } >"$work/book/mine.ltr"
+    # Its own counter: the soak's loop counts on.
+    local line
+    { printf '"Old letter"\r\n'; for ((line = 2; line <= 20; line++)); do printf '""\r\n'; done; } >"$work/book/mine.ltr"
   fi
 }
-checker() { if [[ $1 == sync ]]; then echo sync-check; else echo check; fi; }
+checker() { # SCENARIO MODE
+  if [[ $1 == sync ]]; then
+    echo sync-check
+  elif [[ $1 == @(add|import) && $2 == @(fail|full) ]]; then
+    echo check-tail
+  else
+    echo check
+  fi
+}
 # The state of a sync names its folder: the template is made where the trials run.
 fresh add && "$driver" "$work/book" sync-setup
 mkdir "$work/template" && mv "$work/book" "$work/book.cards" "$work/template"/
 
-# Runs the scenario with the fault at file operation $3 in mode $2, then checks the book.
-trial() {
+# Runs the scenario with the fault at file operation $3 in mode $2 (for tear and full, at write $3
+# of the record file's bytes), leaving the book in $work/book.
+fault() {
   fresh "$1"
   # A killed driver is what this test is about: no word from the shell about it.
   KARDELLO_FAULT_AT=$3 KARDELLO_FAULT_MODE=$2 LD_PRELOAD=$shim \
     "$driver" "$work/book" "$1" >/dev/null 2>&1 &
   wait $! 2>/dev/null || true
+}
+
+# Checks the book in $4 (else $work/book) after fault $1 $2 $3.
+judge() {
   trials=$((trials + 1))
-  if ! result=$("$driver" "$work/book" "$(checker "$1")"); then
+  if ! result=$("$driver" "${4:-$work/book}" "$(checker "$1" "$2")"); then
     damaged=$((damaged + 1))
-    echo "$1, $2 at file operation $3: $result"
+    echo "$1, $2 at $3${4:+, in ${4#"$work"/}}: $result"
   fi
 }
 
-declare -A total
-for scenario in add edit goodbye redo letter sync; do
+trial() { fault "$@" && judge "$@"; }
+
+declare -A total writes
+for scenario in add edit import goodbye redo letter sync; do
   fresh "$scenario"
   KARDELLO_FAULT_COUNT=$work/count LD_PRELOAD=$shim "$driver" "$work/book" "$scenario"
-  total[$scenario]=$(cat "$work/count")
-  "$driver" "$work/book" "$(checker "$scenario")" >/dev/null || { echo "$scenario without a fault damages the book"; exit 1; }
+  read -r calls recordWrites <"$work/count"
+  total[$scenario]=$calls writes[$scenario]=$recordWrites
+  "$driver" "$work/book" "$(checker "$scenario" fail)" >/dev/null || { echo "$scenario without a fault damages the book"; exit 1; }
 done
 
 trials=0 damaged=0
 if ((soak > 0)); then
-  scenarios=(add edit goodbye sync)
+  scenarios=(add edit import goodbye sync)
   for ((i = 0; i < soak; i++)); do
-    scenario=${scenarios[RANDOM % 4]}
+    scenario=${scenarios[RANDOM % 5]}
     trial "$scenario" kill $((RANDOM % ${total[$scenario]} + 1))
   done
-  echo "soak: $trials random kills during adds, edits, goodbyes and syncs, $damaged damaged books"
+  echo "soak: $trials random kills during adds, edits, imports, goodbyes and syncs, $damaged damaged books"
   [ "$damaged" -eq 0 ]
   exit
 fi
-for scenario in add edit goodbye redo letter sync; do
+for scenario in add edit import goodbye redo letter sync; do
   outcomes=()
   for mode in fail kill; do
     for ((at = 1; at <= total[$scenario]; at++)); do
@@ -72,5 +95,31 @@ for scenario in add edit goodbye redo letter sync; do
   echo "$scenario: ${total[$scenario]} file operations, each failed and each killed; books after:" \
     "$(printf '%s\n' "${outcomes[@]}" | sort | uniq -c | tr -s ' \n' ' ')"
 done
+for scenario in add edit import; do
+  outcomes=()
+  for mode in tear full; do
+    for ((at = 1; at <= writes[$scenario]; at++)); do
+      trial "$scenario" "$mode" "$at"
+      outcomes+=("$result")
+    done
+  done
+  echo "$scenario, writes of the record file's bytes: ${writes[$scenario]}, each torn and each on a" \
+    "full disk; books after: $(printf '%s\n' "${outcomes[@]}" | sort | uniq -c | tr -s ' \n' ' ')"
+done
+pending=0
+for ((at = 1; at <= total[add]; at++)); do
+  fault add kill "$at"
+  [[ -e $work/book/.kardello-commit ]] || continue
+  pending=$((pending + 1))
+  rm -rf "$work/copy" "$work/moved"
+  cp -a "$work/book" "$work/copy"
+  before=$(cd "$work/book" && ls -lA --time-style=+ && md5sum ./* ./.[!.]*)
+  judge add kill "$at" "$work/copy"
+  [[ $before == "$(cd "$work/book" && ls -lA --time-style=+ && md5sum ./* ./.[!.]*)" ]] ||
+    { damaged=$((damaged + 1)); echo "add, kill at $at: the copy wrote into the folder it came from"; }
+  mv "$work/book" "$work/moved"
+  judge add kill "$at" "$work/moved"
+done
+echo "add: $pending kills left a journal; each book copied and moved, and opened there"
 echo "$trials trials, $damaged damaged books"
 [ "$damaged" -eq 0 ]

@@ -115,6 +115,30 @@ grep -q "^Dry run: the sync would leave 60 cards written to the folder; nothing 
 [[ -z $(ls "$work/cards") ]] || fail "a sync refused wrote to the folder"
 run "$sync" "$work/none";              expect 1 "is no folder"
 
+# A second folder that links the book's files is the same book; kardello-init refuses beside it.
+mkdir "$work/twin" && ln -s "$work"/demo/*.kdl "$work/twin" && cd "$work/twin"
+run flock -n "$work/demo" "$import" "$work/demo.csv"
+expect 1 "the book in $work/twin (its record file is in $work/demo) is open in another Kardello"
+run flock -n "$work/demo" "$sync" "$work/cards"
+expect 1 "is open in another Kardello"
+mkdir "$work/fresh" && cd "$work/fresh"
+run flock -n . "$init";                expect 1 "is open in another Kardello"
+[[ -z $(ls -A) ]] || fail "kardello-init wrote beside a program that holds the folder"
+[[ $demo == "$(fingerprint "$work/demo")" ]] || fail "the book changed while it was in use"
+
+# A journal planted in a book's folder: every command refuses it, says why, and touches no file.
+mkdir "$work/outside" && echo "the user's own" >"$work/outside/x"
+mkdir "$work/planted" && cp "$work"/demo/*.kdl "$work/planted" && cd "$work/planted"
+echo payload >.x.new
+printf 'kardello commit 1\n%s\t%s\nend\n' "$work/outside/x" "$PWD/.x.new" >.kardello-commit
+planted=$(fingerprint . && md5sum "$work/outside/x" .x.new .kardello-commit)
+run "$import" "$work/demo.csv";        expect 1 "names \"$work/outside/x\", which is no file of the book here"
+run "$sync" "$work/cards";             expect 1 "no file was changed"
+run "$export";                         expect 1 "no file was changed"
+run "$import" --dry-run "$work/demo.csv"; expect 1 "no file was changed"
+[[ $planted == "$(fingerprint . && md5sum "$work/outside/x" .x.new .kardello-commit)" ]] ||
+    fail "a planted journal changed a file"
+
 # A phone's cards into a new book, with what was changed told.
 mkdir "$work/phone" && cd "$work/phone" && "$init" >/dev/null
 run "$import" "$source/tests/interchange/cards/android-2.1-quoted-printable.vcf"

@@ -97,6 +97,7 @@ TEST(AddImportedNames, LeavesTheCountAndTheOrderAsTheyWereWhenTheSaveFails) {
     FilingBook book;
     book.write({person("Baker")});
     const std::string user = book.file(store::kUserDataFile);
+    const std::string records = book.file(store::kRecordFile);
     const store::UserData userBefore = book.user;
     const store::SortIndex indexBefore = book.index;
     // An order that cannot be replaced: the save fails before anything is decided.
@@ -111,6 +112,7 @@ TEST(AddImportedNames, LeavesTheCountAndTheOrderAsTheyWereWhenTheSaveFails) {
     EXPECT_EQ(book.user, userBefore);
     EXPECT_EQ(book.index, indexBefore);
     EXPECT_EQ(book.file(store::kUserDataFile), user);
+    EXPECT_EQ(book.file(store::kRecordFile), records) << "the names written are taken back";
 }
 
 } // namespace

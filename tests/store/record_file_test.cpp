@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -116,6 +118,45 @@ TEST(RecordFile, WriteChangesOnlyItsOwnRecord) {
         book.records.buffer = changed;
         book.records.writeRecord(c.n);
         EXPECT_EQ(book.bytes(), c.after);
+    }
+}
+
+ino_t inodeOf(const std::filesystem::path& file) {
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return st.st_ino;
+}
+
+// A write in place can be torn by a power loss; a new file renamed over the old one is whole or
+// not there.
+TEST(RecordFile, ARecordInTheFileIsSavedAsANewFileWholeAndOnlyWhenItChanges) {
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "through a link to another disk" : "in the book's folder");
+        RecordBook book;
+        const auto real = linked ? book.dir.path() / "disk" / "names.kdl" : book.path;
+        if (linked) {
+            std::filesystem::create_directory(real.parent_path());
+            std::filesystem::create_symlink(real, book.path);
+        }
+        const std::string three = bytesOf(kThree[0]) + bytesOf(kThree[1]) + bytesOf(kThree[2]);
+        writeFile(real, three);
+        const ino_t before = inodeOf(real);
+        book.records.readRecord(2);
+        book.records.writeRecord(2);
+        EXPECT_EQ(inodeOf(real), before) << "an unchanged record is not saved";
+
+        const std::ifstream old(real, std::ios::binary); // the old file, held open
+        book.records.setField(Field::note, "changed");
+        book.records.writeRecord(2);
+        EXPECT_NE(inodeOf(real), before);
+        EXPECT_EQ(testing_support::readFile(real),
+                  bytesOf(kThree[0]) + bytesOf(book.records.buffer) + bytesOf(kThree[2]));
+        EXPECT_EQ(std::filesystem::is_symlink(book.path), linked);
+        book.records.readRecord(2);
+        EXPECT_EQ(book.records.buffer.field(Field::note).substr(0, 7), "changed");
+        std::ostringstream oldBytes;
+        oldBytes << old.rdbuf();
+        EXPECT_EQ(oldBytes.str(), three) << "nothing written into the old file";
     }
 }
 

@@ -1,8 +1,10 @@
 target_sources(kardello_tests PRIVATE
   support/store_fixture.cpp
   store/alphabetize_test.cpp
+  store/append_run_test.cpp
   store/book_lock_test.cpp
   store/commit_test.cpp
+  store/hostile_folder_test.cpp
   store/demo_book_test.cpp
   store/record_file_test.cpp
   store/sort_index_test.cpp
