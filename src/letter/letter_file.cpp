@@ -84,7 +84,7 @@ fs::path letterFilePath(const fs::path& dir, std::string_view name) {
 
 void saveLetterFile(const fs::path& dir, std::string_view name, LetterText& letter) {
     const std::string bytes = formatLetterFile(letter);
-    store::replaceFile(letterFilePath(dir, name), bytes);
+    store::replaceOwnFile(letterFilePath(dir, name), bytes, dir);
     letter.filed = bytes;
 }
 
@@ -100,7 +100,7 @@ fs::path keepUnsavedLetter(const fs::path& dir, const LetterText& letter) noexce
         const std::string bytes = formatLetterFile(letter);
         if (bytes == letter.filed) return {};
         fs::path file = letterFilePath(dir, unsavedName(dir, bytes));
-        store::replaceFile(file, bytes);
+        store::replaceOwnFile(file, bytes, dir);
         return file;
     } catch (...) {
         return {};

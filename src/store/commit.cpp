@@ -41,7 +41,7 @@ public:
     SignalHold() {
         sigset_t held;
         sigemptyset(&held);
-        for (int s : {SIGINT, SIGTERM, SIGHUP})
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
             sigaddset(&held, s);
         sigprocmask(SIG_BLOCK, &held, &previous_);
     }
@@ -59,8 +59,9 @@ void removeFile(const fs::path& file) {
     errno = reason;
 }
 
-// Writes the new contents beside the file they replace, with its mode and owner, on the disk.
-fs::path writeTemporary(const fs::path& target, std::string_view bytes) {
+// Writes the new contents beside the file they replace, with its mode and owner, on the disk. A
+// new file gets `newMode`, as the umask allows.
+fs::path writeTemporary(const fs::path& target, std::string_view bytes, mode_t newMode = 0666) {
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     // Renaming would replace a file the user made read-only; writing it in place would fail. And
@@ -73,8 +74,7 @@ fs::path writeTemporary(const fs::path& target, std::string_view bytes) {
     }
     const fs::path temporary = temporaryFor(target);
     ::unlink(temporary.c_str()); // left by a save that was interrupted
-    // A new file gets the user's umask, as any other file the user writes.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newMode);
     if (fd < 0) fileFailure("cannot create a temporary file for", target);
     try {
         if (exists) {
@@ -219,7 +219,8 @@ void commitFiles(const fs::path& dir, std::span<const FileChange> changes) {
                                            " together with the book's files");
             const fs::path target = committedFile(dir, change.name);
             if (holds(target, change.bytes)) continue;
-            replacements.push_back({target, writeTemporary(target, change.bytes)});
+            replacements.push_back(
+                {target, writeTemporary(target, change.bytes, newFileMode(dir))});
             names.push_back(change.name);
         }
     } catch (...) {
@@ -251,6 +252,22 @@ void replaceFile(const fs::path& file, std::string_view bytes) {
     const fs::path target = followLinks(file);
     if (holds(target, bytes)) return;
     renameOrTakeBack({target, writeTemporary(target, bytes)});
+}
+
+void replaceOwnFile(const fs::path& file, std::string_view bytes, const fs::path& bookDir) {
+    const SignalHold hold;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        throw platform::RunFailure(file.string() +
+                                   " is a symbolic link, which Kardello does not write through "
+                                   "(it could lead to any file of yours): remove it");
+    if (holds(file, bytes)) return;
+    renameOrTakeBack({file, writeTemporary(file, bytes, newFileMode(bookDir))});
+}
+
+mode_t newFileMode(const fs::path& bookDir) {
+    struct stat st {};
+    return ::stat((bookDir / kRecordFile).c_str(), &st) == 0 ? st.st_mode & 0666 : 0666;
 }
 
 bool commitUnderWay(const fs::path& dir) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace store {
 
@@ -38,6 +39,17 @@ inline void commitFiles(const std::filesystem::path& dir,
 // One file, anywhere, replaced the same way (the rename alone makes it whole or nothing), through
 // a symbolic link beside its target.
 void replaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+// A file the program makes beside the book in `bookDir` (a letter, unsaved.ltr, a card of the
+// sync), replaced the same way, but never through a symbolic link at its name (a RunFailure that
+// says so: one planted there could lead anywhere); a new one gets the permissions of the book's
+// record file, as the umask allows, so that a private book's files stay private.
+void replaceOwnFile(const std::filesystem::path& file, std::string_view bytes,
+                    const std::filesystem::path& bookDir);
+
+// The permissions for a new file of the book in `bookDir`: its record file's read and write bits
+// (0666 without one); the umask takes away the rest.
+mode_t newFileMode(const std::filesystem::path& bookDir);
 
 // Whether a commit has begun and not ended (or was interrupted): its journal is there.
 bool commitUnderWay(const std::filesystem::path& dir);

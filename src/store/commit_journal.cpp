@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,7 +142,21 @@ fs::path committedFile(const fs::path& dir, std::string_view name) {
 }
 
 fs::path temporaryFor(const fs::path& file) {
-    return file.parent_path() / ("." + file.filename().string() + ".new");
+    const std::string original = file.filename().string();
+    const fs::path dir = file.parent_path();
+    std::string name = "." + original + ".new";
+    // A name near the file system's limit (a card's, say) would give a temporary name beyond it:
+    // such a one is named by a hash of the name instead, the same every time.
+    const long limit = ::pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+    if (name.size() > static_cast<std::size_t>(limit > 0 ? limit : 255)) {
+        std::uint64_t hash = 14695981039346656037u; // FNV-1a
+        for (const char c : original)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        name = ".kardello-" + std::string(hex) + ".new";
+    }
+    return dir / name;
 }
 
 std::string journalText(const std::vector<std::string_view>& names) {

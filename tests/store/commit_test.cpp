@@ -96,6 +96,42 @@ TEST(CommitFiles, LeavesAFileThatHoldsTheBytesAlready) {
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"Order.kdl", "Udat.kdl"}));
 }
 
+// The program's own files beside a book: never through a link, a new one as private as the book,
+// and a name as long as the file system allows still saved.
+TEST(ReplaceOwnFile, NeverThroughALinkAndAsPrivateAsTheBook) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (const mode_t book : {0600, 0640, 0666}) {
+        SCOPED_TRACE(book);
+        TempDir dir;
+        writeFile(dir.path() / "kdl.kdl", "records");
+        ::chmod((dir.path() / "kdl.kdl").c_str(), book);
+        store::replaceOwnFile(dir.path() / "new.ltr", "letter", dir.path());
+        EXPECT_EQ(readFile(dir.path() / "new.ltr"), "letter");
+        EXPECT_EQ(modeOf(dir.path() / "new.ltr"), book & ~mask);
+        // Sync.kdl, made new by a commit, too.
+        store::commitFiles(dir.path(), {{"Sync.kdl", "state"}, {"Udat.kdl", "data"}});
+        EXPECT_EQ(modeOf(dir.path() / "Sync.kdl"), book & ~mask);
+    }
+
+    TempDir dir;
+    const fs::path outside = dir.path() / "profile";
+    writeFile(outside, "kept");
+    fs::create_symlink(outside, dir.path() / "planted.ltr");
+    EXPECT_THROW(store::replaceOwnFile(dir.path() / "planted.ltr", "touch x #", dir.path()),
+                 RunFailure);
+    EXPECT_EQ(readFile(outside), "kept");
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "planted.ltr"));
+
+    const std::string longest(255 - 4, 'c'); // as long as a name can be, with ".vcf"
+    const fs::path card = dir.path() / (longest + ".vcf");
+    store::replaceOwnFile(card, "BEGIN:VCARD", dir.path());
+    store::replaceOwnFile(card, "BEGIN:VCARD again", dir.path());
+    EXPECT_EQ(readFile(card), "BEGIN:VCARD again");
+    EXPECT_EQ(entries(dir.path()),
+              (std::vector<std::string>{longest + ".vcf", "planted.ltr", "profile"}));
+}
+
 TEST(ReplaceFile, RefusesAReadOnlyFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "running as root: every file is writable";
     TempDir dir;
