@@ -1,6 +1,7 @@
 // kardello: the address book, in the directory named or the current one. Messages go through
 // stdio (shell::Command), not iostreams: the program then loads no stream or locale machinery.
 #include "platform/terminal.hpp"
+#include "platform/terminal_text.hpp"
 #include "shell/command_line.hpp"
 #include "shell/start_up.hpp"
 #include "store/book.hpp"
@@ -67,7 +68,10 @@ int main(int argc, char** argv) {
         // The terminal is given back: the user can now read what went wrong, and where a letter
         // went.
         for (const fs::path& kept : end.keptLetters)
-            std::fprintf(stderr, "kardello: your letter is kept in %s\n", kept.c_str());
+            std::fputs(
+                platform::terminalText("kardello: your letter is kept in " + kept.string() + "\n")
+                    .c_str(),
+                stderr);
         if (end.signal != 0) return 128 + end.signal;
         // Q on the error screen: the program ends after a failure.
         if (end.failure) return kCommand.fail("the last failure: " + *end.failure);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using testing_support::TempDir;
@@ -82,6 +84,10 @@ TEST(SyncState, IsNothingBeforeTheFirstSyncAndADamagedFileIsNamed) {
                   (dir.path() / "Sync.kdl").string() +
                       " is damaged, line 1: the book or the folder is missing");
     }
+    // A FIFO in its place is refused at once, not waited on while the sync holds the book.
+    std::filesystem::remove(dir.path() / vdir::kSyncStateFile);
+    ASSERT_EQ(::mkfifo((dir.path() / vdir::kSyncStateFile).c_str(), 0600), 0);
+    EXPECT_THROW(vdir::loadSyncState(dir.path()), platform::RunFailure);
 }
 
 TEST(SyncState, MakesANewIdentityEachTime) {
