@@ -44,9 +44,7 @@ std::string townLine(const store::WorkingRecord& f) {
 void showDetailPanel(shell::Program& program, int position) {
     assert(position >= 1 && position <= store::kMaxRecords);
     auto& records = program.records;
-    records.readRecord(program.index.position[position]);
-    records.copyToWorking();
-    records.trimWorking();
+    records.readWorking(program.index.position[position]);
     const store::WorkingRecord& f = records.working;
 
     auto& screen = program.screen;

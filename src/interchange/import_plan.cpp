@@ -107,11 +107,8 @@ int appendAndFile(store::Book& book, const std::vector<store::AddressRecord>& na
                                    " names; the book has room for " +
                                    std::to_string(store::kMaxRecords - first));
     book.index.lastFiledRecord = static_cast<std::int16_t>(first);
-    int last = first;
-    for (const store::AddressRecord& record : names) {
-        book.records.buffer = record;
-        book.records.writeRecord(++last);
-    }
+    book.records.appendRecords(first + 1, names);
+    const int last = first + static_cast<int>(names.size());
     if (book.user.recordCount < kReservedRecords) {
         book.index.position[1] = 1;
         book.index.position[2] = 2;

@@ -121,9 +121,7 @@ void LetterEditor::fullRedraw() {
     screen_.clearToBlack();
     screen_.drawHeader();
     auto& records = program_.records;
-    records.readRecord(records.currentRecordNumber());
-    records.copyToWorking();
-    records.trimWorking();
+    records.readWorking(records.currentRecordNumber());
     const store::WorkingRecord& name = records.working;
     screen_.selectColours(ColourSlot::highlight);
     // Names the record read last; the letter is printed for the names chosen with F1.

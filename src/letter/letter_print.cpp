@@ -122,9 +122,7 @@ bool runLetterPrint(shell::Program& program) {
     auto& records = program.records;
     print::forEachSelectedName(program, [&](const WorkingRecord& name) {
         const WorkingRecord addressee = name; // reading the letterhead overwrites the name
-        records.readRecord(kLetterheadRecord);
-        records.copyToWorking();
-        records.trimWorking();
+        records.readWorking(kLetterheadRecord);
         printLetter(out, program.letter, records.working, addressee, program.today());
     });
     out.finish();

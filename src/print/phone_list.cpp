@@ -35,10 +35,9 @@ void printHeader(PrinterOutput& out, std::string_view today, int page, int pages
 
 } // namespace
 
-void PhoneListLine::print(PrinterOutput& out, store::RecordFile& records) const {
-    records.readRecord(recordNumber);
-    records.copyToWorking();
-    records.trimWorking();
+void PhoneListLine::print(PrinterOutput& out, store::RecordFile& records,
+                          std::span<const store::AddressRecord> all) const {
+    records.readWorking(recordNumber, all);
     const store::WorkingRecord& f = records.working;
 
     out.text(std::string(8, ' '));
@@ -60,12 +59,13 @@ void PhoneListLine::print(PrinterOutput& out, store::RecordFile& records) const 
 
 void runPhoneList(shell::Program& program) {
     if (!PrinterReadyBox{kReadyTexts}.ask(program.screen)) return;
+    const auto all = program.records.readAll();
     PrinterOutput out(program);
     printPages(
         out, std::min<int>(program.user.recordCount, store::kMaxRecords), kNamesPerPage,
         [&](int page, int pages) { printHeader(out, program.today(), page, pages); },
         [&](int p) {
-            PhoneListLine{program.index.position[p]}.print(out, program.records);
+            PhoneListLine{program.index.position[p]}.print(out, program.records, all);
             if (p % 5 == 0) out.text("\n"); // an empty line after every fifth name
         });
     out.finish();

@@ -47,11 +47,10 @@ void forEachSelectedName(shell::Program& program,
                          const std::function<void(const store::WorkingRecord&)>& printName) {
     const PrintSelection& selection = program.selection;
     auto& records = program.records;
+    const auto all = records.readAll();
     for (int p = selection.firstPosition; p <= selection.lastPosition; ++p) {
         assert(p >= 1 && p <= store::kMaxRecords);
-        records.readRecord(program.index.position[p]);
-        records.copyToWorking();
-        records.trimWorking();
+        records.readWorking(program.index.position[p], all);
         if (selection.matches(records.working)) printName(records.working);
     }
 }

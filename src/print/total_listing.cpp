@@ -80,14 +80,13 @@ void ListingEntry::print(PrinterOutput& out) const {
 void runTotalListing(shell::Program& program) {
     if (!PrinterReadyBox{kReadyTexts}.ask(program.screen)) return;
     auto& records = program.records;
+    const auto all = records.readAll();
     PrinterOutput out(program);
     printPages(
         out, std::min<int>(program.user.recordCount, store::kMaxRecords), kNamesPerPage,
         [&](int page, int pages) { printHeader(out, program.today(), page, pages); },
         [&](int p) {
-            records.readRecord(program.index.position[p]);
-            records.copyToWorking();
-            records.trimWorking();
+            records.readWorking(program.index.position[p], all);
             ListingEntry{records.working}.print(out);
         });
     out.finish();

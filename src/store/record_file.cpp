@@ -99,6 +99,24 @@ void RecordFile::writeRecord(int n) {
     writeAt(fd_, {buffer.bytes.data(), buffer.bytes.size()}, offsetOf(n), path_);
 }
 
+void RecordFile::appendRecords(int first, std::span<const AddressRecord> records) {
+    openRecordFile();
+    if (first < 1) first = 1;
+    off_t size = fileSize(fd_, path_);
+    // Records there already were left uncounted by a run that never ended: the new ones take
+    // their places, as writeRecord would give them.
+    if (offsetOf(first) < size) {
+        cutBackTo(offsetOf(first));
+        size = offsetOf(first);
+    }
+    // A gap before the first is filled with blanks, as writeRecord fills it.
+    std::string bytes(static_cast<std::size_t>(offsetOf(first) - size), ' ');
+    bytes.reserve(bytes.size() + records.size() * kRecordLength);
+    for (const AddressRecord& record : records)
+        bytes.append(record.bytes.data(), record.bytes.size());
+    writeAt(fd_, bytes, size, path_);
+}
+
 off_t RecordFile::length() {
     openRecordFile();
     return fileSize(fd_, path_);
@@ -107,6 +125,19 @@ off_t RecordFile::length() {
 void RecordFile::cutBackTo(off_t length) {
     openRecordFile();
     if (::ftruncate(fd_, length) != 0) fileFailure("cannot cut back", path_);
+}
+
+void RecordFile::readWorking(int n, std::span<const AddressRecord> all) {
+    if (all.empty()) {
+        readRecord(n);
+    } else {
+        if (n < 1) n = 1;
+        current_ = static_cast<std::int16_t>(n);
+        buffer = static_cast<std::size_t>(n) <= all.size() ? all[static_cast<std::size_t>(n - 1)]
+                                                           : AddressRecord{};
+    }
+    copyToWorking();
+    trimWorking();
 }
 
 void RecordFile::copyToWorking() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <sys/types.h>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     // new one, never a torn one. A record after the end is appended; a gap before it is filled
     // with blank records.
     void writeRecord(int n);
+    // Writes `records` as records first, first + 1, ... to the end of the file, in one write (an
+    // import of 500 names is one system call, not 500). Uncounted records from first on, which a
+    // run that never ended left, are replaced. The buffer is left as it is.
+    void appendRecords(int first, std::span<const AddressRecord> records);
     // The file's length in bytes, and cutting it back to one noted before: what takes back the
     // records a failed run appended (see store::AppendRun).
     off_t length();
@@ -48,6 +53,10 @@ public:
     void setField(int i, std::string_view text) { buffer.setField(i, text); }
     void setField(Field f, std::string_view text) { buffer.setField(f, text); }
     void copyToWorking();
+    // Record n into the buffer and then into the working record, trimmed: readRecord,
+    // copyToWorking and trimWorking in one. From `all` (what readAll gave) when it is given, for
+    // work that goes through many records without reading the file for each.
+    void readWorking(int n, std::span<const AddressRecord> all = {});
     void trimWorking();
 
     std::int16_t currentRecordNumber() const { return current_; }

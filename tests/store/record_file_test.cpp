@@ -121,6 +121,40 @@ TEST(RecordFile, WriteChangesOnlyItsOwnRecord) {
     }
 }
 
+// One write of many records leaves the file as writing them one by one after the counted ones does.
+TEST(RecordFile, AppendingManyIsWritingEachInTurn) {
+    const std::vector<AddressRecord> names = {person("Adams"), person("Baker"), person("Clark")};
+    const std::string three = bytesOf(kThree[0]) + bytesOf(kThree[1]) + bytesOf(kThree[2]);
+    const std::string blank(kRecordLength, ' ');
+    struct Case {
+        const char* what;
+        std::string before;
+        int first;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"after the end", three, 4,
+         three + bytesOf(names[0]) + bytesOf(names[1]) + bytesOf(names[2])},
+        {"a gap filled with blanks", three, 5,
+         three + blank + bytesOf(names[0]) + bytesOf(names[1]) + bytesOf(names[2])},
+        {"over records a run left uncounted, and no further",
+         three + bytesOf(kThree[0]) + bytesOf(kThree[1]) + bytesOf(kThree[2]) + bytesOf(kThree[0]),
+         3,
+         bytesOf(kThree[0]) + bytesOf(kThree[1]) + bytesOf(names[0]) + bytesOf(names[1]) +
+             bytesOf(names[2])},
+        {"after a partial record", three.substr(0, 2 * kRecordLength + 10), 4,
+         three.substr(0, 2 * kRecordLength + 10) + std::string(kRecordLength - 10, ' ') +
+             bytesOf(names[0]) + bytesOf(names[1]) + bytesOf(names[2])},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordBook book;
+        writeFile(book.path, c.before);
+        book.records.appendRecords(c.first, names);
+        EXPECT_EQ(book.bytes(), c.after);
+    }
+}
+
 ino_t inodeOf(const std::filesystem::path& file) {
     struct stat st {};
     ::stat(file.c_str(), &st);
