@@ -135,13 +135,39 @@ std::optional<MonthDay> readNumbers(Scanner& s) {
     return valid(d);
 }
 
+// "5 Jan", "5. January 1970", "5 Jan, 1970": the day first, as most of the world writes it.
+std::optional<MonthDay> readDayFirst(Scanner& s) {
+    MonthDay d;
+    const auto day = s.number(1, 2);
+    if (!day) return std::nullopt;
+    d.day = *day;
+    s.take('.');
+    if (!s.takeBlanks()) return std::nullopt;
+    d.month = monthOfWord(s.word());
+    if (d.month == 0) return std::nullopt;
+    s.take('.');
+    const bool comma = s.take(',');
+    const bool blanks = s.takeBlanks();
+    if (s.atEnd()) return comma || blanks ? std::nullopt : valid(d);
+    if (!comma && !blanks) return std::nullopt;
+    d.year = year(s);
+    if (!d.year || !s.atEnd()) return std::nullopt;
+    return valid(d);
+}
+
 } // namespace
 
 std::optional<MonthDay> readMonthDay(std::string_view text) {
-    Scanner s(text);
-    if (!text.empty() && std::isdigit(static_cast<unsigned char>(text.front())))
-        return readNumbers(s);
-    return readNamedMonth(s);
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) {
+        Scanner s(text);
+        if (const auto date = readNamedMonth(s)) return date;
+        return text.starts_with('-') ? readVcardDate(text) : std::nullopt; // "--0105"
+    }
+    for (const auto read : {readNumbers, readDayFirst}) {
+        Scanner s(text);
+        if (const auto date = read(s)) return date;
+    }
+    return readVcardDate(text); // "1970-01-05", as a card or a spreadsheet writes it
 }
 
 std::string monthDayText(const MonthDay& date) {

@@ -16,7 +16,9 @@ struct MonthDay {
 };
 
 // The text of a birthday or anniversary field when it reads as a date: "June 1", "Jun 1",
-// "June 1st", "Sept. 30", "6/1", "June 1 1970", "June 1, 1970", "6/1/1970", in any case.
+// "June 1st", "Sept. 30", "6/1", "June 1 1970", "June 1, 1970", "6/1/1970", "1 June",
+// "1. Jun 1970", and a card's "--0601" or "1970-06-01", in any case. The one reading of the
+// book's dates, for the import, the export and the coming dates.
 std::optional<MonthDay> readMonthDay(std::string_view text);
 
 // The text a field gets for a date: the month's name and the day ("June 1"), the year after them

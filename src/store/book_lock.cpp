@@ -1,6 +1,7 @@
 #include "store/book_lock.hpp"
 
 #include "platform/run_failure.hpp"
+#include "store/book.hpp"
 #include "store/commit.hpp"
 #include "store/file_io.hpp"
 #include "store/record_file.hpp"
@@ -103,6 +104,16 @@ BookLock::BookLock(const std::filesystem::path& dir) {
 BookLock::~BookLock() {
     for (const int fd : fds_)
         ::close(fd);
+}
+
+void loadToRead(Book& book, std::optional<BookLock>& lock) {
+    try {
+        lock.emplace(book.dir);
+    } catch (const BookInUse&) {
+        book.loadWithoutRecovery();
+        return;
+    }
+    book.load();
 }
 
 } // namespace store

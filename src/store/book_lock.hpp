@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -31,5 +32,12 @@ private:
 
     std::vector<int> fds_;
 };
+
+class Book;
+
+// Loads the book only to read it, as the export and the list of dates do: with its lock when it
+// is free (so that an interrupted save is completed first), else without it, as the program that
+// holds it last saved it (such a program saves only whole files).
+void loadToRead(Book& book, std::optional<BookLock>& lock);
 
 } // namespace store

@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$(realpath "$1") source=$(realpath "$2") python=$3
 kardello=$build/kardello init=$build/kardello-init export=$build/kardello-export import=$build/kardello-import
-sync=$build/kardello-sync
+sync=$build/kardello-sync dates=$build/kardello-dates
 readers=$source/tests/interchange/readers.py
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,7 +23,7 @@ expect() { # STATUS TEXT-ON-STDERR (or -)
 fingerprint() { (cd "$1" && ls -lA --time-style=+ && md5sum kdl.kdl Order.kdl Udat.kdl); }
 
 cd "$work"
-for command in "$kardello" "$init" "$export" "$import" "$sync"; do
+for command in "$kardello" "$init" "$export" "$import" "$sync" "$dates"; do
     name=$(basename "$command")
     run "$command" --help
     expect 0 -
@@ -170,4 +170,23 @@ for refused in "fifo.vcf is no regular file" "folder.vcf is no regular file" "hu
     expect 1 "$refused"
 done
 [[ $before == "$(fingerprint .)" ]] || fail "a refused import changed the book"
+# The coming dates of the demo book, read beside a program that holds it, and the fields that
+# read as no date.
+cd "$work/demo"
+run flock -n . "$dates" --from 2026-12-24 --days 5
+expect 0 -
+grep -q "^Thu 2026-12-24  .*  birthday     Yates, Winifred  (613) 555-0177$" "$work/out" || fail "$(cat "$work/out")"
+grep -q "^Mon 2026-12-28  .*  anniversary  Campbell, Angus  (519) 555-0188$" "$work/out" || fail "$(cat "$work/out")"
+[[ $(wc -l <"$work/out") == 2 ]] || fail "not the two dates of those days: $(cat "$work/out")"
+run "$dates" --from 2026-02-30 .;      expect 2 "--from takes a day as YYYY-MM-DD"
+run "$dates" --days 0;                 expect 2 "--days takes a number of days"
+run "$dates" --check;                  expect 0 -
+mkdir "$work/dated" && cd "$work/dated" && "$init" >/dev/null
+printf 'family_name,first_name,birthday,anniversary\r\nMills,Ann,ask Bob,5 Jan 2001\r\n' >"$work/dated.csv"
+"$import" "$work/dated.csv" >/dev/null
+run "$dates" --check
+expect 1 -
+grep -qF 'Mills, Ann: the birthday "ask Bob" reads as no date (record 3)' "$work/out" || fail "$(cat "$work/out")"
+run "$dates" --from 2027-01-05 --days 1
+grep -q "^Tue 2027-01-05  .*  anniversary  Mills, Ann  26 years$" "$work/out" || fail "$(cat "$work/out")"
 echo "commands: ok"

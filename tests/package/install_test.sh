@@ -36,7 +36,7 @@ in_root() { chroot "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 sh -euc "$1"; 
 in_root 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends /tmp/kardello.deb >/dev/null'
 
 in_root '
-for command in kardello kardello-init kardello-export kardello-import kardello-sync; do
+for command in kardello kardello-init kardello-export kardello-import kardello-sync kardello-dates; do
     "$command" --version
     [ -s "/usr/share/man/man1/$command.1.gz" ] || { echo "no man page for $command"; exit 1; }
 done
