@@ -1,3 +1,4 @@
 target_sources(kardello_core PRIVATE
+  src/dates/calendar.cpp
   src/dates/coming_dates.cpp
 )

@@ -1,0 +1,73 @@
+#include "dates/calendar.hpp"
+
+#include "interchange/code_page_text.hpp"
+#include "interchange/month_day.hpp"
+#include "interchange/vcard_lines.hpp"
+
+#include <cstdio>
+
+namespace dates {
+
+namespace {
+
+using store::Field;
+
+// The first year of an event whose field gives none: a leap year, so that February 29 has one.
+constexpr int kNoYear = 2000;
+
+std::string fieldText(const store::AddressRecord& record, Field f) {
+    return interchange::utf8FromCodePage(store::trimTrailingBlanks(record.field(f)));
+}
+
+// "Ann Mills", as people say it.
+std::string spokenName(const store::AddressRecord& record) {
+    const std::string first = fieldText(record, Field::first_name);
+    const std::string family = fieldText(record, Field::family_name);
+    return first.empty() || family.empty() ? first + family : first + " " + family;
+}
+
+std::string event(const store::AddressRecord& record, int r, std::string_view kind,
+                  const interchange::MonthDay& date, std::string_view bookId,
+                  std::string_view stamp) {
+    char start[16];
+    std::snprintf(start, sizeof start, "%04d%02d%02d", date.year.value_or(kNoYear), date.month,
+                  date.day);
+    // February 29 falls on the last day of February: the 28th in the years without a 29th.
+    const bool leapDay = date.month == 2 && date.day == 29;
+    std::string out = "BEGIN:VEVENT\r\n";
+    out += interchange::foldLine("UID:kardello-" + std::string(bookId) + "-" + std::to_string(r) +
+                                 "-" + std::string(kind));
+    out += "DTSTAMP:" + std::string(stamp) + "\r\n";
+    out += "DTSTART;VALUE=DATE:" + std::string(start) + "\r\n";
+    out += leapDay ? "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1\r\n" : "RRULE:FREQ=YEARLY\r\n";
+    const std::string title = kind == "birthday" ? "Birthday: " : "Anniversary: ";
+    out += interchange::foldLine("SUMMARY:" + interchange::escapeText(title + spokenName(record)));
+    out += "TRANSP:TRANSPARENT\r\n";
+    out += "END:VEVENT\r\n";
+    return out;
+}
+
+} // namespace
+
+std::string formatCalendar(const std::vector<store::AddressRecord>& records,
+                           const store::SortIndex& index, std::string_view bookId,
+                           std::string_view stamp,
+                           const std::function<bool(const store::AddressRecord&)>& chosen) {
+    std::string out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kardello//Kardello//"
+                      "EN\r\nCALSCALE:GREGORIAN\r\n";
+    const int count = static_cast<int>(records.size());
+    for (int p = 3; p <= count; ++p) {
+        const int r = index.position[static_cast<std::size_t>(p)];
+        if (r < 3 || r > count) continue;
+        const store::AddressRecord& record = records[static_cast<std::size_t>(r - 1)];
+        if (!chosen(record)) continue;
+        for (const auto& [kind, field] :
+             {std::pair{"birthday", Field::birthday}, std::pair{"anniversary", Field::anniversary}})
+            if (const auto date =
+                    interchange::readMonthDay(store::trimTrailingBlanks(record.field(field))))
+                out += event(record, r, kind, *date, bookId, stamp);
+    }
+    return out + "END:VCALENDAR\r\n";
+}
+
+} // namespace dates
