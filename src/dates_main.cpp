@@ -51,7 +51,7 @@ std::optional<year_month_day> isoDay(std::string_view text) {
                d = number(text.substr(8, 2));
     if (!y || !m || !d) return std::nullopt;
     const year_month_day date{year{*y}, month{static_cast<unsigned>(*m)},
-                             day{static_cast<unsigned>(*d)}};
+                              day{static_cast<unsigned>(*d)}};
     return date.ok() ? std::optional(date) : std::nullopt;
 }
 
