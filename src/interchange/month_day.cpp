@@ -94,6 +94,17 @@ std::optional<int> year(Scanner& s) {
     return s.number(4, 4);
 }
 
+// What may follow a month and day in words: nothing, or a year after a blank or a comma.
+std::optional<MonthDay> withYear(Scanner& s, MonthDay d) {
+    const bool comma = s.take(',');
+    const bool blanks = s.takeBlanks();
+    if (s.atEnd()) return comma || blanks ? std::nullopt : valid(d);
+    if (!comma && !blanks) return std::nullopt;
+    d.year = year(s);
+    if (!d.year || !s.atEnd()) return std::nullopt;
+    return valid(d);
+}
+
 std::optional<MonthDay> readNamedMonth(Scanner& s) {
     MonthDay d;
     d.month = monthOfWord(s.word());
@@ -110,13 +121,7 @@ std::optional<MonthDay> readNamedMonth(Scanner& s) {
             break;
         }
     }
-    const bool comma = s.take(',');
-    const bool blanks = s.takeBlanks();
-    if (s.atEnd()) return comma || blanks ? std::nullopt : valid(d);
-    if (!comma && !blanks) return std::nullopt;
-    d.year = year(s);
-    if (!d.year || !s.atEnd()) return std::nullopt;
-    return valid(d);
+    return withYear(s, d);
 }
 
 std::optional<MonthDay> readNumbers(Scanner& s) {
@@ -146,13 +151,7 @@ std::optional<MonthDay> readDayFirst(Scanner& s) {
     d.month = monthOfWord(s.word());
     if (d.month == 0) return std::nullopt;
     s.take('.');
-    const bool comma = s.take(',');
-    const bool blanks = s.takeBlanks();
-    if (s.atEnd()) return comma || blanks ? std::nullopt : valid(d);
-    if (!comma && !blanks) return std::nullopt;
-    d.year = year(s);
-    if (!d.year || !s.atEnd()) return std::nullopt;
-    return valid(d);
+    return withYear(s, d);
 }
 
 } // namespace
