@@ -10,6 +10,7 @@
 #include "store/book_lock.hpp"
 #include "store/regular_file.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <filesystem>
@@ -128,6 +129,12 @@ int main(int argc, char** argv) {
         try {
             file = isVcardFile(fileName, bytes) ? interchange::readVcardFile(bytes)
                                                 : interchange::readCsvFile(bytes);
+            std::vector<interchange::Problem> problems = file.skipped;
+            problems.insert(problems.end(), file.passedLines.begin(), file.passedLines.end());
+            if (!problems.empty())
+                throw interchange::MalformedInput(*std::min_element(
+                    problems.begin(), problems.end(),
+                    [](const auto& a, const auto& b) { return a.line < b.line; }));
         } catch (const interchange::MalformedInput& malformed) {
             return kCommand.fail(fileName + ", " + malformed.what() +
                                  "\nkardello-import: nothing was added");

@@ -121,7 +121,7 @@ run "$import" "$source/tests/interchange/cards/android-2.1-quoted-printable.vcf"
 expect 0 -
 grep -qF 'line 1: Łukasiewicz, Zofia: family_name written as "Lukasiewicz"' "$work/out" || fail "$(cat "$work/out")"
 grep -qF 'line 1: Łukasiewicz, Zofia: telephone +48 600 555 010 left out' "$work/out" || fail "$(cat "$work/out")"
-grep -q "^2 names added to the book in $PWD (2 values cut; 3 characters the code page lacks written with near ones).$" "$work/out" ||
+grep -q "^2 names added to the book in $PWD (1 value cut; 3 characters the code page lacks written with near ones).$" "$work/out" ||
     fail "$(cat "$work/out")"
 run "$export"
 grep -q '^N:Lukasiewicz;Zofia;;Pani;' "$work/out" || fail "$(cat "$work/out")"

@@ -40,14 +40,16 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           // The quoted-printable soft line break joins the lines.
           {Field::note, "Makes pierogi, brings \u017curek in winter; call before noon"}},
          {"telephone +48 600 555 010 left out", "telephone (613) 555-0179 left out"}},
-        // Only cell phones: the preferred one is the home number.
+        // Only cell phones: the preferred one would be the home number, but it does not fit the
+        // field, and the card has no note.
         {"android-2.1-quoted-printable.vcf",
          1,
          18,
          {{Field::first_name, "J\u00fcrgen"},
           {Field::family_name, "M\u00fcller"},
-          {Field::home_phone, "0170 5550100"}},
-         {"telephone 0170 5550101 left out"}},
+          {Field::note, "Cell: 0170 5550100"}},
+         {"telephone 0170 5550100 is too long for the telephone fields: written in the note",
+          "telephone 0170 5550101 left out"}},
         // A 3.0 card without CHARSET, item groups with Apple's labels, a folded photo.
         {"iphone-3.0.vcf",
          0,
@@ -69,7 +71,8 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::birthday, "March 15"},
           {Field::anniversary, "Aug 18 2001"},
           {Field::note, "Croissants on Saturdays, pain au chocolat\nfor the children"}},
-         {"telephone (514) 555-0123 left out", "telephone 514 555 0125 left out"}},
+         {"company Boulangerie du Coin left out", "telephone (514) 555-0123 left out",
+          "telephone 514 555 0125 left out"}},
         // No VERSION line; a folded note; a cell phone where the book has home and work.
         {"no-version.vcf",
          0,

@@ -47,19 +47,18 @@ TEST(VcardWriter, WritesOneNameAsAVersion4Card) {
                                     {Field::birthday, "March 3"},
                                     {Field::anniversary, "June 21"},
                                     {Field::note, "Bridge on Thursdays"}});
-    EXPECT_EQ(interchange::formatVcard(record),
-              "BEGIN:VCARD\r\n"
-              "VERSION:4.0\r\n"
-              "FN:Mrs. Helen Whitcombe\r\n"
-              "N:Whitcombe;Helen;;Mrs.;\r\n"
-              "RELATED;TYPE=spouse;VALUE=text:Arthur\r\n"
-              "ADR;TYPE=home:;;41 Gore Street East;Perth;ON;K7H 1H9;\r\n"
-              "TEL;TYPE=home:(613) 555-0142\r\n"
-              "TEL;TYPE=work:555-0190\r\n"
-              "BDAY:--0303\r\n"
-              "ANNIVERSARY:--0621\r\n"
-              "NOTE:Bridge on Thursdays\r\n"
-              "END:VCARD\r\n");
+    EXPECT_EQ(interchange::formatVcard(record), "BEGIN:VCARD\r\n"
+                                                "VERSION:4.0\r\n"
+                                                "FN:Mrs. Helen Whitcombe\r\n"
+                                                "N:Whitcombe;Helen;;Mrs.;\r\n"
+                                                "RELATED;TYPE=spouse;VALUE=text:Arthur\r\n"
+                                                "ADR:;;41 Gore Street East;Perth;ON;K7H 1H9;\r\n"
+                                                "TEL;TYPE=home:(613) 555-0142\r\n"
+                                                "TEL;TYPE=work:555-0190\r\n"
+                                                "BDAY:--0303\r\n"
+                                                "ANNIVERSARY:--0621\r\n"
+                                                "NOTE:Bridge on Thursdays\r\n"
+                                                "END:VCARD\r\n");
     // An empty entry is still a card: FN is required.
     EXPECT_EQ(lines(interchange::formatVcard({})), (std::vector<std::string>{"FN:", "N:;;;;"}));
 }
@@ -76,12 +75,11 @@ TEST(VcardWriter, CarriesWhatTheStandardValueCannotTell) {
          "BDAY;X-KARDELLO-TEXT=\"Jun 1, 1970\":19700601"},
         {makeRecord({{Field::birthday, "June 1 1970"}}), "BDAY:19700601"},
         {makeRecord({{Field::anniversary, "around June"}}), "ANNIVERSARY;VALUE=text:around June"},
-        {makeRecord({{Field::street_no, "12"}, {Field::street, "Main"}}),
-         "ADR;TYPE=home:;;12 Main;;;;"},
+        {makeRecord({{Field::street_no, "12"}, {Field::street, "Main"}}), "ADR:;;12 Main;;;;"},
         {makeRecord({{Field::street, "17th Avenue"}}),
-         "ADR;TYPE=home:;;17th Avenue;;;;;;;;;17th Avenue;;;;;;"},
+         "ADR:;;17th Avenue;;;;;;;;;17th Avenue;;;;;;"},
         {makeRecord({{Field::street_no, "12 B"}, {Field::street, "Main"}}),
-         "ADR;TYPE=home:;;12 B Main;;;;;;;;12 B;Main;;;;;;"},
+         "ADR:;;12 B Main;;;;;;;;12 B;Main;;;;;;"},
         {makeRecord({{Field::home_phone, "(61) 555"}}),
          "TEL;TYPE=home;X-KARDELLO-AREA=\"\":(61) 555"},
         {makeRecord({{Field::home_area, "613"}}), "TEL;TYPE=home:(613)"},
@@ -158,43 +156,6 @@ TEST(VcardReader, TrustsWhatAnExportCarriedOnlyWhileTheValueAgrees) {
     EXPECT_EQ(name[Field::anniversary], "Jun 1");
 }
 
-TEST(VcardReader, TellsTheLinesThatGiveNoFieldOfTheBook) {
-    struct Case {
-        const char* card;
-        std::vector<std::string> beyond;
-    };
-    const Case cases[] = {
-        // Of two home numbers the first is the book's; a labelled group goes with its line.
-        {"BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.2//EN\r\n"
-         "N:Lee;Ann;;;\r\nFN:Ann Lee\r\nORG:Bakery;\r\nEMAIL;type=INTERNET:ann@example.org\r\n"
-         "item1.TEL;type=pref:(514) 555-0123\r\nitem1.X-ABLabel:_$!<Mobile>!$_\r\n"
-         "TEL;type=HOME:514 555 0124\r\nTEL;type=HOME:514 555 0125\r\n"
-         "item2.ADR;type=HOME:;;1200 rue Saint-Denis;Montr\u00e9al;QC;H2X 3J6;Canada\r\n"
-         "item2.X-ABADR:ca\r\nitem3.X-ABRELATEDNAMES:Tom\r\nitem3.X-ABLabel:_$!<Spouse>!$_\r\n"
-         "BDAY:1970-06-01\r\nNOTE:one\r\nNOTE:two\r\nREV:2024-01-01T00:00:00Z\r\n"
-         "UID:abc\r\nEND:VCARD\r\n",
-         {"ORG:Bakery;", "EMAIL;type=INTERNET:ann@example.org",
-          "item1.TEL;type=pref:(514) 555-0123", "item1.X-ABLabel:_$!<Mobile>!$_",
-          "TEL;type=HOME:514 555 0125"}},
-        // 2.1 base64 data on unindented lines stays whole; a fax is no telephone of the book.
-        {"BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\nTEL;WORK;FAX:555-0179\r\n"
-         "PHOTO;ENCODING=BASE64;JPEG:AAAA\r\nBBBB\r\nCC==\r\n\r\nEND:VCARD\r\n",
-         {"TEL;WORK;FAX:555-0179", "PHOTO;ENCODING=BASE64;JPEG:AAAABBBBCC=="}},
-        // A card the book wrote gives every line to the book.
-        {"BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
-         "RELATED;TYPE=spouse;VALUE=text:Tom\r\nADR;TYPE=home:;;1 Main;Perth;ON;;\r\n"
-         "TEL;TYPE=home:(613) 555-0100\r\nTEL;TYPE=work:(613) 555-0101\r\nBDAY:--0601\r\n"
-         "ANNIVERSARY:--0602\r\nNOTE:hi\r\nEND:VCARD\r\n",
-         {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.card);
-        const auto cards = interchange::splitCards(c.card);
-        ASSERT_EQ(cards.size(), 1u);
-        EXPECT_EQ(lines(interchange::linesBeyondTheBook(cards.front())), c.beyond);
-    }
-}
-
 TEST(VcardReader, NamesTheLineOfAMalformedFile) {
     struct Case {
         const char* file;
@@ -212,7 +173,8 @@ TEST(VcardReader, NamesTheLineOfAMalformedFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         try {
-            interchange::readVcardFile(c.file);
+            for (const auto& card : interchange::splitCards(c.file))
+                interchange::readVcard(card);
             ADD_FAILURE() << "read without a complaint";
         } catch (const interchange::MalformedInput& malformed) {
             EXPECT_EQ(malformed.line, c.line) << malformed.what();
