@@ -60,6 +60,10 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
     plan.room =
         store::kMaxRecords - std::max<int>(static_cast<int>(inBook.size()), kReservedRecords);
     plan.notes = file.notes;
+    for (const Problem& skipped : file.skipped)
+        plan.notes.push_back("line " + std::to_string(skipped.line) + ": " + skipped.what +
+                             ": passed over");
+    plan.unreadable = static_cast<int>(file.skipped.size());
     std::set<NameKey> known;
     for (const auto& record : inBook)
         known.insert(nameKey(record));

@@ -4,6 +4,8 @@
 #include "interchange/card_values.hpp"
 #include "interchange/malformed_input.hpp"
 
+#include <algorithm>
+
 namespace interchange {
 
 using store::Field;
@@ -56,6 +58,8 @@ SourceFile readVcardFile(std::string_view file) {
                                                    malformed.reason + ")"});
         }
     }
+    std::sort(read.skipped.begin(), read.skipped.end(),
+              [](const Problem& a, const Problem& b) { return a.line < b.line; });
     return read;
 }
 

@@ -89,11 +89,18 @@ for format in vcf csv; do
     grep -q "^0 names added to the book in $PWD (60 names already there).$" "$work/out" || fail "$(cat "$work/out")"
 done
 
-# A malformed file, or more names than fit: nothing added, the book untouched byte for byte.
+# A card that cannot be read is passed over and told, the others come in, and the status is 1;
+# with --strict, or more names than fit, nothing is added: the book untouched byte for byte.
 cd "$work/demo"
 printf 'BEGIN:VCARD\r\nN:Lee;Ann;;;\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:Kim;Bo;;;\r\nTEL;HOME 555\r\nEND:VCARD\r\n' > "$work/bad.vcf"
-run "$import" "$work/bad.vcf";         expect 1 "bad.vcf, line 6: "
+printf 'BEGIN:VCARD\r\nN:Cho;Mi;;;\r\nBEGIN:VCARD\r\nN:Kim;Bo;;;\r\nEND:VCARD\r\n' >> "$work/bad.vcf"
+run "$import" --strict "$work/bad.vcf"; expect 1 "bad.vcf, line 6: this is no vCard line (NAME:value)"
 grep -q "nothing was added" "$work/err" || fail "$(cat "$work/err")"
+run "$import" --dry-run "$work/bad.vcf"; expect 1 -
+grep -qx "line 8: this card has no END:VCARD: passed over" "$work/out" &&
+    grep -qx "line 4: Kim, Bo: line 6 passed over: this is no vCard line (NAME:value)" "$work/out" &&
+    grep -qx "Dry run: 2 names would be added (1 name already there; 1 card that cannot be read passed over); the book was not changed." "$work/out" ||
+    fail "$(cat "$work/out")"
 { echo family_name,first_name; for i in $(seq 439); do echo "Name$i,First"; done; } > "$work/many.csv"
 run "$import" "$work/many.csv";        expect 1 "holds 439 new names; the book has room for 438"
 [[ $demo == "$(fingerprint .)" ]] || fail "a failed import changed the book: $(diff <(echo "$demo") <(fingerprint .))"

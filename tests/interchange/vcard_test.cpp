@@ -5,6 +5,7 @@
 #include "interchange/round_trip.hpp"
 #include "support/book_fixture.hpp"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,6 +157,118 @@ TEST(VcardReader, TrustsWhatAnExportCarriedOnlyWhileTheValueAgrees) {
     EXPECT_EQ(name[Field::anniversary], "Jun 1");
 }
 
+// The fields a card gives, the others empty, and what it told.
+void expectFields(const interchange::SourceName& name,
+                  const std::vector<std::pair<Field, const char*>>& fields,
+                  const std::vector<std::string>& notes = {}) {
+    for (int i = 0; i < store::kFieldCount; ++i) {
+        const auto given = std::find_if(fields.begin(), fields.end(), [&](const auto& f) {
+            return f.first == static_cast<Field>(i);
+        });
+        EXPECT_EQ(name.fields[i], given == fields.end() ? "" : given->second) << "field " << i;
+    }
+    EXPECT_EQ(name.notes, notes);
+}
+
+TEST(VcardReader, TakesEveryWritingOfATypeList) {
+    struct Case {
+        const char* work; // the TEL line of the work number
+    };
+    const Case cases[] = {
+        {"TEL;TYPE=\"work,voice\":555-0190"}, // RFC 6350's own example
+        {"TEL;TYPE=\"voice\",\"work\":555-0190"},
+        {"TEL;TYPE=work,voice:555-0190"},
+        {"TEL;type=WORK;type=VOICE:555-0190"}, // 3.0, as Apple writes it
+        {"TEL;WORK;VOICE:555-0190"},           // 2.1
+        {"TEL;type=\"WORK\";PREF=1:555-0190"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.work);
+        const auto name =
+            interchange::readVcard("BEGIN:VCARD\r\nN:Lee;Ann;;;\r\n" + std::string(c.work) +
+                                   "\r\nTEL;TYPE=home:555-0100\r\n"
+                                   "ADR;TYPE=\"work,pref\":;;1 Office Road;;;;\r\n"
+                                   "ADR;TYPE=\"home\":;;2 Home Road;;;;\r\nEND:VCARD\r\n");
+        expectFields(name,
+                     {{Field::family_name, "Lee"},
+                      {Field::first_name, "Ann"},
+                      {Field::street_no, "2"},
+                      {Field::street, "Home Road"},
+                      {Field::home_phone, "555-0100"},
+                      {Field::work_phone, "555-0190"}},
+                     {"another address left out"});
+    }
+}
+
+TEST(VcardReader, TakesEveryLineEndAndJoinsWhatGoesOn) {
+    // Folded, and a quoted-printable value whose soft line break is followed by a blank of its own.
+    const std::string card =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\nFN:Ann\r\n  Lee\r\n"
+        "NOTE;ENCODING=QUOTED-PRINTABLE:call before=\r\n noon, caf=C3=A9=\r\n=20after\r\n"
+        "END:VCARD\r\n";
+    for (const char* end : {"\r\n", "\n", "\r", "\r\r\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(end));
+        std::string file = card;
+        for (std::size_t at = 0; (at = file.find("\r\n", at)) != std::string::npos;
+             at += std::strlen(end))
+            file.replace(at, 2, end);
+        const auto read = interchange::readVcardFile(file + file);
+        ASSERT_EQ(read.names.size(), 2u);
+        EXPECT_TRUE(read.skipped.empty());
+        expectFields(read.names[1], {{Field::family_name, "Lee"},
+                                     {Field::first_name, "Ann"},
+                                     {Field::note, "call before noon, caf\u00e9 after"}});
+        EXPECT_EQ(read.names[1].line, 10);
+    }
+}
+
+TEST(VcardReader, PassesOverALineThatIsNoPropertyAndTellsIt) {
+    const auto read = interchange::readVcardFile("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\n"
+                                                 "<html>lost in a mail</html>\r\n"
+                                                 "TEL;TYPE=home:555-0100\r\nEND:VCARD\r\n");
+    ASSERT_EQ(read.names.size(), 1u);
+    expectFields(
+        read.names[0],
+        {{Field::family_name, "Lee"}, {Field::first_name, "Ann"}, {Field::home_phone, "555-0100"}},
+        {"line 4 passed over: this is no vCard line (NAME:value)"});
+    ASSERT_EQ(read.passedLines.size(), 1u);
+    EXPECT_EQ(read.passedLines[0].line, 4);
+}
+
+TEST(VcardReader, PassesOverWhatCannotBeReadAndReadsTheOtherCards) {
+    const auto read = interchange::readVcardFile(
+        "BEGIN:VCARD\r\nN:Lee;Ann;;;\r\nEND:VCARD\r\n"             // 1
+        "BEGIN:VCARD\r\nN:Kim;Bo;;;\r\n"                           // 4: no end
+        "BEGIN:VCARD\r\nN:Cho;Mi;;;\r\nEND:VCARD\r\n"              // 6
+        "END:VCARD\r\n"                                            // 9
+        "-- sent from my phone\r\nthen a second line\r\n"          // 10
+        "BEGIN:VCARD\r\nN;CHARSET=NO-SUCH-SET:Ng\r\nEND:VCARD\r\n" // 12
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Ito;Ai\r\nAGENT:\r\nBEGIN:VCARD\r\nN:Agent;\r\n"
+        "END:VCARD\r\nEND:VCARD\r\n" // 15: an agent inside
+        "BEGIN:VCARD\r\nN:Roe;Jo;;;\r\n");
+    std::vector<std::string> names;
+    for (const auto& name : read.names)
+        names.push_back(name[Field::family_name]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Lee", "Cho", "Ito"}));
+    std::vector<std::string> skipped;
+    for (const auto& problem : read.skipped)
+        skipped.push_back(std::to_string(problem.line) + " " + problem.what);
+    EXPECT_EQ(skipped, (std::vector<std::string>{
+                           "4 this card has no END:VCARD",
+                           "9 END:VCARD without its BEGIN:VCARD",
+                           "10 this is outside a card (BEGIN:VCARD to END:VCARD)",
+                           "12 this card cannot be read (line 13: the text cannot be read in the "
+                           "character set NO-SUCH-SET)",
+                           "23 this card has no END:VCARD",
+                       }));
+    // A file that holds no card at all is no vCard file.
+    for (const char* file : {"Hello, this is a letter\r\n", "BEGIN:VCARD\r\nN:Kim;Bo;;;\r\n"}) {
+        SCOPED_TRACE(file);
+        EXPECT_THROW(interchange::readVcardFile(file), interchange::MalformedInput);
+    }
+}
+
+// What kardello-import --strict refuses, at the line it names.
 TEST(VcardReader, NamesTheLineOfAMalformedFile) {
     struct Case {
         const char* file;
@@ -163,8 +276,8 @@ TEST(VcardReader, NamesTheLineOfAMalformedFile) {
     };
     const Case cases[] = {
         {"Hello, this is a letter\r\n", 1},
-        {"\r\nBEGIN:VCARD\r\nFN:Ann\r\n", 2}, // no END
-        {"BEGIN:VCARD\r\nFN:Ann\r\nno colon here\r\nEND:VCARD\r\n", 3},
+        {"\r\nBEGIN:VCARD\r\nFN:Ann\r\n", 2},                           // no END
+        {"BEGIN:VCARD\r\nFN:Ann\r\nno colon here\r\nEND:VCARD\r\n", 3}, // told by splitCards
         {"END:VCARD\r\n", 1},
         {"BEGIN:VCARD\nFN:Ann\nEND:VCARD\n\nsomething else\n", 5}, // LF line ends
         {"BEGIN:VCARD\r\nN;CHARSET=NO-SUCH-SET:Lee\r\nEND:VCARD\r\n", 2},
