@@ -219,6 +219,21 @@ TEST(CardUpdate, WritesInTheSyntaxOfTheCardsVersion) {
     }
 }
 
+TEST(CardUpdate, LeavesANumberTooLongForTheBookOnThePhone) {
+    const std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\n"
+                             "TEL;TYPE=home:+44 20 7946 0958\r\nEND:VCARD\r\n";
+    const store::AddressRecord before = fitted(card);
+    ASSERT_EQ(store::trimTrailingBlanks(before.field(Field::note)), "Home: +44 20 7946 0958");
+    for (const char* note : {"Call before noon", ""}) {
+        SCOPED_TRACE(note);
+        store::AddressRecord after = before;
+        after.setField(Field::note, note);
+        const std::string written = interchange::updateCard(cardOf(card), before, after).text;
+        EXPECT_EQ(written, card.substr(0, card.size() - 11) + "NOTE:" + note + "\r\nEND:VCARD\r\n");
+        EXPECT_EQ(text(fitted(written)), text(after));
+    }
+}
+
 // Every version the book writes reads back as the record, and so does every change of it written
 // into a card: any field changed, any text of the code page.
 TEST(CardUpdate, EveryChangeReadsBackAsTheBookHasItInEveryVersion) {

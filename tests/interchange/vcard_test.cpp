@@ -235,6 +235,48 @@ TEST(VcardReader, PassesOverALineThatIsNoPropertyAndTellsIt) {
     EXPECT_EQ(read.passedLines[0].line, 4);
 }
 
+// A number is never cut to the fields, where it would read as another number: it is left out,
+// and kept in the note of a card without a note.
+TEST(VcardReader, NeverCutsATelephoneNumberIntoAnother) {
+    const std::string kHead = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\n";
+    const std::string kLong = "telephone +44 20 7946 0958 is too long for the telephone fields: ";
+    struct Case {
+        std::string lines;
+        std::vector<std::pair<Field, const char*>> fields; // besides the name
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"TEL;TYPE=home:+44 20 7946 0958\r\n",
+         {{Field::note, "Home: +44 20 7946 0958"}},
+         {kLong + "written in the note"}},
+        {"TEL;TYPE=work:+44 20 7946 0958\r\nNOTE:met in London\r\n",
+         {{Field::note, "met in London"}},
+         {kLong + "left out"}},
+        // An empty NOTE is a note: the sync writes one when the book empties such a note.
+        {"TEL;TYPE=home:+44 20 7946 0958\r\nNOTE:\r\n", {}, {kLong + "left out"}},
+        // A North American number in any writing is taken apart, as ever.
+        {"TEL;TYPE=home:+1 613 555 0142\r\n",
+         {{Field::home_area, "613"}, {Field::home_phone, "555-0142"}},
+         {}},
+        {"TEL;TYPE=home:(613) 555-0142 ext. 12\r\n",
+         {{Field::note, "Home: (613) 555-0142 ext. 12"}},
+         {"telephone (613) 555-0142 ext. 12 is too long for the telephone fields: written in the "
+          "note"}},
+        // The number that fits is the book's; the one that does not is still kept.
+        {"TEL;TYPE=home:+44 20 7946 0958\r\nTEL;TYPE=cell:555-0177\r\n",
+         {{Field::home_phone, "555-0177"}, {Field::note, "Home: +44 20 7946 0958"}},
+         {kLong + "written in the note"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        auto fields = c.fields;
+        fields.insert(fields.begin(), {{Field::family_name, "Lee"}, {Field::first_name, "Ann"}});
+        const auto name = interchange::readVcard(kHead + c.lines + "END:VCARD\r\n");
+        expectFields(name, fields, c.notes);
+        EXPECT_TRUE(interchange::fitName(name).cut.empty());
+    }
+}
+
 TEST(VcardReader, PassesOverWhatCannotBeReadAndReadsTheOtherCards) {
     const auto read = interchange::readVcardFile(
         "BEGIN:VCARD\r\nN:Lee;Ann;;;\r\nEND:VCARD\r\n"             // 1
