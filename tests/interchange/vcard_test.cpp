@@ -235,6 +235,41 @@ TEST(VcardReader, PassesOverALineThatIsNoPropertyAndTellsIt) {
     EXPECT_EQ(read.passedLines[0].line, 4);
 }
 
+TEST(VcardReader, TellsEveryPartOfTheNameTheBookCannotHold) {
+    struct Case {
+        const char* lines;
+        const char* first; // the first name the book gets
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"N:Br\u00fcning;Michael;Johannes;Dr.;Jr.\r\nNICKNAME:Mike,Micha\r\n"
+         "ORG:Ulmer Werkzeug GmbH;Vertrieb;Export\r\nTITLE:Sales engineer\r\n",
+         "Michael",
+         {"middle name Johannes left out", "suffix Jr. left out", "nickname Mike,Micha left out",
+          "company Ulmer Werkzeug GmbH left out", "department Vertrieb left out",
+          "department Export left out", "job title Sales engineer left out"}},
+        // A middle initial stands beside the first name while both fit the field.
+        {"N:Kennedy;John;F;;\r\n", "John F.", {}},
+        {"N:Kennedy;John;F.;;\r\n", "John F.", {}},
+        {"N:Kennedy;\u00c9mile;\u00c9.;;\r\n", "\u00c9mile \u00c9.", {}},
+        {"N:Kennedy;Johnathanathan;F;;\r\n", "Johnathanathan", {"middle name F left out"}},
+        {"N:Kennedy;John;Fitzgerald,Patrick;;\r\n",
+         "John",
+         {"middle name Fitzgerald Patrick left out"}},
+        // A card without a name is filed under its company, which is then not left out.
+        {"FN:Harbour Lights Pharmacy\r\nORG:Harbour Lights Pharmacy;Dispensary\r\n",
+         "",
+         {"department Dispensary left out"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const auto name = interchange::readVcard("BEGIN:VCARD\r\nVERSION:3.0\r\n" +
+                                                 std::string(c.lines) + "END:VCARD\r\n");
+        EXPECT_EQ(name[Field::first_name], c.first);
+        EXPECT_EQ(name.notes, c.notes);
+    }
+}
+
 // A number is never cut to the fields, where it would read as another number: it is left out,
 // and kept in the note of a card without a note.
 TEST(VcardReader, NeverCutsATelephoneNumberIntoAnother) {
