@@ -118,9 +118,22 @@ private:
         return line.hasType("pref") || !line.param("PREF").empty();
     }
 
+    // Of N and its ALTID alternatives (RFC 6350, 5.4), the one in Latin letters where the first is
+    // not: the book can show it as it is.
+    const ContentLine* chooseName() {
+        const auto names = all("N");
+        if (names.empty()) return nullptr;
+        const ContentLine* n = names.front();
+        const auto id = n->param("ALTID");
+        if (id.empty() || isLatinScript(text(*n))) return n;
+        for (const ContentLine* other : names)
+            if (other->param("ALTID") == id && isLatinScript(text(*other))) return other;
+        return n;
+    }
+
     void readNames() {
         bool named = false;
-        if (const ContentLine* n = first("N")) {
+        if (const ContentLine* n = chooseName()) {
             const auto parts = components(decoded(*n), commaLists_);
             for (const auto& part : parts)
                 for (const auto& item : part)

@@ -85,29 +85,29 @@ private:
     }
 
     void writeNames() {
-        const ContentLine* n = nullptr;
-        for (const ContentLine& l : card_.lines)
-            if (l.name == "N" && !n) n = &l;
+        const auto at = from(Field::family_name);
+        const ContentLine* n = at && line(*at).name == "N" ? &line(*at) : nullptr;
         std::vector<std::string> parts;
-        if (n && from(Field::family_name) == static_cast<std::size_t>(n - card_.lines.data())) {
+        if (n) {
             parts = rawComponents(n->decoded());
             parts.resize(std::max<std::size_t>(parts.size(), 5));
             if (changed_[store::fieldNumber(Field::family_name)])
                 parts[0] = escaped(Field::family_name);
             if (changed_[store::fieldNumber(Field::title)]) parts[3] = escaped(Field::title);
             if (changed_[store::fieldNumber(Field::first_name)]) writeFirstName(parts);
-            replaced_[static_cast<std::size_t>(n - card_.lines.data())] =
-                encodedLine(version_, keptHead(*n, {}), joinedParts(parts));
+            replaced_[*at] = encodedLine(version_, keptHead(*n, {}), joinedParts(parts));
         } else {
-            // A card filed under its company or its FN gets a name of its own.
-            const BookValue value = nameValue(after_);
-            for (const std::string& part : value.components)
+            // A card filed under its company or its FN gets a name of its own, in place of an
+            // empty N.
+            for (const std::string& part : nameValue(after_).components)
                 parts.push_back(escapeFor(version_, part));
-            const std::string line = encodedLine(version_, "N", joinedParts(parts));
-            if (n) {
-                replaced_[static_cast<std::size_t>(n - card_.lines.data())] = line;
+            const std::string name = encodedLine(version_, "N", joinedParts(parts));
+            const auto empty = std::find_if(card_.lines.begin(), card_.lines.end(),
+                                            [](const ContentLine& l) { return l.name == "N"; });
+            if (empty != card_.lines.end()) {
+                replaced_[static_cast<std::size_t>(empty - card_.lines.begin())] = name;
             } else {
-                added_ += line;
+                added_ += name;
             }
         }
         writeFormattedName(n, parts);

@@ -270,6 +270,32 @@ TEST(VcardReader, TellsEveryPartOfTheNameTheBookCannotHold) {
     }
 }
 
+TEST(VcardReader, TakesTheAlternativeNameInLatinLetters) {
+    struct Case {
+        const char* lines;
+        const char* family;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"N;ALTID=1;LANGUAGE=ja:\u5c71\u7530;\u592a\u90ce;;;\r\n"
+         "N;ALTID=1;LANGUAGE=en:Yamada;Taro;;;\r\n",
+         "Yamada", "Taro"},
+        {"N;ALTID=1;LANGUAGE=en:Yamada;Taro;;;\r\n"
+         "N;ALTID=1;LANGUAGE=ja:\u5c71\u7530;\u592a\u90ce;;;\r\n",
+         "Yamada", "Taro"},
+        // Another ALTID is another name; without an alternative, the book writes it in Latin.
+        {"N;ALTID=1:\u5c71\u7530;\u592a\u90ce;;;\r\nN;ALTID=2:Yamada;Taro;;;\r\n", "\u5c71\u7530",
+         "\u592a\u90ce"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const auto name = interchange::readVcard("BEGIN:VCARD\r\nVERSION:4.0\r\n" +
+                                                 std::string(c.lines) + "END:VCARD\r\n");
+        EXPECT_EQ(name[Field::family_name], c.family);
+        EXPECT_EQ(name[Field::first_name], c.first);
+    }
+}
+
 // A number is never cut to the fields, where it would read as another number: it is left out,
 // and kept in the note of a card without a note.
 TEST(VcardReader, NeverCutsATelephoneNumberIntoAnother) {

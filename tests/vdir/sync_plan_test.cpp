@@ -329,6 +329,33 @@ TEST(SyncPlan, WritesIntoThePhonesCardOnlyWhatChangedInTheBook) {
     }
 }
 
+// A name the book holds as an older version wrote it (?????? for Иванов): the card keeps its own
+// name while the book does not change it, whatever the book now makes of the card.
+TEST(SyncPlan, WritesOnlyTheFieldsTheBookChangedSinceItAgreedWithTheCard) {
+    Sides sides;
+    sides.sync();
+    sides.put("phone-2.vcf",
+              phoneCard("phone-2",
+                        "N:\u0418\u0432\u0430\u043d\u043e\u0432;\u0418\u0432\u0430"
+                        "\u043d;\u0418\u0432\u0430\u043d\u043e\u0432\u0438\u0447;;\r\n"));
+    sides.sync();
+    ASSERT_EQ(trimmed(sides.records[5], Field::family_name), "Ivanov");
+    store::AddressRecord older = sides.records[5];
+    older.setField(Field::family_name, "??????");
+    older.setField(Field::first_name, "????");
+    sides.records[5] = older;
+    vdir::CardState& known = sides.state.names.at(6);
+    known.record = vdir::contentHash({older.bytes.data(), older.bytes.size()});
+    known.agreed = older.bytes;
+    sides.records[5].setField(Field::note, "Moved");
+    const std::string before = *sides.find("phone-2.vcf");
+    const SyncPlan plan = sides.sync();
+    EXPECT_EQ(plan.notes, (std::vector<std::string>{"??????, ????: note written to its card "
+                                                    "phone-2.vcf"}));
+    EXPECT_EQ(*sides.find("phone-2.vcf"),
+              before.substr(0, before.size() - 11) + "NOTE:Moved\r\nEND:VCARD\r\n");
+}
+
 TEST(SyncPlan, WritesADeletedCardAgainOnlyWhenItsNameChanges) {
     Sides sides;
     sides.sync();
