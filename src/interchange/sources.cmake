@@ -4,6 +4,7 @@ target_sources(kardello_core PRIVATE
   src/interchange/card_values.cpp
   src/interchange/code_page_text.cpp
   src/interchange/csv.cpp
+  src/interchange/csv_contacts.cpp
   src/interchange/export_book.cpp
   src/interchange/import_plan.cpp
   src/interchange/month_day.cpp
