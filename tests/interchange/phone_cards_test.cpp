@@ -130,11 +130,114 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::birthday, "midsummer"},
           {Field::anniversary, "Jun 30 1985"}},
          {"telephone +1-807-555-0134 left out"}},
+        // An iPhone's export whose line ends were converted once more (CR CR LF): a middle name,
+        // a nickname, a company and a job title, a number too long for the book, a work address.
+        {"iphone-crcrlf-3.0.vcf",
+         0,
+         1,
+         {{Field::title, "Dr."},
+          {Field::first_name, "Michael"},
+          {Field::family_name, "Br\u00fcning"},
+          {Field::street, "Frauenstra\u00dfe 128"},
+          {Field::town, "Ulm"},
+          {Field::postal_code, "89073"},
+          {Field::country, "Deutschland"},
+          {Field::note, "Met at the fair in Hannover, 2023"}},
+         {"middle name Johannes left out", "nickname Micha left out",
+          "company Ulmer Werkzeug GmbH left out", "department Vertrieb left out",
+          "job title Sales engineer left out",
+          "telephone +49 731 1754 6691 is too long for the telephone fields: left out"}},
+        {"iphone-crcrlf-3.0.vcf",
+         1,
+         17,
+         {{Field::first_name, "John F."},
+          {Field::family_name, "Kennedy"},
+          {Field::home_area, "617"},
+          {Field::home_phone, "555-0140"},
+          {Field::note, "Work: +44 20 7946 0958"}},
+         {"suffix Jr. left out",
+          "telephone +44 20 7946 0958 is too long for the telephone fields: written in the note"}},
+        // Google Contacts' vCard export: names in Cyrillic and Greek (which the book writes in
+        // Latin letters), an address labelled in a group, a cell phone as the only private number.
+        {"google-3.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "\u0418\u0432\u0430\u043d"},
+          {Field::family_name, "\u0418\u0432\u0430\u043d\u043e\u0432"},
+          {Field::street, "\u0443\u043b. \u0422\u0432\u0435\u0440\u0441\u043a\u0430\u044f 7"},
+          {Field::town, "\u041c\u043e\u0441\u043a\u0432\u0430"},
+          {Field::postal_code, "125009"},
+          {Field::country, "\u0420\u043e\u0441\u0441\u0438\u044f"},
+          {Field::work_phone, "555-0124"},
+          {Field::birthday, "May 9 1985"},
+          {Field::note, "Cell: +7 916 555-01-23"}},
+         {"middle name \u0418\u0432\u0430\u043d\u043e\u0432\u0438\u0447 left out",
+          "telephone +7 916 555-01-23 is too long for the telephone fields: written in the note"}},
+        {"google-3.0.vcf",
+         1,
+         12,
+         {{Field::first_name, "\u0395\u03bb\u03ad\u03bd\u03b7"},
+          {Field::family_name,
+           "\u03a0\u03b1\u03c0\u03b1\u03b4\u03bf\u03c0\u03bf\u03cd\u03bb\u03bf\u03c5"},
+          {Field::note, "\u0398\u03b5\u03c3\u03c3\u03b1\u03bb\u03bf\u03bd\u03af\u03ba\u03b7"}},
+         {"telephone +30 21 0555 0101 is too long for the telephone fields: left out"}},
+        // A program's 4.0 cards in the manner of RFC 6350's examples: quoted type lists,
+        // telephone URIs, a date with a time, an extended address; and a name with its ALTID
+        // alternative in Latin letters.
+        {"program-altid-4.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "\u00c9tienne"},
+          {Field::family_name, "Gagnon"},
+          {Field::street_no, "1450"},
+          {Field::street, "boulevard Laurier Bureau 210"},
+          {Field::town, "Qu\u00e9bec"},
+          {Field::province, "QC"},
+          {Field::postal_code, "G1V 2M2"},
+          {Field::country, "Canada"},
+          {Field::work_area, "418"},
+          {Field::work_phone, "555-0154"},
+          {Field::birthday, "April 12"},
+          {Field::anniversary, "Aug 8 2009"}},
+         {"suffix ing. left out", "company Laval Outils left out",
+          "telephone +1-418-555-0161 left out"}},
+        {"program-altid-4.0.vcf",
+         1,
+         15,
+         {{Field::first_name, "Taro"},
+          {Field::family_name, "Yamada"},
+          {Field::note, "Home: +81 3 5555 0199"}},
+         {"telephone +81 3 5555 0199 is too long for the telephone fields: written in the note"}},
+        // Cards pasted into a mail and cut short: the mail's text around them, a card without its
+        // end, a quoted line inside one.
+        {"mailed-and-cut.vcf",
+         0,
+         2,
+         {{Field::first_name, "Ann"},
+          {Field::family_name, "Lee"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0100"}},
+         {}},
+        {"mailed-and-cut.vcf",
+         1,
+         10,
+         {{Field::first_name, "Mi"},
+          {Field::family_name, "Cho"},
+          {Field::work_area, "613"},
+          {Field::work_phone, "555-0190"}},
+         {"line 13 passed over: this is no vCard line (NAME:value)"}},
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " card " + std::to_string(c.card));
         expectName(interchange::readVcardFile(testing_support::readFile(kCards / c.file)), c);
     }
+    const auto cut =
+        interchange::readVcardFile(testing_support::readFile(kCards / "mailed-and-cut.vcf"));
+    EXPECT_EQ(cut.names.size(), 2u);
+    ASSERT_EQ(cut.skipped.size(), 2u);
+    EXPECT_EQ(cut.skipped[0].line, 1);
+    EXPECT_EQ(cut.skipped[1].line, 7);
+    EXPECT_EQ(cut.skipped[1].what, "this card has no END:VCARD");
 }
 
 // The CSV exports of the address books people use, read by their header names.

@@ -1,9 +1,13 @@
 #include "vdir/sync_plan.hpp"
 
+#include "interchange/field_names.hpp"
+#include "interchange/import_plan.hpp"
+#include "interchange/vcard.hpp"
 #include "support/book_fixture.hpp"
 #include "vdir/record_card.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
@@ -354,6 +358,35 @@ TEST(SyncPlan, WritesOnlyTheFieldsTheBookChangedSinceItAgreedWithTheCard) {
                                                     "phone-2.vcf"}));
     EXPECT_EQ(*sides.find("phone-2.vcf"),
               before.substr(0, before.size() - 11) + "NOTE:Moved\r\nEND:VCARD\r\n");
+}
+
+// Every card of the phones' files of the import's tests, each a file of the folder: the sync makes
+// of it the name the import makes, field by field.
+TEST(SyncPlan, TakesThePhonesCardsAsTheImportDoes) {
+    for (const auto& entry : std::filesystem::directory_iterator(KARDELLO_CARDS_DIR)) {
+        if (entry.path().extension() != ".vcf") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string file = testing_support::readFile(entry.path());
+        const interchange::ImportPlan imported = interchange::planImport(
+            std::vector<store::AddressRecord>(2), interchange::readVcardFile(file));
+        Sides sides;
+        sides.sync();
+        int k = 0;
+        for (const interchange::CardLines& card : interchange::readCardFile(file).cards) {
+            std::string text = "BEGIN:VCARD\r\n";
+            for (const interchange::ContentLine& line : card.lines)
+                text += line.raw;
+            sides.put("card-" + std::to_string(10 + k++) + ".vcf", text + "END:VCARD\r\n");
+        }
+        const SyncPlan plan = sides.sync();
+        ASSERT_EQ(plan.additions.size(), imported.additions.size());
+        EXPECT_FALSE(plan.additions.empty());
+        for (std::size_t i = 0; i < plan.additions.size(); ++i)
+            for (int f = 0; f < store::kFieldCount; ++f)
+                EXPECT_EQ(plan.additions[i].field(f), imported.additions[i].field(f))
+                    << "card " << i << ", " << interchange::kFieldNames[f];
+        expectNothingMoves(sides);
+    }
 }
 
 TEST(SyncPlan, WritesADeletedCardAgainOnlyWhenItsNameChanges) {
