@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <map>
 
 namespace interchange {
 
@@ -34,11 +35,6 @@ std::optional<std::string> initialOf(std::string_view middle) {
         letters.size() == 1 && (letters[0] >= 0xC0 || std::isalpha(static_cast<int>(letters[0])));
     if (!letter) return std::nullopt;
     return std::string(middle) + ".";
-}
-
-bool fitsField(const std::string& text, Field f) {
-    return static_cast<int>(store::trimTrailingBlanks(codePageFromUtf8(text).bytes).size()) <=
-           store::fieldWidth(store::fieldNumber(f));
 }
 
 class CardReader {
@@ -106,10 +102,14 @@ private:
     // The label an Apple card gives a grouped property (item1.X-ABLabel), in lower case.
     std::string label(const ContentLine& line) {
         if (line.group.empty()) return "";
-        for (const ContentLine& other : card_.lines)
-            if (other.name == "X-ABLABEL" && sameLetters(other.group, line.group))
-                return lower(text(other));
-        return "";
+        if (!labels_) {
+            labels_.emplace();
+            for (const ContentLine& other : card_.lines)
+                if (other.name == "X-ABLABEL")
+                    labels_->emplace(lower(other.group), lower(text(other)));
+        }
+        const auto found = labels_->find(lower(line.group));
+        return found == labels_->end() ? "" : found->second;
     }
     bool isKind(const ContentLine& line, std::string_view kind) {
         return line.hasType(kind) || label(line).find(kind) != std::string::npos;
@@ -408,6 +408,7 @@ private:
     const CardLines& card_;
     ReadCard read_;
     std::vector<Telephone> phones_;
+    std::optional<std::map<std::string, std::string>> labels_; // by group, in lower case
     bool commaLists_;
     bool notUtf8_ = false;
 };

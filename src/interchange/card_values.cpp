@@ -71,12 +71,13 @@ std::optional<Phone> phoneOfArea(std::string_view value, const std::string& area
     return Phone{area, std::string(value.substr(value.empty() ? 0 : 1))};
 }
 
+bool fitsField(std::string_view text, Field f) {
+    return static_cast<int>(store::trimTrailingBlanks(codePageFromUtf8(text).bytes).size()) <=
+           store::fieldWidth(store::fieldNumber(f));
+}
+
 bool fitsTheBook(const Phone& p) {
-    const auto fits = [](const std::string& text, Field f) {
-        return static_cast<int>(store::trimTrailingBlanks(codePageFromUtf8(text).bytes).size()) <=
-               store::fieldWidth(store::fieldNumber(f));
-    };
-    return fits(p.area, Field::home_area) && fits(p.number, Field::home_phone);
+    return fitsField(p.area, Field::home_area) && fitsField(p.number, Field::home_phone);
 }
 
 BookValue nameValue(const store::AddressRecord& record) {

@@ -41,6 +41,8 @@ Phone readPhone(std::string_view value);
 // The number of a value whose X-KARDELLO-AREA names its area code, while the value still begins
 // with that code.
 std::optional<Phone> phoneOfArea(std::string_view value, const std::string& area);
+// Whether the text fits the field whole, in code page 437.
+bool fitsField(std::string_view text, store::Field f);
 // Whether the area code and the number fit their fields whole.
 bool fitsTheBook(const Phone& p);
 

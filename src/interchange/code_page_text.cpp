@@ -59,7 +59,15 @@ std::string latinLetters(std::u32string_view run) {
     std::string out;
     for (const char32_t c : transliterated(toLatin, run)) {
         const auto byte = platform::unicodeToCp437(c);
-        out += byte && *byte >= 0x20 ? static_cast<char>(*byte) : '?';
+        if (byte && *byte >= 0x20) {
+            out += static_cast<char>(*byte);
+        } else if (const auto near = platform::nearLetters(c)) {
+            out += *near;
+        } else if (c >= 0x2B0 && c <= 0x2FF) {
+            out += '\''; // a modifier letter: ʿ of the Arabic ʿayn
+        } else {
+            out += '?';
+        }
     }
     return out;
 }

@@ -193,7 +193,8 @@ bool isBlank(std::string_view text) {
 
 // One logical line from physical line i on, i moved past it: a quoted-printable value that ends in
 // = goes on in the next line as it is (a blank there is the value's), else a line that begins
-// with a blank or a tab goes on the line before.
+// with a blank or a tab goes on the line before. Whether the value is quoted-printable its first
+// line tells.
 struct LogicalLine {
     int number;
     std::string text, raw;
@@ -202,10 +203,11 @@ struct LogicalLine {
 LogicalLine joinLines(const std::vector<PhysicalLine>& physical, std::size_t& i) {
     LogicalLine out{physical[i].number, std::string(physical[i].text),
                     std::string(physical[i].text) + "\r\n"};
+    const auto first = parseContentLine(out.text, 0);
+    const bool quotedPrintable = first && first->isQuotedPrintable();
     for (++i; i < physical.size(); ++i) {
         const std::string_view next = physical[i].text;
-        const auto line = out.text.ends_with('=') ? parseContentLine(out.text, 0) : std::nullopt;
-        if (line && line->isQuotedPrintable()) {
+        if (quotedPrintable && out.text.ends_with('=')) {
             out.text.pop_back();
             out.text += next;
         } else if (isFoldContinuation(next)) {

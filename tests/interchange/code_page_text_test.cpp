@@ -34,6 +34,7 @@ TEST(CodePageText, WritesWhatTheCodePageLacksWithNearLettersAndCountsThem) {
          12},
         {"\u5c71\u7530 \u592a\u90ce", "shan tian tai lang", 4},
         {"\u05db\u05d4\u05df", "khn", 3},
+        {"\u0639\u0644\u064a", "'ly", 3},
         {"\u738b", "wang", 1},
         {"\U0001f600", "?", 1},                    // no letter at all
         {"\u2640 \u263a", "? ?", 2},               // the pictures of control bytes
