@@ -88,6 +88,7 @@ start_xandikos() {
     wait_for_server
 }
 
+# The whole road with one server, in a folder of its own (the body is not indented).
 check_with() {
 server=$1 work=$top/$1
 mkdir "$work"
