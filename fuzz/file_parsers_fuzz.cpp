@@ -1,6 +1,7 @@
 // libFuzzer target: the readers of the user data file, the sort index file, letter files and the
 // sync's state file must turn any bytes into values or a RunFailure, and the readers of imported
 // vCard and CSV files into names or a MalformedInput, never a crash or undefined behaviour.
+#include "interchange/card_update.hpp"
 #include "interchange/csv.hpp"
 #include "interchange/malformed_input.hpp"
 #include "interchange/vcard.hpp"
@@ -39,8 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const platform::RunFailure&) {
     }
     try {
+        // Every field changed: every line of the card is written anew.
+        store::AddressRecord changed;
+        for (int i = 0; i < store::kFieldCount; ++i)
+            changed.setField(i, "1 x");
         for (const auto& card : interchange::splitCards(bytes))
-            (void)interchange::linesBeyondTheBook(card);
+            (void)interchange::updateCard(card, {}, changed);
     } catch (const interchange::MalformedInput&) {
     }
     for (auto read : {&interchange::readVcardFile, &interchange::readCsvFile}) {

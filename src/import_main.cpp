@@ -10,6 +10,7 @@
 #include "store/book_lock.hpp"
 #include "store/regular_file.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <filesystem>
@@ -23,23 +24,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage = "Usage: kardello-import [--dry-run] FILE\n";
+constexpr const char* kUsage = "Usage: kardello-import [--dry-run] [--strict] FILE\n";
 constexpr const char* kHelp =
     "Adds the names of FILE to the book in the current directory, after its last name, and\n"
     "files them in alphabetical order. FILE is a vCard file (.vcf: vCard 2.1, 3.0 or 4.0, as\n"
-    "phones and address books write them) or a CSV table whose header row names fields of the\n"
-    "book, as kardello-export writes it; - reads standard input.\n"
+    "phones and address books write them) or a CSV table: the export of Google Contacts,\n"
+    "Outlook or Thunderbird, or one whose header row names fields of the book, as\n"
+    "kardello-export writes it; - reads standard input.\n"
     "\n"
     "A name already in the book (same family name, first name and home telephone) is not\n"
-    "added; a value longer than its field is cut; letters the book's code page lacks are\n"
-    "written with near ones (l for \xC5\x82). Every such change is told.\n"
+    "added; a value longer than its field is cut, but never a telephone number; letters the\n"
+    "book's code page lacks are written with near ones (l for \xC5\x82), other scripts in Latin\n"
+    "letters. Every such change is told, and what the book has no place for.\n"
     "\n"
     "      --dry-run  show what would be added, and change nothing\n"
+    "      --strict   add nothing when a card, a row or a line cannot be read\n"
     "      --help     show this help and end\n"
     "      --version  show the version and end\n"
     "\n"
-    "A file that cannot be read, or more names than the book has room for (500 in all), adds\n"
-    "nothing. The book must not be open in kardello. See kardello-import(1).\n";
+    "A card or row that cannot be read is told with its line and passed over, and the others\n"
+    "are added; the status is then 1. A file that is no vCard or CSV table at all, or more\n"
+    "names than the book has room for (500 in all), adds nothing. The book must not be open in\n"
+    "kardello. See kardello-import(1).\n";
 
 constexpr shell::Command kCommand{"kardello-import", kUsage, kHelp};
 
@@ -79,13 +85,16 @@ std::string count(std::size_t n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-std::string summary(const interchange::ImportPlan& plan) {
+std::string summary(const interchange::ImportPlan& plan, bool vcard) {
     std::string details;
     const auto add = [&](const std::string& part) {
         details += (details.empty() ? "" : "; ") + part;
     };
     if (plan.alreadyThere > 0) add(count(plan.alreadyThere, "name", "names") + " already there");
     if (plan.empty > 0) add(count(plan.empty, "empty card or row", "empty cards or rows"));
+    if (plan.unreadable > 0)
+        add(count(plan.unreadable, vcard ? "card" : "row", vcard ? "cards" : "rows") +
+            " that cannot be read passed over");
     if (plan.cutValues > 0) add(count(plan.cutValues, "value", "values") + " cut");
     if (plan.replacedCharacters > 0)
         add(count(plan.replacedCharacters, "character", "characters") +
@@ -96,8 +105,9 @@ std::string summary(const interchange::ImportPlan& plan) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool dryRun = false;
+    bool dryRun = false, strict = false;
     const option options[] = {{"dry-run", no_argument, nullptr, 'n'},
+                              {"strict", no_argument, nullptr, 's'},
                               {"help", no_argument, nullptr, 'h'},
                               {"version", no_argument, nullptr, 'v'},
                               {nullptr, 0, nullptr, 0}};
@@ -105,6 +115,9 @@ int main(int argc, char** argv) {
         switch (c) {
         case 'n':
             dryRun = true;
+            break;
+        case 's':
+            strict = true;
             break;
         case 'h':
             return kCommand.showHelp();
@@ -124,10 +137,16 @@ int main(int argc, char** argv) {
     try {
         const fs::path dir = fs::current_path();
         const std::string bytes = readInput(fileName);
+        const bool vcard = isVcardFile(fileName, bytes);
         interchange::SourceFile file;
         try {
-            file = isVcardFile(fileName, bytes) ? interchange::readVcardFile(bytes)
-                                                : interchange::readCsvFile(bytes);
+            file = vcard ? interchange::readVcardFile(bytes) : interchange::readCsvFile(bytes);
+            std::vector<interchange::Problem> problems = file.skipped;
+            problems.insert(problems.end(), file.passedLines.begin(), file.passedLines.end());
+            if (strict && !problems.empty())
+                throw interchange::MalformedInput(*std::min_element(
+                    problems.begin(), problems.end(),
+                    [](const auto& a, const auto& b) { return a.line < b.line; }));
         } catch (const interchange::MalformedInput& malformed) {
             return kCommand.fail(fileName + ", " + malformed.what() +
                                  "\nkardello-import: nothing was added");
@@ -167,14 +186,14 @@ int main(int argc, char** argv) {
             for (const std::string& name : plan.added)
                 kCommand.tell("would add " + name);
             kCommand.tell("Dry run: " + count(plan.additions.size(), "name", "names") +
-                          " would be added" + summary(plan) + "; the book was not changed.");
-            return 0;
+                          " would be added" + summary(plan, vcard) + "; the book was not changed.");
+            return plan.unreadable > 0 ? 1 : 0;
         }
         interchange::addNames(book, plan, platform::SystemClock().today());
         kCommand.tell(count(plan.additions.size(), "name", "names") + " added to the book in " +
-                      dir.string() + summary(plan) + ".");
+                      dir.string() + summary(plan, vcard) + ".");
+        return plan.unreadable > 0 ? 1 : 0;
     } catch (const std::exception& failure) {
         return kCommand.fail(failure.what());
     }
-    return 0;
 }

@@ -3,7 +3,13 @@
 #include "platform/cp437.hpp"
 #include "platform/near_letters.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
+#include <stdexcept>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+#include <unicode/uscript.h>
 
 namespace interchange {
 
@@ -15,11 +21,88 @@ std::string utf8FromCodePage(std::string_view cp437) {
     return out;
 }
 
+namespace {
+
+// ICU's transliterators take tens of milliseconds to build: each is built once, on first use, and
+// only read after.
+const icu::Transliterator& transliterator(const char* id) {
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::Transliterator* made = icu::Transliterator::createInstance(
+        icu::UnicodeString::fromUTF8(id), UTRANS_FORWARD, error);
+    if (U_FAILURE(error) || !made)
+        throw std::runtime_error(std::string("ICU has no transliterator ") + id + ": " +
+                                 u_errorName(error));
+    return *made;
+}
+
+std::u32string transliterated(const icu::Transliterator& with, std::u32string_view text) {
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF32(
+        reinterpret_cast<const UChar32*>(text.data()), static_cast<int32_t>(text.size()));
+    with.transliterate(unicode);
+    std::u32string out(static_cast<std::size_t>(unicode.countChar32()), U'\0');
+    UErrorCode error = U_ZERO_ERROR;
+    unicode.toUTF32(reinterpret_cast<UChar32*>(out.data()), static_cast<int32_t>(out.size()),
+                    error);
+    return out;
+}
+
+// Latin letters, and the signs and marks every script shares.
+bool isLatinOrCommon(char32_t c) {
+    UErrorCode error = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &error);
+    return script == USCRIPT_LATIN || script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
+}
+
+// A run of text in another script in plain Latin letters, as ICU writes it, and ? for what is left.
+std::string latinLetters(std::u32string_view run) {
+    static const icu::Transliterator& toLatin = transliterator("Any-Latin; Latin-ASCII");
+    std::string out;
+    for (const char32_t c : transliterated(toLatin, run)) {
+        const auto byte = platform::unicodeToCp437(c);
+        if (byte && *byte >= 0x20) {
+            out += static_cast<char>(*byte);
+        } else if (const auto near = platform::nearLetters(c)) {
+            out += *near;
+        } else if (c >= 0x2B0 && c <= 0x2FF) {
+            out += '\''; // a modifier letter: ʿ of the Arabic ʿayn
+        } else {
+            out += '?';
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 CodePageText codePageFromUtf8(std::string_view utf8) {
     CodePageText out;
     bool afterLetter = false; // the last byte written may take a combining mark
+    std::u32string run;       // characters of another script, written together
+    // A word of another script is written in Latin letters whole, unless the code page has all of
+    // its letters (α, π): the book's own text comes back as it is.
+    const auto endRun = [&] {
+        if (run.empty()) return;
+        std::string bytes;
+        for (const char32_t c : run) {
+            const auto byte = platform::unicodeToCp437(c);
+            if (!byte || *byte < 0x20) {
+                bytes = latinLetters(run);
+                out.replaced += static_cast<int>(run.size());
+                break;
+            }
+            bytes += static_cast<char>(*byte);
+        }
+        out.bytes += bytes;
+        run.clear();
+        afterLetter = false;
+    };
     for (const char32_t c : decodeUtf8(utf8)) {
         if (platform::isCombiningMark(c)) {
+            // A mark on a letter of another script is that letter's.
+            if (!run.empty()) {
+                run += c;
+                continue;
+            }
             const auto letter =
                 afterLetter ? platform::composed(static_cast<unsigned char>(out.bytes.back()), c)
                             : std::nullopt;
@@ -31,23 +114,39 @@ CodePageText codePageFromUtf8(std::string_view utf8) {
             afterLetter = false;
             continue;
         }
-        afterLetter = c < 0x80 && ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
         if (c < 0x20) {
+            endRun();
             out.bytes += ' ';
+            afterLetter = false;
             continue;
         }
         if (platform::isInvisible(c)) continue;
-        // The code page's pictures for bytes 1 to 31 would reach the printer as control codes.
         const auto byte = platform::unicodeToCp437(c);
-        if (byte && *byte >= 0x20) {
-            out.bytes += static_cast<char>(*byte);
+        const bool inCodePage = byte && *byte >= 0x20;
+        // A sign of no script that the code page lacks (ー, 、) belongs to the word it stands in.
+        if (!isLatinOrCommon(c) || (!run.empty() && !inCodePage && !platform::nearLetters(c))) {
+            run += c;
             continue;
         }
+        if (inCodePage) {
+            endRun();
+            out.bytes += static_cast<char>(*byte);
+            afterLetter = c < 0x80 && ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+            continue;
+        }
+        endRun();
         ++out.replaced;
         const auto near = platform::nearLetters(c);
         out.bytes += near ? *near : "?";
+        afterLetter = false;
     }
+    endRun();
     return out;
+}
+
+bool isLatinScript(std::string_view utf8) {
+    const std::u32string text = decodeUtf8(utf8);
+    return std::all_of(text.begin(), text.end(), isLatinOrCommon);
 }
 
 bool sameLetters(std::string_view a, std::string_view b) {

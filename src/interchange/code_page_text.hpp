@@ -17,7 +17,12 @@ struct CodePageText {
 // `utf8` must be valid UTF-8 (isUtf8). Line ends, tabs and other control characters become blanks:
 // a control byte in a record would reach the printer as a command. Invisible format characters are
 // dropped; a letter followed by combining marks is composed where the code page has the result.
+// A letter the code page lacks is written with near ones (l for ł), and text of another script
+// (Иванов, 山田) in Latin letters (Ivanov, shan tian), through ICU.
 CodePageText codePageFromUtf8(std::string_view utf8);
+
+// Whether every letter of the text is a Latin one.
+bool isLatinScript(std::string_view utf8);
 
 // Whether two texts are equal when ASCII letters are compared without their case.
 bool sameLetters(std::string_view a, std::string_view b);

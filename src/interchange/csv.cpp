@@ -1,9 +1,12 @@
 #include "interchange/csv.hpp"
 
+#include "interchange/card_values.hpp"
 #include "interchange/code_page_text.hpp"
+#include "interchange/csv_contacts.hpp"
 #include "interchange/field_names.hpp"
 #include "interchange/malformed_input.hpp"
 
+#include <algorithm>
 #include <csv.h>
 #include <memory>
 #include <optional>
@@ -76,7 +79,8 @@ std::string fieldList() {
     return list;
 }
 
-// The field of each column.
+// The field of each column of a table whose header names fields of the book; a column of another
+// name is of no use.
 std::vector<std::optional<store::Field>> readHeader(const Row& header) {
     std::vector<std::optional<store::Field>> columns;
     for (std::string name : header.values) {
@@ -85,15 +89,16 @@ std::vector<std::optional<store::Field>> readHeader(const Row& header) {
         std::optional<store::Field> field;
         for (int i = 0; i < store::kFieldCount; ++i)
             if (sameLetters(name, kFieldNames[i])) field = static_cast<store::Field>(i);
-        if (!field && !name.empty())
-            throw MalformedInput(header.line, "the column \"" + name +
-                                                  "\" is no field of the book; the fields are " +
-                                                  fieldList());
         for (const auto& earlier : columns)
             if (field && earlier == field)
                 throw MalformedInput(header.line, "the column \"" + name + "\" comes twice");
         columns.push_back(field);
     }
+    if (std::none_of(columns.begin(), columns.end(), [](const auto& f) { return f.has_value(); }))
+        throw MalformedInput(header.line,
+                             "no column is a field of the book (" + fieldList() +
+                                 ") nor one of an export of Google Contacts, Outlook or "
+                                 "Thunderbird");
     return columns;
 }
 
@@ -128,26 +133,51 @@ SourceFile readCsvFile(std::string_view file) {
     }
     const std::vector<Row> rows = parseRows(text);
     if (rows.empty()) return read;
-    const auto columns = readHeader(rows.front());
+    const Row& header = rows.front();
+    const auto contacts = contactColumns(header.values);
+    const auto fields = contacts ? std::vector<std::optional<store::Field>>{} : readHeader(header);
+    const auto used = [&](std::size_t c) {
+        return contacts ? (*contacts)[c].role != ContactColumn::Role::unused
+                        : fields[c].has_value();
+    };
+    std::vector<bool> holdsValues(header.values.size());
     for (std::size_t r = 1; r < rows.size(); ++r) {
-        const Row& row = rows[r];
-        if (row.values.size() != columns.size())
-            throw MalformedInput(row.line, std::to_string(row.values.size()) +
-                                               " values where the header names " +
-                                               std::to_string(columns.size()));
-        SourceName name;
-        name.line = row.line;
-        bool empty = true;
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (row.values[c].empty()) continue;
-            empty = false;
-            if (!columns[c])
-                throw MalformedInput(row.line, "a value in column " + std::to_string(c + 1) +
-                                                   ", which the header does not name");
-            name[*columns[c]] = row.values[c];
+        std::vector<std::string> values = rows[r].values;
+        // A row may end before the header does, or go on with empty values (Thunderbird ends
+        // every row with a comma).
+        if (values.size() > header.values.size() &&
+            std::any_of(values.begin() + static_cast<std::ptrdiff_t>(header.values.size()),
+                        values.end(), [](const std::string& v) { return !v.empty(); })) {
+            read.skipped.push_back({rows[r].line, std::to_string(values.size()) +
+                                                      " values where the header names " +
+                                                      std::to_string(header.values.size())});
+            continue;
         }
-        if (!empty) read.names.push_back(std::move(name));
+        values.resize(header.values.size());
+        if (std::all_of(values.begin(), values.end(),
+                        [](const std::string& v) { return v.empty(); }))
+            continue;
+        for (std::size_t c = 0; c < values.size(); ++c)
+            if (!values[c].empty()) holdsValues[c] = true;
+        if (contacts) {
+            read.names.push_back(readContactRow(*contacts, rows[r].line, values));
+            continue;
+        }
+        SourceName name;
+        name.line = rows[r].line;
+        for (std::size_t c = 0; c < values.size(); ++c)
+            if (fields[c]) name[*fields[c]] = values[c];
+        read.names.push_back(std::move(name));
     }
+    std::string unused;
+    for (std::size_t c = 0; c < holdsValues.size(); ++c)
+        if (holdsValues[c] && !used(c)) {
+            const std::string& name = header.values[c];
+            unused =
+                joined({unused, name.empty() ? "column " + std::to_string(c + 1) : name}, ", ");
+        }
+    if (!unused.empty())
+        read.notes.push_back("columns the book has no field for, passed over: " + unused);
     return read;
 }
 

@@ -22,17 +22,20 @@ std::vector<store::AddressRecord> readRecords(const store::Book& book) {
     return records;
 }
 
-ExportedBook exportBook(const store::Book& book, Format format, bool withOwner) {
+ExportedBook exportBook(const store::Book& book, const ExportOptions& options) {
     const std::vector<store::AddressRecord> records = readRecords(book);
     const int count = static_cast<int>(records.size());
     ExportedBook out;
-    if (format == Format::csv) out.text = csvHeader();
-    for (int p = withOwner ? 2 : 3; p <= count; ++p) {
+    if (options.format == Format::csv) out.text = csvHeader();
+    for (int p = options.withOwner ? 2 : 3; p <= count; ++p) {
         // Record 1 heads the book; it is no name.
         const int r = book.index.position[p];
         if (r < 2 || r > count) continue;
         const store::AddressRecord& record = records[r - 1];
-        out.text += format == Format::csv ? formatCsvRow(record) : formatVcard(record);
+        if (p > 2 && options.chosen && !options.chosen(p, record)) continue;
+        out.text += options.format == Format::csv
+                        ? formatCsvRow(record)
+                        : formatVcard(record, options.version, options.uid ? options.uid(r) : "");
         ++out.names;
     }
     return out;

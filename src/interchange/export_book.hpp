@@ -1,8 +1,10 @@
 #pragma once
 
+#include "interchange/vcard_syntax.hpp"
 #include "store/address_record.hpp"
 #include "store/book.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,16 @@ enum class Format { vcard, csv };
 // lacks reads as blanks).
 std::vector<store::AddressRecord> readRecords(const store::Book& book);
 
+struct ExportOptions {
+    Format format = Format::vcard;
+    VcardVersion version = VcardVersion::v4_0;
+    bool withOwner = false; // the owner's own entry first
+    // Whether the name at a sorted position goes out; empty: every name.
+    std::function<bool(int position, const store::AddressRecord&)> chosen = {};
+    // The UID of the card of record n; empty: cards without a UID.
+    std::function<std::string(int n)> uid = {};
+};
+
 struct ExportedBook {
     std::string text;
     int names = 0;
@@ -21,6 +33,6 @@ struct ExportedBook {
 
 // The names of the book in alphabetical order, from sorted position 3 (2 with the owner's own
 // entry), as a vCard or CSV file. A position that holds no name of the book is passed over.
-ExportedBook exportBook(const store::Book& book, Format format, bool withOwner);
+ExportedBook exportBook(const store::Book& book, const ExportOptions& options);
 
 } // namespace interchange

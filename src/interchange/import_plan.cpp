@@ -40,15 +40,27 @@ std::string whoIs(const SourceName& name) {
     return "line " + std::to_string(name.line) + ": " + (who.empty() ? "(no name)" : who);
 }
 
+std::string digitsOf(std::string_view text) {
+    std::string digits;
+    for (const char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    return digits;
+}
+
+// The name as the file writes it: two people whose names the book writes alike (Иванов and
+// Ivanov) are two names of the file.
+NameKey sourceKey(const SourceName& name) {
+    const auto text = [&](Field f) { return upperTrimmed(std::string(name[f])); };
+    return {text(Field::family_name), text(Field::first_name),
+            digitsOf(name[Field::home_area] + name[Field::home_phone])};
+}
+
 } // namespace
 
 NameKey nameKey(const store::AddressRecord& r) {
-    std::string digits;
-    for (const char c :
-         std::string(r.field(Field::home_area)) + std::string(r.field(Field::home_phone)))
-        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-    return {upperTrimmed(r.field(Field::family_name)), upperTrimmed(r.field(Field::first_name)),
-            digits};
+    return {
+        upperTrimmed(r.field(Field::family_name)), upperTrimmed(r.field(Field::first_name)),
+        digitsOf(std::string(r.field(Field::home_area)) + std::string(r.field(Field::home_phone)))};
 }
 
 bool isNamed(const NameKey& key) {
@@ -60,6 +72,10 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
     plan.room =
         store::kMaxRecords - std::max<int>(static_cast<int>(inBook.size()), kReservedRecords);
     plan.notes = file.notes;
+    for (const Problem& skipped : file.skipped)
+        plan.notes.push_back("line " + std::to_string(skipped.line) + ": " + skipped.what +
+                             ": passed over");
+    plan.unreadable = static_cast<int>(file.skipped.size());
     std::set<NameKey> known;
     for (const auto& record : inBook)
         known.insert(nameKey(record));
@@ -74,14 +90,15 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
             continue;
         }
         // Entries without a name are told apart by nothing: they are never the same.
-        if (isNamed(key) && (known.contains(key) || inFile.contains(key))) {
+        const NameKey asWritten = sourceKey(name);
+        if (isNamed(key) && (known.contains(key) || inFile.contains(asWritten))) {
             ++plan.alreadyThere;
             plan.notes.push_back(
                 who + (known.contains(key) ? ": already in the book" : ": twice in the file") +
                 ", not added");
             continue;
         }
-        inFile.insert(key);
+        inFile.insert(asWritten);
         for (const std::string& note : name.notes)
             plan.notes.push_back(who + ": " + note);
         for (Field f : fitted.cut)

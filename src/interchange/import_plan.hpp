@@ -19,6 +19,7 @@ struct ImportPlan {
     int room = 0;                                // how many names the book has room for
     int alreadyThere = 0; // skipped: already in the book, or twice in the file
     int empty = 0;        // skipped: nothing the book can hold
+    int unreadable = 0;   // cards or rows that cannot be read, and text outside the cards
     int cutValues = 0;
     int replacedCharacters = 0;
 

@@ -187,6 +187,16 @@ std::string vcardDate(const MonthDay& date) {
     return text;
 }
 
+std::string isoDate(const MonthDay& date) {
+    char text[16];
+    if (date.year) {
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", *date.year, date.month, date.day);
+    } else {
+        std::snprintf(text, sizeof text, "--%02d-%02d", date.month, date.day);
+    }
+    return text;
+}
+
 std::optional<MonthDay> readVcardDate(std::string_view value) {
     value = value.substr(0, value.find_first_of("Tt"));
     Scanner s(value);

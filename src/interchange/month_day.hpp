@@ -25,8 +25,10 @@ std::optional<MonthDay> readMonthDay(std::string_view text);
 // when known, with the month's first three letters where that is too long for the field.
 std::string monthDayText(const MonthDay& date);
 
-// A vCard date: --MMDD without the year, YYYYMMDD with it.
+// A vCard 4.0 date: --MMDD without the year, YYYYMMDD with it.
 std::string vcardDate(const MonthDay& date);
+// The date as 3.0 and 2.1 cards write it: --MM-DD without the year, YYYY-MM-DD with it.
+std::string isoDate(const MonthDay& date);
 
 // A vCard or ISO 8601 date: --MMDD, --MM-DD, YYYYMMDD or YYYY-MM-DD, a time after a T ignored.
 std::optional<MonthDay> readVcardDate(std::string_view value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interchange/malformed_input.hpp"
 #include "store/address_record.hpp"
 
 #include <array>
@@ -24,6 +25,8 @@ struct SourceName {
 struct SourceFile {
     std::vector<SourceName> names;
     std::vector<std::string> notes;
+    std::vector<Problem> skipped;     // cards or rows that cannot be read, text outside the cards
+    std::vector<Problem> passedLines; // lines of the names' cards passed over (in their notes too)
 };
 
 // A name fitted to the record: code page 437, each field cut to its width.

@@ -1,10 +1,15 @@
 target_sources(kardello_core PRIVATE
+  src/interchange/card_reader.cpp
+  src/interchange/card_update.cpp
+  src/interchange/card_values.cpp
   src/interchange/code_page_text.cpp
   src/interchange/csv.cpp
+  src/interchange/csv_contacts.cpp
   src/interchange/export_book.cpp
   src/interchange/import_plan.cpp
   src/interchange/month_day.cpp
   src/interchange/source_name.cpp
   src/interchange/vcard.cpp
   src/interchange/vcard_lines.cpp
+  src/interchange/vcard_syntax.cpp
 )

@@ -62,6 +62,7 @@ std::vector<std::string_view> splitOutsideQuotes(std::string_view text, char sep
 
 Parameter parseParameter(std::string_view text) {
     Parameter p;
+    p.text = std::string(text);
     const auto equals = text.find('=');
     std::string_view values = text;
     if (equals == std::string_view::npos) {
@@ -71,8 +72,15 @@ Parameter parseParameter(std::string_view text) {
         values = text.substr(equals + 1);
     }
     for (std::string_view v : splitOutsideQuotes(values, ',')) {
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-        p.values.push_back(uncaret(v));
+        const bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
+        if (quoted) v = v.substr(1, v.size() - 2);
+        // RFC 6350 quotes a list of types as one value: TYPE="work,voice".
+        if (quoted && p.name == "TYPE") {
+            for (std::string_view type : splitOutsideQuotes(v, ','))
+                p.values.push_back(uncaret(type));
+        } else {
+            p.values.push_back(uncaret(v));
+        }
     }
     return p;
 }
@@ -98,7 +106,6 @@ std::optional<ContentLine> parseContentLine(std::string_view text, int lineNumbe
     ContentLine line;
     line.line = lineNumber;
     const std::string_view head = text.substr(0, colon);
-    line.head = std::string(head);
     line.value = std::string(text.substr(colon + 1));
     const auto parts = splitOutsideQuotes(head, ';');
     std::string_view name = parts.front();
@@ -118,14 +125,6 @@ bool isEncoded(const ContentLine& line, std::string_view encoding) {
     for (const std::string& e : line.param("ENCODING"))
         if (sameLetters(e, encoding)) return true;
     return false;
-}
-
-bool isQuotedPrintable(const ContentLine& line) {
-    return isEncoded(line, "QUOTED-PRINTABLE");
-}
-
-bool isBinary(const ContentLine& line) {
-    return isEncoded(line, "BASE64") || isEncoded(line, "B");
 }
 
 int hexDigit(char c) {
@@ -175,7 +174,10 @@ std::vector<PhysicalLine> physicalLines(std::string_view file) {
         const auto end = file.find_first_of("\r\n");
         lines.push_back({number++, file.substr(0, end)});
         if (end == std::string_view::npos) break;
-        const std::size_t breakLength = file.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        // CR CR LF: a CR LF file whose line ends were converted once more, as some phones' exports.
+        const std::size_t breakLength = file.compare(end, 3, "\r\r\n") == 0 ? 3
+                                        : file.compare(end, 2, "\r\n") == 0 ? 2
+                                                                            : 1;
         file.remove_prefix(end + breakLength);
     }
     return lines;
@@ -183,6 +185,39 @@ std::vector<PhysicalLine> physicalLines(std::string_view file) {
 
 bool isFoldContinuation(std::string_view text) {
     return !text.empty() && (text.front() == ' ' || text.front() == '\t');
+}
+
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// One logical line from physical line i on, i moved past it: a quoted-printable value that ends in
+// = goes on in the next line as it is (a blank there is the value's), else a line that begins
+// with a blank or a tab goes on the line before. Whether the value is quoted-printable its first
+// line tells.
+struct LogicalLine {
+    int number;
+    std::string text, raw;
+};
+
+LogicalLine joinLines(const std::vector<PhysicalLine>& physical, std::size_t& i) {
+    LogicalLine out{physical[i].number, std::string(physical[i].text),
+                    std::string(physical[i].text) + "\r\n"};
+    const auto first = parseContentLine(out.text, 0);
+    const bool quotedPrintable = first && first->isQuotedPrintable();
+    for (++i; i < physical.size(); ++i) {
+        const std::string_view next = physical[i].text;
+        if (quotedPrintable && out.text.ends_with('=')) {
+            out.text.pop_back();
+            out.text += next;
+        } else if (isFoldContinuation(next)) {
+            out.text += next.substr(1);
+        } else {
+            break;
+        }
+        out.raw += std::string(next) + "\r\n";
+    }
+    return out;
 }
 
 } // namespace
@@ -200,8 +235,12 @@ bool ContentLine::hasType(std::string_view type) const {
     return false;
 }
 
+bool ContentLine::isQuotedPrintable() const {
+    return isEncoded(*this, "QUOTED-PRINTABLE");
+}
+
 std::string ContentLine::decoded(bool* notUtf8) const {
-    std::string bytes = isQuotedPrintable(*this) ? decodeQuotedPrintable(value) : value;
+    std::string bytes = isQuotedPrintable() ? decodeQuotedPrintable(value) : value;
     const auto charsets = param("CHARSET");
     if (!charsets.empty() && !sameLetters(charsets.front(), "UTF-8") &&
         !sameLetters(charsets.front(), "US-ASCII")) {
@@ -216,54 +255,98 @@ std::string ContentLine::decoded(bool* notUtf8) const {
     return utf8FromWindows1252(bytes);
 }
 
-std::vector<CardLines> splitCards(std::string_view file) {
+CardFile readCardFile(std::string_view file) {
     if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
     const std::vector<PhysicalLine> physical = physicalLines(file);
-    std::vector<CardLines> cards;
-    int depth = 0;         // cards open: more than one inside a 2.1 AGENT
-    bool inBinary = false; // 2.1 base64 data may follow its line unindented
+    CardFile read;
+    std::optional<CardLines> card; // the card being read
+    int nested = 0;                // cards open inside it (2.1 AGENT)
+    bool inBinary = false;         // 2.1 base64 data may follow its line unindented
+    int outside = 0;               // the first line of text outside the cards, not yet told
+    const auto tellOutside = [&] {
+        if (outside > 0)
+            read.skipped.push_back({outside, "this is outside a card (BEGIN:VCARD to END:VCARD)"});
+        outside = 0;
+    };
     for (std::size_t i = 0; i < physical.size();) {
-        const PhysicalLine& first = physical[i++];
-        if (first.text.find_first_not_of(" \t") == std::string_view::npos) {
+        if (isBlank(physical[i].text)) {
+            // The blank line that ends 2.1 base64 data belongs to it.
+            if (inBinary && card && nested == 0 && !card->lines.empty())
+                card->lines.back().raw += "\r\n";
             inBinary = false;
+            ++i;
             continue;
         }
-        std::string text(first.text);
-        while (i < physical.size() && isFoldContinuation(physical[i].text))
-            text += physical[i++].text.substr(1);
-        auto line = parseContentLine(text, first.number);
+        LogicalLine logical = joinLines(physical, i);
+        auto line = parseContentLine(logical.text, logical.number);
         if (!line) {
-            if (inBinary && depth > 0) {
-                // The data belongs to the line before it, which a card written anew may carry.
-                if (depth == 1 && !cards.back().lines.empty())
-                    cards.back().lines.back().value += text;
-                continue;
+            if (!card) {
+                if (outside == 0) outside = logical.number;
+            } else if (inBinary) {
+                // The data belongs to the line before it.
+                if (nested == 0 && !card->lines.empty()) {
+                    card->lines.back().value += logical.text;
+                    card->lines.back().raw += logical.raw;
+                }
+            } else if (nested == 0) {
+                card->skippedLines.push_back(
+                    {logical.number, "this is no vCard line (NAME:value)"});
             }
-            throw MalformedInput(first.number, depth > 0 ? "this is no vCard line (NAME:value)"
-                                                         : "this is no vCard (BEGIN:VCARD)");
+            continue;
         }
-        // A quoted-printable value that ends in = goes on in the next line.
-        while (isQuotedPrintable(*line) && line->value.ends_with('=') && i < physical.size()) {
-            line->value.pop_back();
-            line->value += physical[i++].text;
-            while (i < physical.size() && isFoldContinuation(physical[i].text))
-                line->value += physical[i++].text.substr(1);
-        }
-        inBinary = isBinary(*line);
+        line->raw = std::move(logical.raw);
+        inBinary = isEncoded(*line, "BASE64") || isEncoded(*line, "B");
         const bool cardLine = sameLetters(line->value, "VCARD");
         if (line->name == "BEGIN" && cardLine) {
-            if (depth++ == 0) cards.push_back({first.number, {}});
+            if (!card) {
+                tellOutside();
+                card = CardLines{line->line, {}, {}};
+            } else if (nested > 0 || (!card->lines.empty() && card->lines.back().name == "AGENT" &&
+                                      card->lines.back().value.empty())) {
+                ++nested;
+            } else {
+                // The card before has no end: this one begins anew.
+                read.skipped.push_back({card->line, "this card has no END:VCARD"});
+                card = CardLines{line->line, {}, {}};
+            }
         } else if (line->name == "END" && cardLine) {
-            if (depth == 0) throw MalformedInput(first.number, "END:VCARD without its BEGIN:VCARD");
-            --depth;
-        } else if (depth == 0) {
-            throw MalformedInput(first.number, "this is outside a card (BEGIN:VCARD to END:VCARD)");
-        } else if (depth == 1) {
-            cards.back().lines.push_back(std::move(*line));
+            if (!card) {
+                tellOutside();
+                read.skipped.push_back({line->line, "END:VCARD without its BEGIN:VCARD"});
+            } else if (nested > 0) {
+                --nested;
+            } else {
+                read.cards.push_back(std::move(*card));
+                card.reset();
+            }
+        } else if (!card) {
+            if (outside == 0) outside = line->line;
+        } else if (nested == 0) {
+            card->lines.push_back(std::move(*line));
         }
     }
-    if (depth > 0) throw MalformedInput(cards.back().line, "this card has no END:VCARD");
-    return cards;
+    if (card) read.skipped.push_back({card->line, "this card has no END:VCARD"});
+    tellOutside();
+    std::sort(read.skipped.begin(), read.skipped.end(),
+              [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    if (read.cards.empty() && !read.skipped.empty()) {
+        const Problem& first = read.skipped.front();
+        throw MalformedInput(first.line, first.what.starts_with("this is outside")
+                                             ? "this is no vCard (BEGIN:VCARD)"
+                                             : first.what);
+    }
+    return read;
+}
+
+std::vector<CardLines> splitCards(std::string_view file) {
+    CardFile read = readCardFile(file);
+    std::optional<Problem> first;
+    if (!read.skipped.empty()) first = read.skipped.front();
+    for (const CardLines& card : read.cards)
+        if (!card.skippedLines.empty() && (!first || card.skippedLines.front().line < first->line))
+            first = card.skippedLines.front();
+    if (first) throw MalformedInput(first->line, first->what);
+    return std::move(read.cards);
 }
 
 std::string unescapeText(std::string_view value) {
@@ -310,6 +393,20 @@ std::vector<std::vector<std::string>> components(std::string_view value, bool co
     }
     endPiece();
     return result;
+}
+
+std::vector<std::string> rawComponents(std::string_view value) {
+    std::vector<std::string> parts(1);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            parts.back() += value.substr(i++, 2);
+        } else if (value[i] == ';') {
+            parts.emplace_back();
+        } else {
+            parts.back() += value[i];
+        }
+    }
+    return parts;
 }
 
 std::string escapeText(std::string_view text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interchange/malformed_input.hpp"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +12,8 @@ namespace interchange {
 // when it names one (QUOTED-PRINTABLE, BASE64).
 struct Parameter {
     std::string name;                // upper case
-    std::vector<std::string> values; // unquoted, RFC 6868 carets undone
+    std::vector<std::string> values; // unquoted, RFC 6868 carets undone; TYPE lists taken apart
+    std::string text;                // as written, without its semicolon
 };
 
 // One unfolded content line of a vCard: group.NAME;PARAMS:value.
@@ -19,13 +22,14 @@ struct ContentLine {
     std::string group; // "item1" of item1.TEL, or empty
     std::string name;  // upper case
     std::vector<Parameter> params;
-    std::string head;  // group, name and parameters as written
     std::string value; // as written: escapes and encodings not undone
+    std::string raw;   // its lines in the file as they are, each ended with CR LF
 
     // The values of every parameter of that name (upper case), in order.
     std::vector<std::string> param(std::string_view name) const;
     // Whether a TYPE (or, for 2.1, a bare parameter) names `type`, in any case.
     bool hasType(std::string_view type) const;
+    bool isQuotedPrintable() const;
     // The text of the value: quoted-printable and the CHARSET undone, read as Windows-1252 when it
     // is not UTF-8 (`notUtf8` is then set). A CHARSET that cannot be read is MalformedInput.
     std::string decoded(bool* notUtf8 = nullptr) const;
@@ -35,12 +39,23 @@ struct ContentLine {
 struct CardLines {
     int line = 0; // of its BEGIN:VCARD
     std::vector<ContentLine> lines;
+    std::vector<Problem> skippedLines; // lines in it that are no content line
 };
 
-// The cards of a vCard file. Lines may end in CR LF or LF; folded lines, 2.1 quoted-printable soft
-// line breaks and unindented 2.1 base64 data are joined. Cards nested in a card (2.1 AGENT) are
-// skipped. MalformedInput names the line of a fault: text outside a card, a line without a colon,
-// a card without its END:VCARD.
+// The cards of a vCard file, and the cards and text passed over.
+struct CardFile {
+    std::vector<CardLines> cards;
+    std::vector<Problem> skipped;
+};
+
+// The cards of a vCard file. Lines may end in CR LF, LF, CR or CR CR LF; folded lines, 2.1
+// quoted-printable soft line breaks and unindented 2.1 base64 data are joined. Cards nested in a
+// card (2.1 AGENT) are skipped. A line inside a card that is no content line is passed over; a card
+// without its END:VCARD (the next BEGIN:VCARD begins another), and text outside the cards, are
+// passed over whole. MalformedInput when the file holds text but no card: it is no vCard file.
+CardFile readCardFile(std::string_view file);
+
+// The same cards, with MalformedInput at the first line that readCardFile passes over.
 std::vector<CardLines> splitCards(std::string_view file);
 
 // A text value with its backslash escapes undone (\n gives a line end).
@@ -48,6 +63,8 @@ std::string unescapeText(std::string_view value);
 // The components of a structured value (N, ADR): split at unescaped semicolons, each component
 // split at unescaped commas when `commaLists` (not in 2.1), every piece unescaped.
 std::vector<std::vector<std::string>> components(std::string_view value, bool commaLists);
+// The components of a structured value as written, escapes kept.
+std::vector<std::string> rawComponents(std::string_view value);
 
 // Text escaped for a value or a component: backslash, comma, semicolon, line end.
 std::string escapeText(std::string_view text);

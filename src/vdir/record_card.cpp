@@ -2,8 +2,6 @@
 
 #include "interchange/vcard.hpp"
 
-#include <cassert>
-
 namespace vdir {
 
 std::string bookUid(std::string_view book, int n) {
@@ -16,15 +14,8 @@ std::string cardUid(const interchange::CardLines& card) {
     return "";
 }
 
-std::string recordCard(const store::AddressRecord& record, std::string_view uid,
-                       std::string_view carried) {
-    constexpr std::string_view kHead = "BEGIN:VCARD\r\nVERSION:4.0\r\n";
-    constexpr std::string_view kEnd = "END:VCARD\r\n";
-    std::string card = interchange::formatVcard(record);
-    assert(card.starts_with(kHead) && card.ends_with(kEnd));
-    card.insert(card.size() - kEnd.size(), carried);
-    card.insert(kHead.size(), interchange::foldLine("UID:" + std::string(uid)));
-    return card;
+std::string recordCard(const store::AddressRecord& record, std::string_view uid) {
+    return interchange::formatVcard(record, interchange::VcardVersion::v4_0, uid);
 }
 
 } // namespace vdir

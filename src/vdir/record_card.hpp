@@ -15,9 +15,7 @@ std::string bookUid(std::string_view book, int n);
 // The value of a card's UID line as written; empty when it has none.
 std::string cardUid(const interchange::CardLines& card);
 
-// The card the book writes for a record: formatVcard's, with the UID after its VERSION and
-// `carried` (the lines of the card it replaces that the book cannot hold) before its END.
-std::string recordCard(const store::AddressRecord& record, std::string_view uid,
-                       std::string_view carried);
+// The card the book writes for a name that has none: vCard 4.0, with its UID.
+std::string recordCard(const store::AddressRecord& record, std::string_view uid);
 
 } // namespace vdir

@@ -1,18 +1,35 @@
 #include "vdir/sync_book.hpp"
 
 #include "interchange/export_book.hpp"
+#include "store/commit.hpp"
 #include "vdir/apply_sync.hpp"
 #include "vdir/folder.hpp"
+#include "vdir/record_card.hpp"
 #include "vdir/sync_state.hpp"
 
 #include <optional>
 
 namespace vdir {
 
+SyncState keepIdentity(const std::filesystem::path& bookDir) {
+    if (std::optional<SyncState> kept = loadSyncState(bookDir)) return std::move(*kept);
+    const SyncState made{newBookIdentity(), "", {}, {}};
+    store::replaceFile(bookDir / kSyncStateFile, formatSyncState(made));
+    return made;
+}
+
+std::string nameUid(const SyncState& state, int n) {
+    const auto known = state.names.find(n);
+    return known != state.names.end() && !known->second.uid.empty() ? known->second.uid
+                                                                    : bookUid(state.book, n);
+}
+
 SyncPlan syncBook(store::Book& book, const std::filesystem::path& folder, SyncOptions options,
                   std::string_view today) {
     const std::optional<SyncState> kept = loadSyncState(book.dir);
-    SyncState last = kept.value_or(SyncState{newBookIdentity(), folder.string(), {}, {}});
+    SyncState last = kept.value_or(SyncState{newBookIdentity(), "", {}, {}});
+    // An export made the identity: the first sync chooses the folder.
+    if (last.folder.empty()) last.folder = folder.string();
     if (last.folder != folder.string()) {
         if (!options.newFolder)
             throw OtherFolder("the book in " + book.dir.string() +

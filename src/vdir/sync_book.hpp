@@ -2,9 +2,11 @@
 
 #include "store/book.hpp"
 #include "vdir/sync_plan.hpp"
+#include "vdir/sync_state.hpp"
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace vdir {
@@ -18,6 +20,14 @@ struct SyncOptions {
     bool write = true;      // false: only work out what the sync would do
     bool newFolder = false; // keep the book in step with this folder from now on
 };
+
+// The state of the book's sync. Before the first sync or export it is a new identity, which is
+// saved in the state file (with no folder yet), so that an exported card and a synced one are one
+// contact.
+SyncState keepIdentity(const std::filesystem::path& bookDir);
+
+// The UID of the card of record n: its card's, for a name that came from a card, else bookUid's.
+std::string nameUid(const SyncState& state, int n);
 
 // Syncs the loaded book with `folder` (an absolute path), from what the state file beside the
 // book says of the last sync; the first makes the book's identity. A folder other than the state's

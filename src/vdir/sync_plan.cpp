@@ -1,5 +1,6 @@
 #include "vdir/sync_plan.hpp"
 
+#include "interchange/card_update.hpp"
 #include "interchange/code_page_text.hpp"
 #include "interchange/field_names.hpp"
 #include "interchange/import_plan.hpp"
@@ -104,15 +105,16 @@ private:
                 continue;
             }
             try {
-                auto cards = interchange::splitCards(file.text);
-                if (cards.size() != 1)
-                    throw interchange::MalformedInput(cards.empty() ? 1 : cards[1].line,
-                                                      cards.empty() ? "no card here"
-                                                                    : "a second card");
+                interchange::CardFile read = interchange::readCardFile(file.text);
+                if (!read.skipped.empty()) throw interchange::MalformedInput(read.skipped.front());
+                if (read.cards.size() != 1)
+                    throw interchange::MalformedInput(read.cards.empty() ? 1 : read.cards[1].line,
+                                                      read.cards.empty() ? "no card here"
+                                                                         : "a second card");
                 Card card{&file,
-                          cardUid(cards.front()),
+                          cardUid(read.cards.front()),
                           contentHash(file.text),
-                          std::move(cards.front()),
+                          std::move(read.cards.front()),
                           {},
                           {}};
                 card.name = interchange::readVcard(card.lines);
@@ -176,34 +178,53 @@ private:
         return name;
     }
 
-    // Writes the card of name n into `file`; returns what the state keeps of it.
-    CardState writeCard(int n, std::string uid, const std::string& file, std::string_view carried) {
-        if (uid.empty()) uid = bookUid(plan_.state.book, n);
-        const std::string text = recordCard(record(n), uid, carried);
-        plan_.cards.push_back({file, text});
-        ++plan_.counts.written;
-        return {uid, file, recordHash(record(n)), contentHash(text), false};
+    // What the state keeps of a name and its card as they agree.
+    CardState agreement(std::string uid, std::string file, std::uint64_t card,
+                        const store::AddressRecord& agreed) const {
+        return {std::move(uid), std::move(file), recordHash(agreed), card, false, agreed.bytes};
     }
 
-    CardState writeOver(int n, const Card& card) {
+    // Writes the card of name n into `file`; returns what the state keeps of it.
+    CardState writeCard(int n, std::string uid, const std::string& file) {
+        if (uid.empty()) uid = bookUid(plan_.state.book, n);
+        const std::string text = recordCard(record(n), uid);
+        plan_.cards.push_back({file, text});
+        ++plan_.counts.written;
+        return agreement(uid, file, contentHash(text), record(n));
+    }
+
+    // Writes the fields in which name n differs from `before` into its card.
+    CardState writeOver(int n, const Card& card, const store::AddressRecord& before) {
         if (card.source->link) {
             // A link may lead out of the folder, to any file of the user's. The state keeps the
             // card as it is, so the next sync does not take the name back from it.
             note(card.file() + ": a symbolic link, read but never written through: " +
                  whoIs(record(n), n) + " as the book has it is not written to it");
-            return {card.uid, card.file(), recordHash(record(n)), card.hash, false};
+            return {card.uid, card.file(), recordHash(record(n)), card.hash, false, {}};
         }
-        return writeCard(n, card.uid, card.file(), interchange::linesBeyondTheBook(card.lines));
+        const interchange::CardUpdate update =
+            interchange::updateCard(card.lines, before, record(n));
+        std::string fields;
+        for (std::size_t i = 0; i < update.changed.size(); ++i)
+            fields += (i == 0                           ? ""
+                       : i + 1 == update.changed.size() ? " and "
+                                                        : ", ") +
+                      std::string(interchange::fieldName(update.changed[i]));
+        note(whoIs(record(n), n) + ": " + fields + " written to its card " + card.file());
+        plan_.cards.push_back({card.file(), update.text});
+        ++plan_.counts.written;
+        return agreement(card.uid, card.file(), contentHash(update.text), record(n));
     }
 
-    // Both sides changed, and differently: the book's version stays, the folder's is kept.
+    // Both sides changed, and differently: the book's version stays, field by field, and the
+    // folder's is kept.
     CardState keepTheBooks(int n, const Card& card) {
         const std::string copy = freeName(card.file(), ".conflict");
         copies_.push_back({copy, card.source->text});
         ++plan_.counts.conflicts;
         note(whoIs(record(n), n) + ": changed in the book and in the folder: the book's version " +
              "stays, and the folder's is kept in " + copy);
-        return writeOver(n, card);
+        return writeOver(n, card, card.fitted.record);
     }
 
     // The name takes what its card says, as the edit form would.
@@ -239,6 +260,7 @@ private:
         Card* card = cardOf(known);
         CardState& next = plan_.state.names[n];
         next = known;
+        if (!next.agreed && !bookChanged) next.agreed = record(n).bytes;
         if (!card) {
             // An unreadable card is the phone's as much as a readable one: it waits.
             if (unreadable_.contains(known.file)) return;
@@ -255,32 +277,33 @@ private:
                  "the folder: the card is written again");
             const bool free = !taken_.contains(known.file);
             if (free) taken_.insert(known.file);
-            next =
-                writeCard(n, known.uid,
-                          free ? known.file : freeName(bookUid(plan_.state.book, n), ".vcf"), "");
+            next = writeCard(n, known.uid,
+                             free ? known.file : freeName(bookUid(plan_.state.book, n), ".vcf"));
             return;
         }
         card->claimed = true;
         next.file = card->file();
         next.deleted = false;
+        const store::AddressRecord& fitted = card->fitted.record;
+        // The fields the book changed since the card last agreed with it (a state of version 1
+        // knows only that the card did not change: it agreed as it reads).
+        store::AddressRecord agreed = fitted;
+        if (known.agreed) agreed.bytes = *known.agreed;
         if (card->hash == known.card && !known.deleted) {
-            if (bookChanged) next = writeOver(n, *card);
+            if (bookChanged) next = writeOver(n, *card, agreed);
             return;
         }
-        const store::AddressRecord& fitted = card->fitted.record;
         // What the book cannot hold (an e-mail address) may change alone: the name has not.
         const bool cardChanged = recordHash(fitted) != known.record;
         if (!cardChanged && !bookChanged) {
             next.card = card->hash;
         } else if (!cardChanged) {
-            next = writeOver(n, *card);
+            next = writeOver(n, *card, agreed);
         } else if (!bookChanged) {
             takeCard(n, *card);
-            next.record = recordHash(fitted);
-            next.card = card->hash;
+            next = agreement(known.uid, card->file(), card->hash, fitted);
         } else if (fitted.bytes == record(n).bytes) {
-            next.record = now;
-            next.card = card->hash;
+            next = agreement(known.uid, card->file(), card->hash, record(n));
         } else {
             next = keepTheBooks(n, *card);
         }
@@ -291,7 +314,7 @@ private:
         card.claimed = true;
         if (card.fitted.record.bytes == record(n).bytes) {
             ++plan_.counts.found;
-            plan_.state.names[n] = {card.uid, card.file(), recordHash(record(n)), card.hash, false};
+            plan_.state.names[n] = agreement(card.uid, card.file(), card.hash, record(n));
         } else {
             plan_.state.names[n] = keepTheBooks(n, card);
         }
@@ -326,7 +349,7 @@ private:
         for (int n : unsynced)
             if (!linked.contains(n))
                 plan_.state.names[n] =
-                    writeCard(n, "", freeName(bookUid(plan_.state.book, n), ".vcf"), "");
+                    writeCard(n, "", freeName(bookUid(plan_.state.book, n), ".vcf"));
     }
 
     void addNewCards() {
@@ -358,8 +381,9 @@ private:
             ++plan_.counts.added;
             note(card->who() + ": new in the folder: added to the book");
             tellFitting(*card, card->who());
-            plan_.state.names[n++] = {card->uid, card->file(), recordHash(card->fitted.record),
-                                      card->hash, false};
+            plan_.state.names[n] =
+                agreement(card->uid, card->file(), card->hash, card->fitted.record);
+            ++n;
         }
     }
 

@@ -52,9 +52,10 @@ struct SyncPlan {
 // Makes the book's names (records 3 on of `records`, which holds records 1 to recordCount) and the
 // cards of the folder agree, from what the last sync left (whose identity and folder are kept):
 // - a name is a card, whose UID is bookUid's or, for a name that came from a card, that card's;
-// - a card changed since the last sync changes its name; a name changed since then is written as
-//   its card anew, carrying what the book cannot hold of the card it replaces; changed on both
-//   sides, the book's version stays and the folder's is kept beside it, in NAME.vcf.conflict;
+// - a card changed since the last sync changes its name; the fields of a name changed since then
+//   are written into its card, in the card's own version, and the rest of the card stays as it
+//   is (updateCard); changed on both sides, the book's version stays field by field and the
+//   folder's is kept beside it, in NAME.vcf.conflict;
 // - a card of the book's that is gone from the folder is told once, and its name stays; its card
 //   is written again when the name changes;
 // - a card nobody knows is a new name, filed after the last record, unless the book lacks room

@@ -4,6 +4,7 @@
 #include "store/address_record.hpp"
 #include "store/regular_file.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <random>
@@ -13,9 +14,11 @@ namespace vdir {
 
 namespace {
 
-// One line a fact: a word, then values parted by tabs. A UID or a file name may hold anything, so
-// the tab, the line ends and the % that escapes them are written as %09, %0A, %0D and %25.
-constexpr std::string_view kHead = "kardello-sync 1";
+// One line a fact: a word, then values parted by tabs. A UID, a file name or a record may hold
+// anything, so the tab, the line ends and the % that escapes them are written as %09, %0A, %0D and
+// %25. Version 1 kept no records.
+constexpr std::string_view kHead = "kardello-sync 2";
+constexpr std::string_view kFirstHead = "kardello-sync 1";
 
 std::string escaped(std::string_view text) {
     std::string out;
@@ -79,7 +82,9 @@ public:
 
     SyncState read() {
         SyncState state;
-        if (nextLine() != kHead) fail("this is no state file of kardello-sync");
+        const std::string_view head = nextLine();
+        if (head != kHead && head != kFirstHead) fail("this is no state file of kardello-sync");
+        withRecords_ = head == kHead;
         while (!text_.empty()) {
             const auto parts = split(nextLine());
             const std::string_view word = parts.front();
@@ -87,7 +92,8 @@ public:
                 state.book = std::string(parts[1]);
             } else if (word == "folder" && parts.size() == 2) {
                 state.folder = text(parts[1]);
-            } else if (word == "name" && parts.size() == 7) {
+            } else if (word == "name" &&
+                       (parts.size() == 7 || (withRecords_ && parts.size() == 8))) {
                 readName(parts, state);
             } else if (word == "passed" && parts.size() == 3) {
                 state.passedOver[cardFile(parts[1])] = hash(parts[2]);
@@ -95,7 +101,7 @@ public:
                 fail("this line is not understood");
             }
         }
-        if (state.book.empty() || state.folder.empty()) fail("the book or the folder is missing");
+        if (state.book.empty()) fail("the book's identity is missing");
         return state;
     }
 
@@ -123,8 +129,16 @@ private:
             n > store::kMaxRecords || state.names.contains(n))
             fail("this is no record number of a name, or its second line");
         if (parts[6] != "present" && parts[6] != "deleted") fail("present or deleted?");
-        state.names[n] = {text(parts[2]), cardFile(parts[3]), hash(parts[4]), hash(parts[5]),
-                          parts[6] == "deleted"};
+        CardState& name = state.names[n];
+        name = {text(parts[2]), cardFile(parts[3]),    hash(parts[4]),
+                hash(parts[5]), parts[6] == "deleted", {}};
+        if (parts.size() == 8) {
+            const std::string record = text(parts[7]);
+            if (record.size() != store::kRecordLength || contentHash(record) != name.record)
+                fail("this is no record of the name it follows");
+            name.agreed.emplace();
+            std::copy(record.begin(), record.end(), name.agreed->begin());
+        }
     }
 
     std::string text(std::string_view field) {
@@ -152,6 +166,7 @@ private:
 
     std::string_view text_;
     int line_ = 0;
+    bool withRecords_ = false;
 };
 
 } // namespace
@@ -182,11 +197,16 @@ SyncState parseSyncState(std::string_view text) {
 
 std::string formatSyncState(const SyncState& state) {
     std::string out(kHead);
-    out += "\nbook\t" + state.book + "\nfolder\t" + escaped(state.folder) + "\n";
-    for (const auto& [n, name] : state.names)
+    out += "\nbook\t" + state.book + "\n";
+    if (!state.folder.empty()) out += "folder\t" + escaped(state.folder) + "\n";
+    for (const auto& [n, name] : state.names) {
         out += "name\t" + std::to_string(n) + "\t" + escaped(name.uid) + "\t" + escaped(name.file) +
                "\t" + hex(name.record) + "\t" + hex(name.card) + "\t" +
-               (name.deleted ? "deleted" : "present") + "\n";
+               (name.deleted ? "deleted" : "present");
+        if (name.agreed)
+            out += "\t" + escaped(std::string_view(name.agreed->data(), name.agreed->size()));
+        out += "\n";
+    }
     for (const auto& [file, hash] : state.passedOver)
         out += "passed\t" + escaped(file) + "\t" + hex(hash) + "\n";
     return out;

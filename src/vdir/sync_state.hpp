@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/address_record.hpp"
+
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -19,13 +22,17 @@ struct CardState {
     std::uint64_t record = 0; // contentHash of the record, as the book and the card then agreed
     std::uint64_t card = 0;   // contentHash of the card's file as it then was
     bool deleted = false;     // the card was gone from the folder, and the name has not changed
+    // The record as the book and the card then agreed, which tells the fields changed in the book
+    // since; unknown only in the state of a sync of version 1.
+    std::optional<std::array<char, store::kRecordLength>> agreed;
 
     friend bool operator==(const CardState&, const CardState&) = default;
 };
 
 struct SyncState {
     std::string book;               // the book's identity: 32 hexadecimal digits, made once
-    std::string folder;             // the folder the book is kept in step with, an absolute path
+    std::string folder;             // the folder the book is kept in step with, an absolute path;
+                                    // empty before the first sync (an export made the identity)
     std::map<int, CardState> names; // by record number, from 3
     // Cards that hold nothing the book can keep (only an e-mail address): by file, with the
     // contentHash they were told with, so that they are told once.

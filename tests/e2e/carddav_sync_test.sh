@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# The demo book to a CardDAV server and back with the real engine: a private Radicale on a free
-# port of 127.0.0.1 (its own configuration and storage, no authentication), and vdirsyncer with its
-# own configuration and status folder, syncing the folder of kardello-sync with an address book on
-# that server. Export the book into the folder, sync up, change one card and add one on the server
-# with curl, sync down, run kardello-sync: the name changed in place, the new one filed, everything
-# else byte for byte as it was. Then once more with no change: nothing moves anywhere. And a card
-# deleted on the server: told, its name kept, and nothing sent back.
+# The demo book to a CardDAV server and back with the real engine: a private Radicale (and, where
+# it is installed, a Xandikos) on a free port of 127.0.0.1 (its own configuration and storage, no
+# authentication), and vdirsyncer with its own configuration and status folder, syncing the folder
+# of kardello-sync with an address book on that server. Export the book into the folder, sync up,
+# change one card and add one on the server with curl, sync down, run kardello-sync: the name
+# changed in place, the new one filed, everything else byte for byte as it was. Then once more with
+# no change: nothing moves anywhere. A phone's 3.0 card with a middle name, a long international
+# number, a work address and a photo comes down, its note changes in the book, and it goes up: the
+# server's card still has all of it. And a card deleted on the server: told, its name kept, and
+# nothing sent back.
 # Usage: carddav_sync_test.sh KARDELLO KARDELLO_INIT SOURCE_DIR (exit 77: radicale or vdirsyncer
 # cannot run here)
 set -euo pipefail
@@ -18,30 +21,50 @@ for tool in radicale vdirsyncer curl python3; do
     fi
 done
 
-work=$(mktemp -d)
-server_pid=''
+top=$(mktemp -d)
+server='' server_pid='' work=''
+stop_server() {
+    if [[ -n $server_pid ]]; then
+        kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+        server_pid=''
+    fi
+}
 cleanup() {
-    [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-    rm -rf "$work"
+    stop_server
+    rm -rf "$top"
 }
 trap cleanup EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 fail() {
-    echo "FAIL: $*" >&2
-    [[ -s $work/radicale.log ]] && { echo "--- radicale:" >&2; tail -20 "$work/radicale.log" >&2; }
+    echo "FAIL ($server): $*" >&2
+    [[ -s $work/server.log ]] && { echo "--- $server:" >&2; tail -20 "$work/server.log" >&2; }
     exit 1
 }
 
 # Nothing leaves this machine: no proxy, and a home of its own for vdirsyncer.
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
-export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1 HOME=$work/home
-mkdir "$HOME"
+export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1
 
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-url=http://127.0.0.1:$port/ann/book/
-cat >"$work/radicale.conf" <<EOF
+dav() { curl -sS --fail -u ann:x "$@"; }
+# The names of the cards of the address book on the server.
+server_items() {
+    dav -X PROPFIND -H 'Depth: 1' -H 'Content-Type: application/xml' "$url" --data \
+        '<?xml version="1.0"?><propfind xmlns="DAV:"><prop><getetag/></prop></propfind>' |
+        grep -oE 'href>[^<]*\.vcf<' | sed 's|.*/||; s|<$||' | sort
+}
+wait_for_server() {
+    for ((i = 0; i < 300; i++)); do
+        curl -s -o /dev/null "http://127.0.0.1:$port/" && return
+        kill -0 "$server_pid" 2>/dev/null || fail "the server ended"
+        sleep 0.1
+    done
+    fail "the server does not answer"
+}
+# Each starts its server on $port, storing in $work/storage, with an empty address book at $url.
+start_radicale() {
+    cat >"$work/radicale.conf" <<EOF
 [server]
 hosts = 127.0.0.1:$port
 [auth]
@@ -51,18 +74,28 @@ filesystem_folder = $work/storage
 [logging]
 level = warning
 EOF
-radicale --config "$work/radicale.conf" >"$work/radicale.log" 2>&1 &
-server_pid=$!
-for ((i = 0; i < 300; i++)); do
-    curl -s -o /dev/null "http://127.0.0.1:$port/" && break
-    kill -0 "$server_pid" 2>/dev/null || fail "radicale ended"
-    sleep 0.1
-done
-dav() { curl -sS --fail -u ann:x "$@"; }
-dav -X MKCOL -H 'Content-Type: application/xml' "$url" --data \
-    '<?xml version="1.0"?><D:mkcol xmlns:D="DAV:" xmlns:C="urn:ietf:params:xml:ns:carddav"><D:set><D:prop><D:resourcetype><D:collection/><C:addressbook/></D:resourcetype></D:prop></D:set></D:mkcol>' ||
-    fail "no address book made on the server"
-server_cards=$work/storage/collection-root/ann/book
+    radicale --config "$work/radicale.conf" >"$work/server.log" 2>&1 &
+    server_pid=$! url=http://127.0.0.1:$port/ann/book/
+    wait_for_server
+    dav -X MKCOL -H 'Content-Type: application/xml' "$url" --data \
+        '<?xml version="1.0"?><D:mkcol xmlns:D="DAV:" xmlns:C="urn:ietf:params:xml:ns:carddav"><D:set><D:prop><D:resourcetype><D:collection/><C:addressbook/></D:resourcetype></D:prop></D:set></D:mkcol>' ||
+        fail "no address book made on the server"
+}
+start_xandikos() {
+    # --defaults makes the address book /user/contacts/addressbook/.
+    xandikos -d "$work/storage" -l 127.0.0.1 -p "$port" --defaults >"$work/server.log" 2>&1 &
+    server_pid=$! url=http://127.0.0.1:$port/user/contacts/addressbook/
+    wait_for_server
+}
+
+# The whole road with one server, in a folder of its own (the body is not indented).
+check_with() {
+server=$1 work=$top/$1
+mkdir "$work"
+export HOME=$work/home
+mkdir "$HOME"
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+"start_$server"
 
 cards=$work/cards book=$work/book
 mkdir "$cards" "$work/status" "$book"
@@ -95,7 +128,7 @@ vdirsyncer -c "$work/vdirsyncer.conf" discover >"$work/discover.log" 2>&1 || { c
 
 # Record N of a record file, as bytes in hexadecimal.
 record() { od -An -v -tx1 -j $((($2 - 1) * 243)) -N 243 "$1" | tr -d ' \n'; }
-# Every file of the book, the folder and the server's address book, with its checksum.
+# Every file of the book, the folder and the server's storage, with its checksum.
 everything() { (cd "$work" && find book cards storage -type f -not -path '*/.Radicale.cache/*' -not -name .Radicale.lock | sort | xargs md5sum); }
 
 # 1. The demo book into the folder.
@@ -110,7 +143,7 @@ cp kdl.kdl "$work/kdl.before"
 
 # 2. Up to the server.
 [[ $(vsync | grep -c "uploading") == 60 ]] || fail "vdirsyncer did not upload 60 cards: $(cat "$work/vsync.log")"
-[[ $(find "$server_cards" -maxdepth 1 -name '*.vcf' | wc -l) == 60 ]] || fail "the server lacks cards"
+[[ $(server_items | wc -l) == 60 ]] || fail "the server lacks cards: $(server_items)"
 
 # 3. On the server, as a phone would: Ian MacDonald (record 10) gets a new number, Grace Keller comes.
 id=$(sed -n 's/^book\t//p' Sync.kdl)
@@ -170,11 +203,54 @@ grep -qx "The book in $book and the folder $cards agree: nothing changed." "$wor
 [[ -z $(vsync) ]] || fail "vdirsyncer moved cards: $(cat "$work/vsync.log")"
 [[ $(everything) == "$snapshot" ]] || fail "something moved: $(diff <(echo "$snapshot") <(everything))"
 
+# 7. A card made on a phone: version 3.0, a middle name, a number too long for the book, a work
+# address, a photo. It comes into the book; its note is changed there, and it goes up: the server's
+# card keeps all of it, and has the new note.
+printf '%s\r\n' 'BEGIN:VCARD' 'VERSION:3.0' 'PRODID:-//Apple Inc.//iPhone OS 17.2//EN' 'UID:phone-made-2' \
+    'N:Brüning;Michael;Johannes;Dr.;' 'FN:Dr. Michael Johannes Brüning' \
+    'item1.TEL;type=CELL;type=VOICE;type=pref:+49 731 1754 6691' 'item1.X-ABLabel:_$!<Mobile>!$_' \
+    'ADR;type=WORK:;;Frauenstraße 128;Ulm;;89073;Deutschland' \
+    'PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAASABIAAD/4QBMRXhpZgAATU0AKgAAAAgAAYdpAAQAAAAB' \
+    'END:VCARD' >"$work/michael.vcf"
+dav -X PUT -H 'Content-Type: text/vcard' --data-binary @"$work/michael.vcf" "${url}phone-made-2.vcf" ||
+    fail "PUT of the phone's card"
+grep -q "uploading) item phone-made-2 to book_folder" <<<"$(vsync)" || fail "vdirsyncer brought down: $(cat "$work/vsync.log")"
+"$sync" "$cards" >"$work/out" || fail "kardello-sync: $(cat "$work/out")"
+grep -qx "Brüning, Michael (phone-made-2.vcf): new in the folder: added to the book" "$work/out" ||
+    fail "kardello-sync said: $(cat "$work/out")"
+[[ $(dd if=kdl.kdl bs=1 skip=$((63 * 243)) count=47 status=none) == "$(printf '%-12s%-15s%-20s' Dr. Michael $'Br\x81ning')" ]] ||
+    fail "record 64 is not Michael Brüning"
+printf '%-46s' "Moved to Neu-Ulm" | dd of=kdl.kdl bs=1 seek=$((63 * 243 + 197)) conv=notrunc status=none
+"$sync" "$cards" >"$work/out" || fail "kardello-sync: $(cat "$work/out")"
+grep -qx "Brüning, Michael: note written to its card phone-made-2.vcf" "$work/out" &&
+    grep -q "agree: 1 card written to the folder.$" "$work/out" || fail "kardello-sync said: $(cat "$work/out")"
+grep -q "updating) item phone-made-2 to book_server" <<<"$(vsync)" || fail "vdirsyncer sent up: $(cat "$work/vsync.log")"
+# The server's card, its folded lines joined; a server may write the types as one list.
+dav "${url}phone-made-2.vcf" | tr -d '\r' | sed ':a;N;$!ba;s/\n //g' >"$work/server-michael.vcf"
+for kept in 'VERSION:3\.0' 'N:Brüning;Michael;Johannes;Dr\.;' 'FN:Dr\. Michael Johannes Brüning' \
+    'item1\.TEL;TYPE=CELL[;,].*:\+49 731 1754 6691' 'ADR;TYPE=WORK:;;Frauenstraße 128;Ulm;;89073;Deutschland' \
+    'PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAASABIAAD/4QBMRXhpZgAATU0AKgAAAAgAAYdpAAQAAAAB' \
+    'NOTE:Moved to Neu-Ulm'; do
+    grep -qixE -- "$kept" "$work/server-michael.vcf" || fail "the server's card lacks $kept: $(cat "$work/server-michael.vcf")"
+done
+[[ -z $(vsync) ]] || fail "vdirsyncer moved cards: $(cat "$work/vsync.log")"
+
 # A card deleted on the server: its name stays in the book, and its card is not sent back.
-dav -X DELETE "$url$ian.vcf" || fail "DELETE of Ian's card"
+dav -o /dev/null -X DELETE "$url$ian.vcf" || fail "DELETE of Ian's card"
 grep -q "Deleting item $ian from book_folder" <<<"$(vsync)" || fail "vdirsyncer did not delete: $(cat "$work/vsync.log")"
 "$sync" "$cards" >"$work/out" || fail "kardello-sync: $(cat "$work/out")"
 grep -qx "MacDonald, Ian: its card was deleted from the folder: the name stays in the book, and its card comes back when the name changes" "$work/out" ||
     fail "kardello-sync said: $(cat "$work/out")"
-[[ -z $(vsync) && ! -e $server_cards/$ian.vcf && $(record kdl.kdl 10) == "$after" ]] || fail "the deletion did not hold"
-echo "carddav sync: ok"
+[[ -z $(vsync) && -z $(server_items | grep -x "$ian.vcf") && $(record kdl.kdl 10) == "$after" ]] ||
+    fail "the deletion did not hold"
+cd "$top"
+stop_server
+echo "carddav sync with $server: ok"
+}
+
+check_with radicale
+if xandikos --version >/dev/null 2>&1; then
+    check_with xandikos
+else
+    echo "xandikos cannot run here: checked with radicale only"
+fi

@@ -27,8 +27,16 @@ TEST(CodePageText, WritesWhatTheCodePageLacksWithNearLettersAndCountsThem) {
         {"s\u0323", "s", 1}, // a mark with no composed letter is dropped
         {"\u0152uvre \u00f8", "OEuvre o", 2},
         {"\u201cQuoted\u201d \u2013 5\u20ac", "\"Quoted\" - 5EUR", 4},
-        {"\uff21\uff22", "AB", 2},                 // full-width letters
-        {"\u738b", "?", 1},                        // no near letter at all
+        {"\uff21\uff22", "AB", 2}, // full-width letters
+        // Other scripts in Latin letters, as ICU writes them.
+        {"\u0418\u0432\u0430\u043d\u043e\u0432", "Ivanov", 6},
+        {"\u03a0\u03b1\u03c0\u03b1\u03b4\u03cc\u03c0\u03bf\u03c5\u03bb\u03bf\u03c2", "Papadopoulos",
+         12},
+        {"\u5c71\u7530 \u592a\u90ce", "shan tian tai lang", 4},
+        {"\u05db\u05d4\u05df", "khn", 3},
+        {"\u0639\u0644\u064a", "'ly", 3},
+        {"\u738b", "wang", 1},
+        {"\U0001f600", "?", 1},                    // no letter at all
         {"\u2640 \u263a", "? ?", 2},               // the pictures of control bytes
         {"two\nlines\ttab", "two lines tab", 0},   // control characters are blanks
         {"zero\u200bwidth\ufeff", "zerowidth", 0}, // invisible characters are dropped

@@ -60,15 +60,35 @@ run "$sync" .;                         expect 1 "there is no book"
 
 # Out of the demo book and into a new one, as vCards and as CSV.
 mkdir "$work/demo" && cp "$source"/examples/demo/*.kdl "$work/demo" && cd "$work/demo"
-demo=$(fingerprint .)
-run "$export";                         expect 0 -
-mv "$work/out" "$work/demo.vcf"
 run "$export" --format=csv -o "$work/demo.csv"
 expect 0 -
 grep -qx "60 names written to $work/demo.csv" "$work/out" || fail "export -o said: $(cat "$work/out")"
-"$python" "$readers" export "$work/demo.vcf" "$work/demo.csv"
+[[ ! -e Sync.kdl ]] || fail "a CSV export made the book's identity"
+# The first vCard export gives the book its identity, of which every card's UID is made: the
+# same in every export, and the one kardello-sync gives.
+run "$export";                         expect 0 -
+mv "$work/out" "$work/demo.vcf"
+[[ $(sed -n 1p Sync.kdl) == "kardello-sync 2" && $(wc -l <Sync.kdl) == 2 ]] || fail "Sync.kdl: $(cat Sync.kdl)"
+identity=$(sed -n 's/^book\t//p' Sync.kdl) demo=$(fingerprint .)
+tr -d '\r' <"$work/demo.vcf" | grep -qx "UID:kardello-$identity-3" || fail "no UID of the book's identity"
+run "$export";                         expect 0 -
+cmp -s "$work/out" "$work/demo.vcf" || fail "a second export differs"
+"$python" "$readers" export "$work/demo.vcf" "$work/demo.csv" 4.0
+run "$export" --vcard=3.0 -o "$work/demo-3.vcf"
+expect 0 -
+"$python" "$readers" export "$work/demo-3.vcf" "$work/demo.csv" 3.0
 run "$export" --with-owner --format=csv
 grep -q '"use F2","MY OWN ENTRY"' "$work/out" || fail "--with-owner left out the owner's entry"
+# What a label run would print for an answer of the print selection menu.
+for answer in T-Perth b-jun H-613 '*'; do
+    run "$export" --format=csv --select="$answer"
+    expect 0 -
+    "$python" "$readers" selected "$answer" "$work/demo.csv" "$work/out"
+done
+run "$export" --select=;               expect 2 "1 to 10 characters"
+run "$export" --select=T-Carleton-Place; expect 2 "1 to 10 characters"
+run "$export" --format=csv --vcard=3.0; expect 2 "not of a CSV table"
+run "$export" --vcard=5.0;             expect 2 "4.0, 3.0 or 2.1"
 run "$export" -o kdl.kdl;              expect 1 "is a file of the book"
 [[ $demo == "$(fingerprint .)" ]] || fail "exporting changed the demo book"
 
@@ -89,11 +109,18 @@ for format in vcf csv; do
     grep -q "^0 names added to the book in $PWD (60 names already there).$" "$work/out" || fail "$(cat "$work/out")"
 done
 
-# A malformed file, or more names than fit: nothing added, the book untouched byte for byte.
+# A card that cannot be read is passed over and told, the others come in, and the status is 1;
+# with --strict, or more names than fit, nothing is added: the book untouched byte for byte.
 cd "$work/demo"
 printf 'BEGIN:VCARD\r\nN:Lee;Ann;;;\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:Kim;Bo;;;\r\nTEL;HOME 555\r\nEND:VCARD\r\n' > "$work/bad.vcf"
-run "$import" "$work/bad.vcf";         expect 1 "bad.vcf, line 6: "
+printf 'BEGIN:VCARD\r\nN:Cho;Mi;;;\r\nBEGIN:VCARD\r\nN:Kim;Bo;;;\r\nEND:VCARD\r\n' >> "$work/bad.vcf"
+run "$import" --strict "$work/bad.vcf"; expect 1 "bad.vcf, line 6: this is no vCard line (NAME:value)"
 grep -q "nothing was added" "$work/err" || fail "$(cat "$work/err")"
+run "$import" --dry-run "$work/bad.vcf"; expect 1 -
+grep -qx "line 8: this card has no END:VCARD: passed over" "$work/out" &&
+    grep -qx "line 4: Kim, Bo: line 6 passed over: this is no vCard line (NAME:value)" "$work/out" &&
+    grep -qx "Dry run: 2 names would be added (1 name already there; 1 card that cannot be read passed over); the book was not changed." "$work/out" ||
+    fail "$(cat "$work/out")"
 { echo family_name,first_name; for i in $(seq 439); do echo "Name$i,First"; done; } > "$work/many.csv"
 run "$import" "$work/many.csv";        expect 1 "holds 439 new names; the book has room for 438"
 [[ $demo == "$(fingerprint .)" ]] || fail "a failed import changed the book: $(diff <(echo "$demo") <(fingerprint .))"
@@ -111,7 +138,7 @@ expect 1 "is open in another Kardello"
 run flock -n . "$sync" --dry-run "$work/cards"
 expect 0 -
 grep -q "^Dry run: the sync would leave 60 cards written to the folder; nothing was changed.$" "$work/out" || fail "$(cat "$work/out")"
-[[ $demo == "$(fingerprint .)" && ! -e Sync.kdl ]] || fail "the book changed while it was in use"
+[[ $demo == "$(fingerprint .)" && ! $(grep folder Sync.kdl) ]] || fail "the book changed while it was in use"
 [[ -z $(ls "$work/cards") ]] || fail "a sync refused wrote to the folder"
 run "$sync" "$work/none";              expect 1 "is no folder"
 
@@ -145,7 +172,7 @@ run "$import" "$source/tests/interchange/cards/android-2.1-quoted-printable.vcf"
 expect 0 -
 grep -qF 'line 1: Łukasiewicz, Zofia: family_name written as "Lukasiewicz"' "$work/out" || fail "$(cat "$work/out")"
 grep -qF 'line 1: Łukasiewicz, Zofia: telephone +48 600 555 010 left out' "$work/out" || fail "$(cat "$work/out")"
-grep -q "^2 names added to the book in $PWD (2 values cut; 3 characters the code page lacks written with near ones).$" "$work/out" ||
+grep -q "^2 names added to the book in $PWD (1 value cut; 3 characters the code page lacks written with near ones).$" "$work/out" ||
     fail "$(cat "$work/out")"
 run "$export"
 grep -q '^N:Lukasiewicz;Zofia;;Pani;' "$work/out" || fail "$(cat "$work/out")"

@@ -64,20 +64,34 @@ TEST(CsvReader, TakesTheColumnsItNamesInAnyOrderAndCase) {
     EXPECT_EQ(latin.notes, std::vector<std::string>{"the file is not UTF-8: read as Windows-1252"});
 }
 
+TEST(CsvReader, PassesOverWhatTheBookCannotHoldAndTellsIt) {
+    const auto read = interchange::readCsvFile("family_name,first_name,email,\r\n"
+                                               "Lee,Ann,ann@example.org,x\r\n"
+                                               "Kim\r\n"            // a row that ends early
+                                               "Cho,Mi,,,,more\r\n" // one that goes on
+                                               "Roe,Jo,,,,\r\n");
+    std::vector<std::string> names;
+    for (const auto& name : read.names)
+        names.push_back(name[Field::family_name] + " " + name[Field::first_name]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Lee Ann", "Kim ", "Roe Jo"}));
+    EXPECT_EQ(read.notes, (std::vector<std::string>{"columns the book has no field for, passed "
+                                                    "over: email, column 4"}));
+    ASSERT_EQ(read.skipped.size(), 1u);
+    EXPECT_EQ(read.skipped[0].line, 4);
+    EXPECT_EQ(read.skipped[0].what, "6 values where the header names 4");
+}
+
 TEST(CsvReader, NamesTheLineOfAMalformedFile) {
     struct Case {
         const char* file;
         int line;
     };
     const Case cases[] = {
-        {"family_name,email\r\nLee,a@b\r\n", 1},              // no field of the book
+        {"e-mail,phone\r\na@b,555\r\n", 1},                   // no field of the book
         {"family_name,Family_Name\r\nLee,Lee\r\n", 1},        // twice
-        {"family_name,first_name\r\nLee,Ann\r\nKim\r\n", 3},  // too few values
-        {"family_name,first_name\r\nLee,Ann,x\r\n", 2},       // too many
         {"family_name\r\nLee\r\nK\"im\r\n", 3},               // a quote inside a value
         {"family_name\r\n\"Lee\"x\r\n", 2},                   // text after a quoted value
         {"family_name\r\nLee\r\n\"Kim\r\nand no end\r\n", 3}, // a quote that never ends
-        {"family_name,\r\nLee,x\r\n", 2},                     // a value under no name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -29,11 +29,19 @@ TEST(DemoRoundTrip, GivesBackEveryRecordInItsPlace) {
     for (auto name : {store::kRecordFile, store::kUserDataFile, store::kSortIndexFile})
         std::filesystem::copy_file(kDemo / name, demo.dir / name);
     demo.load();
-    for (auto format : {interchange::Format::vcard, interchange::Format::csv}) {
-        SCOPED_TRACE(format == interchange::Format::csv ? "csv" : "vcard");
-        const auto exported = interchange::exportBook(demo, format, false);
+    using interchange::VcardVersion;
+    for (const interchange::ExportOptions& options : {
+             interchange::ExportOptions{.version = VcardVersion::v4_0},
+             interchange::ExportOptions{.version = VcardVersion::v3_0},
+             interchange::ExportOptions{.version = VcardVersion::v2_1},
+             interchange::ExportOptions{.format = interchange::Format::csv},
+         }) {
+        SCOPED_TRACE(options.format == interchange::Format::csv
+                         ? "csv"
+                         : std::string(interchange::versionText(options.version)));
+        const auto exported = interchange::exportBook(demo, options);
         EXPECT_EQ(exported.names, 60);
-        const auto file = format == interchange::Format::csv
+        const auto file = options.format == interchange::Format::csv
                               ? interchange::readCsvFile(exported.text)
                               : interchange::readVcardFile(exported.text);
         testing_support::TempDir dir;
@@ -56,8 +64,9 @@ TEST(DemoRoundTrip, ExportsTheOwnersEntryOnlyWhenAsked) {
     for (auto name : {store::kRecordFile, store::kUserDataFile, store::kSortIndexFile})
         std::filesystem::copy_file(kDemo / name, demo.dir / name);
     demo.load();
-    const auto without = interchange::exportBook(demo, interchange::Format::csv, false);
-    const auto with = interchange::exportBook(demo, interchange::Format::csv, true);
+    const auto without = interchange::exportBook(demo, {.format = interchange::Format::csv});
+    const auto with =
+        interchange::exportBook(demo, {.format = interchange::Format::csv, .withOwner = true});
     EXPECT_EQ(with.names, without.names + 1);
     const std::string header = interchange::csvHeader();
     EXPECT_TRUE(with.text.starts_with(header + "\"\",\"use F2\",\"MY OWN ENTRY\""));

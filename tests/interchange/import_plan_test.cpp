@@ -61,6 +61,29 @@ TEST(ImportPlan, LeavesOutWhatTheBookHoldsAndTellsWhatItChanges) {
     EXPECT_EQ(plan.additions[2].field(Field::family_name), "Lukasz" + std::string(14, ' '));
 }
 
+TEST(ImportPlan, TellsApartTwoPeopleWhoseNamesTheBookWritesAlike) {
+    interchange::SourceFile file;
+    file.names = {
+        source(1, {{Field::family_name, "\u0418\u0432\u0430\u043d\u043e\u0432"},
+                   {Field::first_name, "\u0418\u0432\u0430\u043d"}}),
+        source(2, {{Field::family_name, "Ivanov"}, {Field::first_name, "Ivan"}}),
+        source(3, {{Field::family_name, "IVANOV"}, {Field::first_name, "ivan"}}),
+    };
+    const interchange::ImportPlan plan = interchange::planImport({}, file);
+    ASSERT_EQ(plan.additions.size(), 2u);
+    EXPECT_EQ(plan.additions[0].bytes, person("Ivanov", "Ivan").bytes);
+    const std::string who =
+        "line 1: \u0418\u0432\u0430\u043d\u043e\u0432, \u0418\u0432\u0430\u043d";
+    EXPECT_EQ(plan.notes, (std::vector<std::string>{
+                              who + ": first_name written as \"Ivan\"",
+                              who + ": family_name written as \"Ivanov\"",
+                              "line 3: IVANOV, ivan: twice in the file, not added",
+                          }));
+    // Once in the book, both are there.
+    const auto again = interchange::planImport(plan.additions, file);
+    EXPECT_TRUE(again.additions.empty());
+}
+
 TEST(ImportPlan, FitsUpTo500NamesInAll) {
     for (int inBook : {0, 2, 497}) {
         const std::vector<store::AddressRecord> records(inBook);

@@ -1,4 +1,5 @@
 // Cards as phones and address programs write them (tests/interchange/cards, invented people).
+#include "interchange/csv.hpp"
 #include "interchange/malformed_input.hpp"
 #include "interchange/vcard.hpp"
 #include "support/book_fixture.hpp"
@@ -18,6 +19,20 @@ struct Expected {
     std::vector<std::pair<Field, const char*>> fields; // the others are empty
     std::vector<const char*> notes;
 };
+
+void expectName(const interchange::SourceFile& read, const Expected& c) {
+    ASSERT_LT(c.card, static_cast<int>(read.names.size()));
+    const interchange::SourceName& name = read.names[c.card];
+    EXPECT_EQ(name.line, c.line);
+    for (int i = 0; i < store::kFieldCount; ++i) {
+        const auto field = static_cast<Field>(i);
+        const auto expected = std::find_if(c.fields.begin(), c.fields.end(),
+                                           [&](const auto& f) { return f.first == field; });
+        EXPECT_EQ(name.fields[i], expected == c.fields.end() ? "" : expected->second)
+            << "field " << i;
+    }
+    EXPECT_EQ(name.notes, std::vector<std::string>(c.notes.begin(), c.notes.end()));
+}
 
 TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
     const Expected cases[] = {
@@ -40,14 +55,16 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           // The quoted-printable soft line break joins the lines.
           {Field::note, "Makes pierogi, brings \u017curek in winter; call before noon"}},
          {"telephone +48 600 555 010 left out", "telephone (613) 555-0179 left out"}},
-        // Only cell phones: the preferred one is the home number.
+        // Only cell phones: the preferred one would be the home number, but it does not fit the
+        // field, and the card has no note.
         {"android-2.1-quoted-printable.vcf",
          1,
          18,
          {{Field::first_name, "J\u00fcrgen"},
           {Field::family_name, "M\u00fcller"},
-          {Field::home_phone, "0170 5550100"}},
-         {"telephone 0170 5550101 left out"}},
+          {Field::note, "Cell: 0170 5550100"}},
+         {"telephone 0170 5550100 is too long for the telephone fields: written in the note",
+          "telephone 0170 5550101 left out"}},
         // A 3.0 card without CHARSET, item groups with Apple's labels, a folded photo.
         {"iphone-3.0.vcf",
          0,
@@ -69,7 +86,8 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::birthday, "March 15"},
           {Field::anniversary, "Aug 18 2001"},
           {Field::note, "Croissants on Saturdays, pain au chocolat\nfor the children"}},
-         {"telephone (514) 555-0123 left out", "telephone 514 555 0125 left out"}},
+         {"company Boulangerie du Coin left out", "telephone (514) 555-0123 left out",
+          "telephone 514 555 0125 left out"}},
         // No VERSION line; a folded note; a cell phone where the book has home and work.
         {"no-version.vcf",
          0,
@@ -112,21 +130,231 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::birthday, "midsummer"},
           {Field::anniversary, "Jun 30 1985"}},
          {"telephone +1-807-555-0134 left out"}},
+        // An iPhone's export whose line ends were converted once more (CR CR LF): a middle name,
+        // a nickname, a company and a job title, a number too long for the book, a work address.
+        {"iphone-crcrlf-3.0.vcf",
+         0,
+         1,
+         {{Field::title, "Dr."},
+          {Field::first_name, "Michael"},
+          {Field::family_name, "Br\u00fcning"},
+          {Field::street, "Frauenstra\u00dfe 128"},
+          {Field::town, "Ulm"},
+          {Field::postal_code, "89073"},
+          {Field::country, "Deutschland"},
+          {Field::note, "Met at the fair in Hannover, 2023"}},
+         {"middle name Johannes left out", "nickname Micha left out",
+          "company Ulmer Werkzeug GmbH left out", "department Vertrieb left out",
+          "job title Sales engineer left out",
+          "telephone +49 731 1754 6691 is too long for the telephone fields: left out"}},
+        {"iphone-crcrlf-3.0.vcf",
+         1,
+         17,
+         {{Field::first_name, "John F."},
+          {Field::family_name, "Kennedy"},
+          {Field::home_area, "617"},
+          {Field::home_phone, "555-0140"},
+          {Field::note, "Work: +44 20 7946 0958"}},
+         {"suffix Jr. left out",
+          "telephone +44 20 7946 0958 is too long for the telephone fields: written in the note"}},
+        // Google Contacts' vCard export: names in Cyrillic and Greek (which the book writes in
+        // Latin letters), an address labelled in a group, a cell phone as the only private number.
+        {"google-3.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "\u0418\u0432\u0430\u043d"},
+          {Field::family_name, "\u0418\u0432\u0430\u043d\u043e\u0432"},
+          {Field::street, "\u0443\u043b. \u0422\u0432\u0435\u0440\u0441\u043a\u0430\u044f 7"},
+          {Field::town, "\u041c\u043e\u0441\u043a\u0432\u0430"},
+          {Field::postal_code, "125009"},
+          {Field::country, "\u0420\u043e\u0441\u0441\u0438\u044f"},
+          {Field::work_phone, "555-0124"},
+          {Field::birthday, "May 9 1985"},
+          {Field::note, "Cell: +7 916 555-01-23"}},
+         {"middle name \u0418\u0432\u0430\u043d\u043e\u0432\u0438\u0447 left out",
+          "telephone +7 916 555-01-23 is too long for the telephone fields: written in the note"}},
+        {"google-3.0.vcf",
+         1,
+         12,
+         {{Field::first_name, "\u0395\u03bb\u03ad\u03bd\u03b7"},
+          {Field::family_name,
+           "\u03a0\u03b1\u03c0\u03b1\u03b4\u03bf\u03c0\u03bf\u03cd\u03bb\u03bf\u03c5"},
+          {Field::note, "\u0398\u03b5\u03c3\u03c3\u03b1\u03bb\u03bf\u03bd\u03af\u03ba\u03b7"}},
+         {"telephone +30 21 0555 0101 is too long for the telephone fields: left out"}},
+        // A program's 4.0 cards in the manner of RFC 6350's examples: quoted type lists,
+        // telephone URIs, a date with a time, an extended address; and a name with its ALTID
+        // alternative in Latin letters.
+        {"program-altid-4.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "\u00c9tienne"},
+          {Field::family_name, "Gagnon"},
+          {Field::street_no, "1450"},
+          {Field::street, "boulevard Laurier Bureau 210"},
+          {Field::town, "Qu\u00e9bec"},
+          {Field::province, "QC"},
+          {Field::postal_code, "G1V 2M2"},
+          {Field::country, "Canada"},
+          {Field::work_area, "418"},
+          {Field::work_phone, "555-0154"},
+          {Field::birthday, "April 12"},
+          {Field::anniversary, "Aug 8 2009"}},
+         {"suffix ing. left out", "company Laval Outils left out",
+          "telephone +1-418-555-0161 left out"}},
+        {"program-altid-4.0.vcf",
+         1,
+         15,
+         {{Field::first_name, "Taro"},
+          {Field::family_name, "Yamada"},
+          {Field::note, "Home: +81 3 5555 0199"}},
+         {"telephone +81 3 5555 0199 is too long for the telephone fields: written in the note"}},
+        // Cards pasted into a mail and cut short: the mail's text around them, a card without its
+        // end, a quoted line inside one.
+        {"mailed-and-cut.vcf",
+         0,
+         2,
+         {{Field::first_name, "Ann"},
+          {Field::family_name, "Lee"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0100"}},
+         {}},
+        {"mailed-and-cut.vcf",
+         1,
+         10,
+         {{Field::first_name, "Mi"},
+          {Field::family_name, "Cho"},
+          {Field::work_area, "613"},
+          {Field::work_phone, "555-0190"}},
+         {"line 13 passed over: this is no vCard line (NAME:value)"}},
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " card " + std::to_string(c.card));
-        const auto read = interchange::readVcardFile(testing_support::readFile(kCards / c.file));
-        ASSERT_LT(c.card, static_cast<int>(read.names.size()));
-        const interchange::SourceName& name = read.names[c.card];
-        EXPECT_EQ(name.line, c.line);
-        for (int i = 0; i < store::kFieldCount; ++i) {
-            const auto field = static_cast<Field>(i);
-            const auto expected = std::find_if(c.fields.begin(), c.fields.end(),
-                                               [&](const auto& f) { return f.first == field; });
-            EXPECT_EQ(name.fields[i], expected == c.fields.end() ? "" : expected->second)
-                << "field " << i;
-        }
-        EXPECT_EQ(name.notes, std::vector<std::string>(c.notes.begin(), c.notes.end()));
+        expectName(interchange::readVcardFile(testing_support::readFile(kCards / c.file)), c);
+    }
+    const auto cut =
+        interchange::readVcardFile(testing_support::readFile(kCards / "mailed-and-cut.vcf"));
+    EXPECT_EQ(cut.names.size(), 2u);
+    ASSERT_EQ(cut.skipped.size(), 2u);
+    EXPECT_EQ(cut.skipped[0].line, 1);
+    EXPECT_EQ(cut.skipped[1].line, 7);
+    EXPECT_EQ(cut.skipped[1].what, "this card has no END:VCARD");
+}
+
+// The CSV exports of the address books people use, read by their header names.
+TEST(PhoneCards, ReadTheTablesOfAddressBooksByTheirHeaders) {
+    const Expected cases[] = {
+        // Google Contacts (its 2023 format): numbered phone, address, relation and event columns,
+        // the labels beside them, two numbers in one cell.
+        {"google-contacts.csv",
+         0,
+         2,
+         {{Field::title, "Mme"},
+          {Field::first_name, "Am\u00e9lie"},
+          {Field::family_name, "C\u00f4t\u00e9"},
+          {Field::spouse, "\u00c9tienne"},
+          {Field::street_no, "1200"},
+          {Field::street, "rue Saint-Denis"},
+          {Field::town, "Montr\u00e9al"},
+          {Field::province, "QC"},
+          {Field::postal_code, "H2X 3J6"},
+          {Field::country, "Canada"},
+          {Field::home_area, "514"},
+          {Field::home_phone, "555-0124"},
+          {Field::birthday, "March 15"},
+          {Field::anniversary, "Aug 18 2001"},
+          {Field::note, "Croissants on Saturdays"}},
+         {"nickname Mimi left out", "company Boulangerie du Coin left out",
+          "telephone +1 514-555-0123 left out", "telephone (514) 555-0125 left out"}},
+        {"google-contacts.csv",
+         1,
+         5,
+         {{Field::first_name, "\u0418\u0432\u0430\u043d"},
+          {Field::family_name, "\u0418\u0432\u0430\u043d\u043e\u0432"},
+          {Field::home_phone, "555-0177"},
+          {Field::note, "Work: +7 495 555-01-23"}},
+         {"middle name \u0418\u0432\u0430\u043d\u043e\u0432\u0438\u0447 left out",
+          "telephone +7 495 555-01-23 is too long for the telephone fields: written in the note"}},
+        // Outlook: every value quoted, Windows-1252, 0/0/00 for no date, M/D/YYYY dates.
+        {"outlook.csv",
+         0,
+         2,
+         {{Field::title, "Dr."},
+          {Field::first_name, "Michael"},
+          {Field::family_name, "Br\u00fcning"},
+          {Field::spouse, "Anna"},
+          {Field::street, "Frauenstra\u00dfe 128"},
+          {Field::town, "Ulm"},
+          {Field::postal_code, "89073"},
+          {Field::country, "Deutschland"},
+          {Field::birthday, "June 1 1970"},
+          {Field::note, "Met at the fair in Hannover"}},
+         {"middle name Johannes left out", "company Ulmer Werkzeug GmbH left out",
+          "department Vertrieb left out", "job title Sales engineer left out",
+          "telephone +49 731 1754 6691 is too long for the telephone fields: left out",
+          "telephone +49 170 5550100 is too long for the telephone fields: left out"}},
+        {"outlook.csv",
+         1,
+         3,
+         {{Field::first_name, "Mary"},
+          {Field::family_name, "Whitcombe"},
+          {Field::street_no, "41"},
+          {Field::street, "Gore Street East"},
+          {Field::town, "Perth"},
+          {Field::province, "ON"},
+          {Field::postal_code, "K7H 1H9"},
+          {Field::country, "Canada"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0142"},
+          {Field::work_area, "613"},
+          {Field::work_phone, "555-0190"},
+          {Field::birthday, "Mar 3 1962"}, // the field holds 11 characters
+          {Field::anniversary, "Jun 21 1986"}},
+         {}},
+        // Thunderbird: a comma after every row, the birthday in three columns.
+        {"thunderbird.csv",
+         0,
+         2,
+         {{Field::first_name, "Oskar"},
+          {Field::family_name, "Lindgren"},
+          {Field::street_no, "1420"},
+          {Field::street, "Lake Road"},
+          {Field::town, "Thunder Bay"},
+          {Field::province, "ON"},
+          {Field::postal_code, "P7B 5E1"},
+          {Field::country, "Canada"},
+          {Field::home_area, "807"},
+          {Field::home_phone, "555-0133"},
+          {Field::work_area, "807"},
+          {Field::work_phone, "555-0134"},
+          {Field::birthday, "July 4 1958"},
+          {Field::note, "Plays the fiddle"}},
+         {}},
+        {"thunderbird.csv",
+         1,
+         3,
+         {{Field::family_name, "Harbour Lights Pharmacy"},
+          {Field::work_area, "902"},
+          {Field::work_phone, "555-0190"}},
+         {}},
+    };
+    for (const Expected& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " row " + std::to_string(c.card));
+        expectName(interchange::readCsvFile(testing_support::readFile(kCards / c.file)), c);
+    }
+    // What the book has no field for is told once for the whole table.
+    const std::pair<const char*, std::vector<std::string>> told[] = {
+        {"google-contacts.csv",
+         {"columns the book has no field for, passed over: Labels, E-mail 1 - Label, E-mail 1 - "
+          "Value, Address 1 - Formatted"}},
+        {"outlook.csv",
+         {"the file is not UTF-8: read as Windows-1252",
+          "columns the book has no field for, passed over: E-mail Address, E-mail Type, E-mail "
+          "Display Name, Gender, Priority, Private, Sensitivity"}},
+        {"thunderbird.csv", {"columns the book has no field for, passed over: Primary Email"}},
+    };
+    for (const auto& [file, notes] : told) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(interchange::readCsvFile(testing_support::readFile(kCards / file)).notes, notes);
     }
 }
 

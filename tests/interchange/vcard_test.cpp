@@ -5,6 +5,7 @@
 #include "interchange/round_trip.hpp"
 #include "support/book_fixture.hpp"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,19 +48,18 @@ TEST(VcardWriter, WritesOneNameAsAVersion4Card) {
                                     {Field::birthday, "March 3"},
                                     {Field::anniversary, "June 21"},
                                     {Field::note, "Bridge on Thursdays"}});
-    EXPECT_EQ(interchange::formatVcard(record),
-              "BEGIN:VCARD\r\n"
-              "VERSION:4.0\r\n"
-              "FN:Mrs. Helen Whitcombe\r\n"
-              "N:Whitcombe;Helen;;Mrs.;\r\n"
-              "RELATED;TYPE=spouse;VALUE=text:Arthur\r\n"
-              "ADR;TYPE=home:;;41 Gore Street East;Perth;ON;K7H 1H9;\r\n"
-              "TEL;TYPE=home:(613) 555-0142\r\n"
-              "TEL;TYPE=work:555-0190\r\n"
-              "BDAY:--0303\r\n"
-              "ANNIVERSARY:--0621\r\n"
-              "NOTE:Bridge on Thursdays\r\n"
-              "END:VCARD\r\n");
+    EXPECT_EQ(interchange::formatVcard(record), "BEGIN:VCARD\r\n"
+                                                "VERSION:4.0\r\n"
+                                                "FN:Mrs. Helen Whitcombe\r\n"
+                                                "N:Whitcombe;Helen;;Mrs.;\r\n"
+                                                "RELATED;TYPE=spouse;VALUE=text:Arthur\r\n"
+                                                "ADR:;;41 Gore Street East;Perth;ON;K7H 1H9;\r\n"
+                                                "TEL;TYPE=home:(613) 555-0142\r\n"
+                                                "TEL;TYPE=work:555-0190\r\n"
+                                                "BDAY:--0303\r\n"
+                                                "ANNIVERSARY:--0621\r\n"
+                                                "NOTE:Bridge on Thursdays\r\n"
+                                                "END:VCARD\r\n");
     // An empty entry is still a card: FN is required.
     EXPECT_EQ(lines(interchange::formatVcard({})), (std::vector<std::string>{"FN:", "N:;;;;"}));
 }
@@ -76,12 +76,11 @@ TEST(VcardWriter, CarriesWhatTheStandardValueCannotTell) {
          "BDAY;X-KARDELLO-TEXT=\"Jun 1, 1970\":19700601"},
         {makeRecord({{Field::birthday, "June 1 1970"}}), "BDAY:19700601"},
         {makeRecord({{Field::anniversary, "around June"}}), "ANNIVERSARY;VALUE=text:around June"},
-        {makeRecord({{Field::street_no, "12"}, {Field::street, "Main"}}),
-         "ADR;TYPE=home:;;12 Main;;;;"},
+        {makeRecord({{Field::street_no, "12"}, {Field::street, "Main"}}), "ADR:;;12 Main;;;;"},
         {makeRecord({{Field::street, "17th Avenue"}}),
-         "ADR;TYPE=home:;;17th Avenue;;;;;;;;;17th Avenue;;;;;;"},
+         "ADR:;;17th Avenue;;;;;;;;;17th Avenue;;;;;;"},
         {makeRecord({{Field::street_no, "12 B"}, {Field::street, "Main"}}),
-         "ADR;TYPE=home:;;12 B Main;;;;;;;;12 B;Main;;;;;;"},
+         "ADR:;;12 B Main;;;;;;;;12 B;Main;;;;;;"},
         {makeRecord({{Field::home_phone, "(61) 555"}}),
          "TEL;TYPE=home;X-KARDELLO-AREA=\"\":(61) 555"},
         {makeRecord({{Field::home_area, "613"}}), "TEL;TYPE=home:(613)"},
@@ -158,43 +157,221 @@ TEST(VcardReader, TrustsWhatAnExportCarriedOnlyWhileTheValueAgrees) {
     EXPECT_EQ(name[Field::anniversary], "Jun 1");
 }
 
-TEST(VcardReader, TellsTheLinesThatGiveNoFieldOfTheBook) {
+// The fields a card gives, the others empty, and what it told.
+void expectFields(const interchange::SourceName& name,
+                  const std::vector<std::pair<Field, const char*>>& fields,
+                  const std::vector<std::string>& notes = {}) {
+    for (int i = 0; i < store::kFieldCount; ++i) {
+        const auto given = std::find_if(fields.begin(), fields.end(), [&](const auto& f) {
+            return f.first == static_cast<Field>(i);
+        });
+        EXPECT_EQ(name.fields[i], given == fields.end() ? "" : given->second) << "field " << i;
+    }
+    EXPECT_EQ(name.notes, notes);
+}
+
+TEST(VcardReader, TakesEveryWritingOfATypeList) {
     struct Case {
-        const char* card;
-        std::vector<std::string> beyond;
+        const char* work; // the TEL line of the work number
     };
     const Case cases[] = {
-        // Of two home numbers the first is the book's; a labelled group goes with its line.
-        {"BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.2//EN\r\n"
-         "N:Lee;Ann;;;\r\nFN:Ann Lee\r\nORG:Bakery;\r\nEMAIL;type=INTERNET:ann@example.org\r\n"
-         "item1.TEL;type=pref:(514) 555-0123\r\nitem1.X-ABLabel:_$!<Mobile>!$_\r\n"
-         "TEL;type=HOME:514 555 0124\r\nTEL;type=HOME:514 555 0125\r\n"
-         "item2.ADR;type=HOME:;;1200 rue Saint-Denis;Montr\u00e9al;QC;H2X 3J6;Canada\r\n"
-         "item2.X-ABADR:ca\r\nitem3.X-ABRELATEDNAMES:Tom\r\nitem3.X-ABLabel:_$!<Spouse>!$_\r\n"
-         "BDAY:1970-06-01\r\nNOTE:one\r\nNOTE:two\r\nREV:2024-01-01T00:00:00Z\r\n"
-         "UID:abc\r\nEND:VCARD\r\n",
-         {"ORG:Bakery;", "EMAIL;type=INTERNET:ann@example.org",
-          "item1.TEL;type=pref:(514) 555-0123", "item1.X-ABLabel:_$!<Mobile>!$_",
-          "TEL;type=HOME:514 555 0125"}},
-        // 2.1 base64 data on unindented lines stays whole; a fax is no telephone of the book.
-        {"BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\nTEL;WORK;FAX:555-0179\r\n"
-         "PHOTO;ENCODING=BASE64;JPEG:AAAA\r\nBBBB\r\nCC==\r\n\r\nEND:VCARD\r\n",
-         {"TEL;WORK;FAX:555-0179", "PHOTO;ENCODING=BASE64;JPEG:AAAABBBBCC=="}},
-        // A card the book wrote gives every line to the book.
-        {"BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
-         "RELATED;TYPE=spouse;VALUE=text:Tom\r\nADR;TYPE=home:;;1 Main;Perth;ON;;\r\n"
-         "TEL;TYPE=home:(613) 555-0100\r\nTEL;TYPE=work:(613) 555-0101\r\nBDAY:--0601\r\n"
-         "ANNIVERSARY:--0602\r\nNOTE:hi\r\nEND:VCARD\r\n",
-         {}},
+        {"TEL;TYPE=\"work,voice\":555-0190"}, // RFC 6350's own example
+        {"TEL;TYPE=\"voice\",\"work\":555-0190"},
+        {"TEL;TYPE=work,voice:555-0190"},
+        {"TEL;type=WORK;type=VOICE:555-0190"}, // 3.0, as Apple writes it
+        {"TEL;WORK;VOICE:555-0190"},           // 2.1
+        {"TEL;type=\"WORK\";PREF=1:555-0190"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.card);
-        const auto cards = interchange::splitCards(c.card);
-        ASSERT_EQ(cards.size(), 1u);
-        EXPECT_EQ(lines(interchange::linesBeyondTheBook(cards.front())), c.beyond);
+        SCOPED_TRACE(c.work);
+        const auto name =
+            interchange::readVcard("BEGIN:VCARD\r\nN:Lee;Ann;;;\r\n" + std::string(c.work) +
+                                   "\r\nTEL;TYPE=home:555-0100\r\n"
+                                   "ADR;TYPE=\"work,pref\":;;1 Office Road;;;;\r\n"
+                                   "ADR;TYPE=\"home\":;;2 Home Road;;;;\r\nEND:VCARD\r\n");
+        expectFields(name,
+                     {{Field::family_name, "Lee"},
+                      {Field::first_name, "Ann"},
+                      {Field::street_no, "2"},
+                      {Field::street, "Home Road"},
+                      {Field::home_phone, "555-0100"},
+                      {Field::work_phone, "555-0190"}},
+                     {"another address left out"});
     }
 }
 
+TEST(VcardReader, TakesEveryLineEndAndJoinsWhatGoesOn) {
+    // Folded, and a quoted-printable value whose soft line break is followed by a blank of its own.
+    const std::string card =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\nFN:Ann\r\n  Lee\r\n"
+        "NOTE;ENCODING=QUOTED-PRINTABLE:call before=\r\n noon, caf=C3=A9=\r\n=20after\r\n"
+        "END:VCARD\r\n";
+    for (const char* end : {"\r\n", "\n", "\r", "\r\r\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(end));
+        std::string file = card;
+        for (std::size_t at = 0; (at = file.find("\r\n", at)) != std::string::npos;
+             at += std::strlen(end))
+            file.replace(at, 2, end);
+        const auto read = interchange::readVcardFile(file + file);
+        ASSERT_EQ(read.names.size(), 2u);
+        EXPECT_TRUE(read.skipped.empty());
+        expectFields(read.names[1], {{Field::family_name, "Lee"},
+                                     {Field::first_name, "Ann"},
+                                     {Field::note, "call before noon, caf\u00e9 after"}});
+        EXPECT_EQ(read.names[1].line, 10);
+    }
+}
+
+TEST(VcardReader, PassesOverALineThatIsNoPropertyAndTellsIt) {
+    const auto read = interchange::readVcardFile("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\n"
+                                                 "<html>lost in a mail</html>\r\n"
+                                                 "TEL;TYPE=home:555-0100\r\nEND:VCARD\r\n");
+    ASSERT_EQ(read.names.size(), 1u);
+    expectFields(
+        read.names[0],
+        {{Field::family_name, "Lee"}, {Field::first_name, "Ann"}, {Field::home_phone, "555-0100"}},
+        {"line 4 passed over: this is no vCard line (NAME:value)"});
+    ASSERT_EQ(read.passedLines.size(), 1u);
+    EXPECT_EQ(read.passedLines[0].line, 4);
+}
+
+TEST(VcardReader, TellsEveryPartOfTheNameTheBookCannotHold) {
+    struct Case {
+        const char* lines;
+        const char* first; // the first name the book gets
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"N:Br\u00fcning;Michael;Johannes;Dr.;Jr.\r\nNICKNAME:Mike,Micha\r\n"
+         "ORG:Ulmer Werkzeug GmbH;Vertrieb;Export\r\nTITLE:Sales engineer\r\n",
+         "Michael",
+         {"middle name Johannes left out", "suffix Jr. left out", "nickname Mike,Micha left out",
+          "company Ulmer Werkzeug GmbH left out", "department Vertrieb left out",
+          "department Export left out", "job title Sales engineer left out"}},
+        // A middle initial stands beside the first name while both fit the field.
+        {"N:Kennedy;John;F;;\r\n", "John F.", {}},
+        {"N:Kennedy;John;F.;;\r\n", "John F.", {}},
+        {"N:Kennedy;\u00c9mile;\u00c9.;;\r\n", "\u00c9mile \u00c9.", {}},
+        {"N:Kennedy;Johnathanathan;F;;\r\n", "Johnathanathan", {"middle name F left out"}},
+        {"N:Kennedy;John;Fitzgerald,Patrick;;\r\n",
+         "John",
+         {"middle name Fitzgerald Patrick left out"}},
+        // A card without a name is filed under its company, which is then not left out.
+        {"FN:Harbour Lights Pharmacy\r\nORG:Harbour Lights Pharmacy;Dispensary\r\n",
+         "",
+         {"department Dispensary left out"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const auto name = interchange::readVcard("BEGIN:VCARD\r\nVERSION:3.0\r\n" +
+                                                 std::string(c.lines) + "END:VCARD\r\n");
+        EXPECT_EQ(name[Field::first_name], c.first);
+        EXPECT_EQ(name.notes, c.notes);
+    }
+}
+
+TEST(VcardReader, TakesTheAlternativeNameInLatinLetters) {
+    struct Case {
+        const char* lines;
+        const char* family;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"N;ALTID=1;LANGUAGE=ja:\u5c71\u7530;\u592a\u90ce;;;\r\n"
+         "N;ALTID=1;LANGUAGE=en:Yamada;Taro;;;\r\n",
+         "Yamada", "Taro"},
+        {"N;ALTID=1;LANGUAGE=en:Yamada;Taro;;;\r\n"
+         "N;ALTID=1;LANGUAGE=ja:\u5c71\u7530;\u592a\u90ce;;;\r\n",
+         "Yamada", "Taro"},
+        // Another ALTID is another name; without an alternative, the book writes it in Latin.
+        {"N;ALTID=1:\u5c71\u7530;\u592a\u90ce;;;\r\nN;ALTID=2:Yamada;Taro;;;\r\n", "\u5c71\u7530",
+         "\u592a\u90ce"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const auto name = interchange::readVcard("BEGIN:VCARD\r\nVERSION:4.0\r\n" +
+                                                 std::string(c.lines) + "END:VCARD\r\n");
+        EXPECT_EQ(name[Field::family_name], c.family);
+        EXPECT_EQ(name[Field::first_name], c.first);
+    }
+}
+
+// A number is never cut to the fields, where it would read as another number: it is left out,
+// and kept in the note of a card without a note.
+TEST(VcardReader, NeverCutsATelephoneNumberIntoAnother) {
+    const std::string kHead = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\n";
+    const std::string kLong = "telephone +44 20 7946 0958 is too long for the telephone fields: ";
+    struct Case {
+        std::string lines;
+        std::vector<std::pair<Field, const char*>> fields; // besides the name
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"TEL;TYPE=home:+44 20 7946 0958\r\n",
+         {{Field::note, "Home: +44 20 7946 0958"}},
+         {kLong + "written in the note"}},
+        {"TEL;TYPE=work:+44 20 7946 0958\r\nNOTE:met in London\r\n",
+         {{Field::note, "met in London"}},
+         {kLong + "left out"}},
+        // An empty NOTE is a note: the sync writes one when the book empties such a note.
+        {"TEL;TYPE=home:+44 20 7946 0958\r\nNOTE:\r\n", {}, {kLong + "left out"}},
+        // A North American number in any writing is taken apart, as ever.
+        {"TEL;TYPE=home:+1 613 555 0142\r\n",
+         {{Field::home_area, "613"}, {Field::home_phone, "555-0142"}},
+         {}},
+        {"TEL;TYPE=home:(613) 555-0142 ext. 12\r\n",
+         {{Field::note, "Home: (613) 555-0142 ext. 12"}},
+         {"telephone (613) 555-0142 ext. 12 is too long for the telephone fields: written in the "
+          "note"}},
+        // The number that fits is the book's; the one that does not is still kept.
+        {"TEL;TYPE=home:+44 20 7946 0958\r\nTEL;TYPE=cell:555-0177\r\n",
+         {{Field::home_phone, "555-0177"}, {Field::note, "Home: +44 20 7946 0958"}},
+         {kLong + "written in the note"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        auto fields = c.fields;
+        fields.insert(fields.begin(), {{Field::family_name, "Lee"}, {Field::first_name, "Ann"}});
+        const auto name = interchange::readVcard(kHead + c.lines + "END:VCARD\r\n");
+        expectFields(name, fields, c.notes);
+        EXPECT_TRUE(interchange::fitName(name).cut.empty());
+    }
+}
+
+TEST(VcardReader, PassesOverWhatCannotBeReadAndReadsTheOtherCards) {
+    const auto read = interchange::readVcardFile(
+        "BEGIN:VCARD\r\nN:Lee;Ann;;;\r\nEND:VCARD\r\n"             // 1
+        "BEGIN:VCARD\r\nN:Kim;Bo;;;\r\n"                           // 4: no end
+        "BEGIN:VCARD\r\nN:Cho;Mi;;;\r\nEND:VCARD\r\n"              // 6
+        "END:VCARD\r\n"                                            // 9
+        "-- sent from my phone\r\nthen a second line\r\n"          // 10
+        "BEGIN:VCARD\r\nN;CHARSET=NO-SUCH-SET:Ng\r\nEND:VCARD\r\n" // 12
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Ito;Ai\r\nAGENT:\r\nBEGIN:VCARD\r\nN:Agent;\r\n"
+        "END:VCARD\r\nEND:VCARD\r\n" // 15: an agent inside
+        "BEGIN:VCARD\r\nN:Roe;Jo;;;\r\n");
+    std::vector<std::string> names;
+    for (const auto& name : read.names)
+        names.push_back(name[Field::family_name]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Lee", "Cho", "Ito"}));
+    std::vector<std::string> skipped;
+    for (const auto& problem : read.skipped)
+        skipped.push_back(std::to_string(problem.line) + " " + problem.what);
+    EXPECT_EQ(skipped, (std::vector<std::string>{
+                           "4 this card has no END:VCARD",
+                           "9 END:VCARD without its BEGIN:VCARD",
+                           "10 this is outside a card (BEGIN:VCARD to END:VCARD)",
+                           "12 this card cannot be read (line 13: the text cannot be read in the "
+                           "character set NO-SUCH-SET)",
+                           "23 this card has no END:VCARD",
+                       }));
+    // A file that holds no card at all is no vCard file.
+    for (const char* file : {"Hello, this is a letter\r\n", "BEGIN:VCARD\r\nN:Kim;Bo;;;\r\n"}) {
+        SCOPED_TRACE(file);
+        EXPECT_THROW(interchange::readVcardFile(file), interchange::MalformedInput);
+    }
+}
+
+// What kardello-import --strict refuses, at the line it names.
 TEST(VcardReader, NamesTheLineOfAMalformedFile) {
     struct Case {
         const char* file;
@@ -202,8 +379,8 @@ TEST(VcardReader, NamesTheLineOfAMalformedFile) {
     };
     const Case cases[] = {
         {"Hello, this is a letter\r\n", 1},
-        {"\r\nBEGIN:VCARD\r\nFN:Ann\r\n", 2}, // no END
-        {"BEGIN:VCARD\r\nFN:Ann\r\nno colon here\r\nEND:VCARD\r\n", 3},
+        {"\r\nBEGIN:VCARD\r\nFN:Ann\r\n", 2},                           // no END
+        {"BEGIN:VCARD\r\nFN:Ann\r\nno colon here\r\nEND:VCARD\r\n", 3}, // told by splitCards
         {"END:VCARD\r\n", 1},
         {"BEGIN:VCARD\nFN:Ann\nEND:VCARD\n\nsomething else\n", 5}, // LF line ends
         {"BEGIN:VCARD\r\nN;CHARSET=NO-SUCH-SET:Lee\r\nEND:VCARD\r\n", 2},
@@ -212,7 +389,8 @@ TEST(VcardReader, NamesTheLineOfAMalformedFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         try {
-            interchange::readVcardFile(c.file);
+            for (const auto& card : interchange::splitCards(c.file))
+                interchange::readVcard(card);
             ADD_FAILURE() << "read without a complaint";
         } catch (const interchange::MalformedInput& malformed) {
             EXPECT_EQ(malformed.line, c.line) << malformed.what();

@@ -1,9 +1,13 @@
 #include "vdir/sync_plan.hpp"
 
+#include "interchange/field_names.hpp"
+#include "interchange/import_plan.hpp"
+#include "interchange/vcard.hpp"
 #include "support/book_fixture.hpp"
 #include "vdir/record_card.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
@@ -113,7 +117,7 @@ TEST(SyncPlan, WritesEveryNameAsACardOfItsOwnUidAndThenNothingMoves) {
     for (int n = 3; n <= 6; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(first.cards[n - 3].file, fileOf(n));
-        EXPECT_EQ(first.cards[n - 3].text, vdir::recordCard(sides.records[n - 1], uidOf(n), ""));
+        EXPECT_EQ(first.cards[n - 3].text, vdir::recordCard(sides.records[n - 1], uidOf(n)));
         EXPECT_EQ(first.state.names.at(n).uid, uidOf(n));
     }
     EXPECT_TRUE(first.cards[0].text.starts_with("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:" + uidOf(3) +
@@ -152,7 +156,7 @@ TEST(SyncPlan, CarriesAChangeToTheOtherSideAndThenNothingMoves) {
          }},
         {"changed in the book",
          [](Sides& s) { s.records[3].setField(Field::home_phone, "555-0111"); },
-         {},
+         {"Baker, Tom: home_phone written to its card " + fileOf(4)},
          {fileOf(4)},
          [](const Sides& s, const SyncPlan&) {
              EXPECT_NE(s.find(fileOf(4))->find("TEL;TYPE=home:555-0111"), std::string::npos);
@@ -164,7 +168,8 @@ TEST(SyncPlan, CarriesAChangeToTheOtherSideAndThenNothingMoves) {
          },
          {"Lee, Ann: changed in the book and in the folder: the book's version stays, and the "
           "folder's is kept in " +
-          fileOf(3) + ".conflict"},
+              fileOf(3) + ".conflict",
+          "Lee, Ann: home_phone written to its card " + fileOf(3)},
          {fileOf(3) + ".conflict", fileOf(3)},
          [&](const Sides& s, const SyncPlan& plan) {
              EXPECT_EQ(phoneOf(s, 3), "555-0111");
@@ -249,9 +254,139 @@ TEST(SyncPlan, KeepsWhatTheBookCannotHoldWhenItWritesACardAnew) {
     const SyncPlan plan = sides.sync();
     ASSERT_EQ(plan.cards.size(), 1u);
     EXPECT_TRUE(plan.cards[0].text.ends_with(
-        "NOTE:moved\r\nEMAIL:ann@example.org\r\nTEL;TYPE=cell:555-0177\r\nEND:VCARD\r\n"))
+        "EMAIL:ann@example.org\r\nTEL;TYPE=cell:555-0177\r\nNOTE:moved\r\nEND:VCARD\r\n"))
         << plan.cards[0].text;
     expectNothingMoves(sides);
+}
+
+// A card made on an iPhone: 3.0 syntax, a middle name, a number too long for the book, a work
+// address, lines the book has no field for.
+const std::string kPhoneCard =
+    phoneCard("phone-1",
+              "PRODID:-//Apple Inc.//iPhone OS 17.2//EN\r\nN:Br\u00fcning;Michael;Johannes;Dr.;\r\n"
+              "FN:Dr. Michael Johannes Br\u00fcning\r\nORG:Ulmer Werkzeug GmbH;Vertrieb\r\n"
+              "item1.TEL;type=CELL;type=pref:+49 731 1754 6691\r\n"
+              "item1.X-ABLabel:_$!<Mobile>!$_\r\nTEL;type=HOME;type=VOICE:(613) 555-0142\r\n"
+              "ADR;type=WORK:;;Frauenstra\u00dfe 128;Ulm;;89073;Deutschland\r\n"
+              "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAASABIAAD/4QBMRXhpZgAATU0AKg\r\n"
+              " AAAAGgAAAAAAA6ABAAMAAAABAAEAAKACAAQAAAABAAAAZKADAAQAAAABAAAAZAAAAAD\r\n");
+
+TEST(SyncPlan, WritesIntoThePhonesCardOnlyWhatChangedInTheBook) {
+    struct Case {
+        const char* what;
+        std::function<void(Sides&)> change;
+        std::vector<std::pair<std::string, std::string>> written; // in the card, from and to
+        std::vector<std::string> notes;
+    };
+    const std::string who = "Br\u00fcning, Michael";
+    const std::pair<std::string, std::string> newNote = {"END:VCARD",
+                                                         "NOTE:Moved to Neu-Ulm\r\nEND:VCARD"};
+    const Case cases[] = {
+        {"the note",
+         [](Sides& s) { s.records[5].setField(Field::note, "Moved to Neu-Ulm"); },
+         {newNote},
+         {who + ": note written to its card phone-1.vcf"}},
+        {"the family name",
+         [](Sides& s) { s.records[5].setField(Field::family_name, "Braun"); },
+         {{"N:Br\u00fcning;Michael;Johannes;Dr.;\r\nFN:Dr. Michael Johannes Br\u00fcning",
+           "N:Braun;Michael;Johannes;Dr.;\r\nFN:Dr. Michael Johannes Braun"}},
+         {"Braun, Michael: family_name written to its card phone-1.vcf"}},
+        // Known only as unchanged since the last sync (a state of the first version): the card
+        // as it reads is what the book agreed with.
+        {"the title, after a sync that kept no records",
+         [](Sides& s) {
+             s.records[5].setField(Field::title, "Prof.");
+             s.state.names.at(6).agreed.reset();
+         },
+         {{"N:Br\u00fcning;Michael;Johannes;Dr.;\r\nFN:Dr. Michael Johannes Br\u00fcning",
+           "N:Br\u00fcning;Michael;Johannes;Prof.;\r\nFN:Prof. Michael Johannes Br\u00fcning"}},
+         {who + ": title written to its card phone-1.vcf"}},
+        // Changed on both sides: the book's fields win one by one, and the rest stays the card's.
+        {"the note in the book, the number on the phone",
+         [](Sides& s) {
+             s.records[5].setField(Field::note, "Moved to Neu-Ulm");
+             s.edit("phone-1.vcf", "555-0142", "555-0199");
+         },
+         {{"TEL;type=HOME;type=VOICE:(613) 555-0199\r\n",
+           "TEL;type=HOME;type=VOICE:(613) 555-0142\r\n"},
+          newNote},
+         {who + ": changed in the book and in the folder: the book's version stays, and the "
+                "folder's is kept in phone-1.vcf.conflict",
+          who + ": home_phone and note written to its card phone-1.vcf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sides sides;
+        sides.sync();
+        sides.put("phone-1.vcf", kPhoneCard);
+        ASSERT_EQ(sides.sync().counts.added, 1);
+        c.change(sides);
+        std::string expected = *sides.find("phone-1.vcf");
+        for (const auto& [from, to] : c.written) {
+            ASSERT_NE(expected.find(from), std::string::npos) << from;
+            expected.replace(expected.find(from), from.size(), to);
+        }
+        const SyncPlan plan = sides.sync();
+        EXPECT_EQ(plan.notes, c.notes);
+        EXPECT_EQ(*sides.find("phone-1.vcf"), expected);
+        expectNothingMoves(sides);
+    }
+}
+
+// A name the book holds as an older version wrote it (?????? for Иванов): the card keeps its own
+// name while the book does not change it, whatever the book now makes of the card.
+TEST(SyncPlan, WritesOnlyTheFieldsTheBookChangedSinceItAgreedWithTheCard) {
+    Sides sides;
+    sides.sync();
+    sides.put("phone-2.vcf",
+              phoneCard("phone-2",
+                        "N:\u0418\u0432\u0430\u043d\u043e\u0432;\u0418\u0432\u0430"
+                        "\u043d;\u0418\u0432\u0430\u043d\u043e\u0432\u0438\u0447;;\r\n"));
+    sides.sync();
+    ASSERT_EQ(trimmed(sides.records[5], Field::family_name), "Ivanov");
+    store::AddressRecord older = sides.records[5];
+    older.setField(Field::family_name, "??????");
+    older.setField(Field::first_name, "????");
+    sides.records[5] = older;
+    vdir::CardState& known = sides.state.names.at(6);
+    known.record = vdir::contentHash({older.bytes.data(), older.bytes.size()});
+    known.agreed = older.bytes;
+    sides.records[5].setField(Field::note, "Moved");
+    const std::string before = *sides.find("phone-2.vcf");
+    const SyncPlan plan = sides.sync();
+    EXPECT_EQ(plan.notes, (std::vector<std::string>{"??????, ????: note written to its card "
+                                                    "phone-2.vcf"}));
+    EXPECT_EQ(*sides.find("phone-2.vcf"),
+              before.substr(0, before.size() - 11) + "NOTE:Moved\r\nEND:VCARD\r\n");
+}
+
+// Every card of the phones' files of the import's tests, each a file of the folder: the sync makes
+// of it the name the import makes, field by field.
+TEST(SyncPlan, TakesThePhonesCardsAsTheImportDoes) {
+    for (const auto& entry : std::filesystem::directory_iterator(KARDELLO_CARDS_DIR)) {
+        if (entry.path().extension() != ".vcf") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string file = testing_support::readFile(entry.path());
+        const interchange::ImportPlan imported = interchange::planImport(
+            std::vector<store::AddressRecord>(2), interchange::readVcardFile(file));
+        Sides sides;
+        sides.sync();
+        int k = 0;
+        for (const interchange::CardLines& card : interchange::readCardFile(file).cards) {
+            std::string text = "BEGIN:VCARD\r\n";
+            for (const interchange::ContentLine& line : card.lines)
+                text += line.raw;
+            sides.put("card-" + std::to_string(10 + k++) + ".vcf", text + "END:VCARD\r\n");
+        }
+        const SyncPlan plan = sides.sync();
+        ASSERT_EQ(plan.additions.size(), imported.additions.size());
+        EXPECT_FALSE(plan.additions.empty());
+        for (std::size_t i = 0; i < plan.additions.size(); ++i)
+            for (int f = 0; f < store::kFieldCount; ++f)
+                EXPECT_EQ(plan.additions[i].field(f), imported.additions[i].field(f))
+                    << "card " << i << ", " << interchange::kFieldNames[f];
+        expectNothingMoves(sides);
+    }
 }
 
 TEST(SyncPlan, WritesADeletedCardAgainOnlyWhenItsNameChanges) {
@@ -339,6 +474,7 @@ TEST(SyncPlan, LeavesAnUnreadableCardAndASecondCardOfOneUidAsTheyAre) {
                   fileOf(4) + ": cannot be read (line 1: this is no vCard (BEGIN:VCARD)): left "
                               "as it is",
                   "twin.vcf: has the UID of " + fileOf(3) + ": left as it is",
+                  "Lee, Ann: note written to its card " + fileOf(3),
               }));
     // The name's card is written; the unreadable one waits, and its name with it.
     ASSERT_EQ(plan.cards.size(), 1u);
@@ -350,7 +486,7 @@ TEST(SyncPlan, LeavesAnUnreadableCardAndASecondCardOfOneUidAsTheyAre) {
 TEST(SyncPlan, OnAFirstSyncTakesTheCardsTheFolderHoldsOfTheNames) {
     Sides sides;
     // The card of a run stopped before it could save; the cards Tom and Zoe were imported from.
-    sides.put(fileOf(3), vdir::recordCard(sides.records[2], uidOf(3), ""));
+    sides.put(fileOf(3), vdir::recordCard(sides.records[2], uidOf(3)));
     sides.put("tom.vcf", phoneCard("tom", "N:BAKER;tom;;;\r\nTEL;TYPE=home:555-0101\r\n"));
     sides.put("zoe.vcf", phoneCard("zoe", "N:Young;Zoe;;;\r\nTEL:555-0102\r\nNOTE:new\r\n"));
     sides.put("other.vcf", phoneCard("other", "N:Young;Zoe;;;\r\nTEL:555-0999\r\n"));

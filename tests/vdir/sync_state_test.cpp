@@ -12,18 +12,36 @@ namespace {
 using testing_support::TempDir;
 using testing_support::writeFile;
 
-TEST(SyncState, ReadsBackWhatItWroteWhateverTheUidsAndFilesHold) {
+TEST(SyncState, ReadsBackWhatItWroteWhateverTheUidsFilesAndRecordsHold) {
     vdir::SyncState state{vdir::newBookIdentity(), "/home/ann/cards %20", {}, {}};
-    state.names[3] = {"kardello-x-3", "kardello-x-3.vcf", 1, 0xffffffffffffffffULL, false};
-    state.names[4] = {"urn:uuid:a\tb\nc%", "odd name\r.vcf", 2, 3, true};
-    state.names[500] = {"", "no-uid.vcf", 4, 5, false};
+    store::AddressRecord odd = testing_support::person("Lee\t%0A", "Ann\r\n");
+    state.names[3] = {"kardello-x-3", "kardello-x-3.vcf", 1, 0xffffffffffffffffULL, false, {}};
+    state.names[4] = {"urn:uuid:a\tb\nc%",
+                      "odd name\r.vcf",
+                      vdir::contentHash({odd.bytes.data(), 243}),
+                      3,
+                      true,
+                      odd.bytes};
+    state.names[500] = {"", "no-uid.vcf", 4, 5, false, {}};
     state.passedOver["mail\t.vcf"] = 6;
     const std::string text = vdir::formatSyncState(state);
     EXPECT_EQ(vdir::parseSyncState(text), state);
-    EXPECT_TRUE(text.starts_with("kardello-sync 1\nbook\t" + state.book +
+    EXPECT_TRUE(text.starts_with("kardello-sync 2\nbook\t" + state.book +
                                  "\nfolder\t/home/ann/cards %2520\nname\t3\tkardello-x-3\t"
                                  "kardello-x-3.vcf\t0000000000000001\tffffffffffffffff\tpresent\n"))
         << text;
+    // The state of an export, before the first sync, has no folder.
+    const vdir::SyncState identity{state.book, "", {}, {}};
+    EXPECT_EQ(vdir::formatSyncState(identity), "kardello-sync 2\nbook\t" + state.book + "\n");
+    EXPECT_EQ(vdir::parseSyncState(vdir::formatSyncState(identity)), identity);
+}
+
+TEST(SyncState, ReadsTheStateOfTheFirstVersionWithoutRecords) {
+    const vdir::SyncState state =
+        vdir::parseSyncState("kardello-sync 1\nbook\t0123456789abcdef0123456789abcdef\nfolder\t/c\n"
+                             "name\t3\tu\tu.vcf\t0000000000000001\t0000000000000002\tpresent\n");
+    EXPECT_EQ(state.names.at(3).record, 1u);
+    EXPECT_FALSE(state.names.at(3).agreed);
 }
 
 TEST(SyncState, RefusesAFileItDidNotWrite) {
@@ -36,7 +54,7 @@ TEST(SyncState, RefusesAFileItDidNotWrite) {
     };
     const Case cases[] = {
         {"", "line 1: this is no state file"},
-        {"kardello-sync 2\n", "line 1: this is no state file"},
+        {"kardello-sync 3\n", "line 1: this is no state file"},
         {head + name + name, "line 5: this is no record number of a name, or its second line"},
         {head + "name\t2\tu\tu.vcf\t0000000000000001\t0000000000000002\tpresent\n",
          "line 4: this is no record number"},
@@ -47,7 +65,16 @@ TEST(SyncState, RefusesAFileItDidNotWrite) {
          "line 4: a % that starts no escape"},
         {head + "passed\tmail.vcf\n", "line 4: this line is not understood"},
         {head + name.substr(0, name.size() - 1), "line 4: the file ends in the middle of a line"},
-        {"kardello-sync 1\nfolder\t/c\n", "line 2: the book or the folder is missing"},
+        {"kardello-sync 1\nfolder\t/c\n", "line 2: the book's identity is missing"},
+        // The record a name agreed on is its own, whole: it tells what the book changed since.
+        {head + name.substr(0, name.size() - 1) + "\t" + std::string(243, ' ') + "\n",
+         "line 4: this line is not understood"}, // version 1 has no records
+        {"kardello-sync 2" + head.substr(15) + name.substr(0, name.size() - 1) + "\t" +
+             std::string(242, ' ') + "\n",
+         "line 4: this is no record of the name it follows"},
+        {"kardello-sync 2" + head.substr(15) + name.substr(0, name.size() - 1) + "\t" +
+             std::string(243, ' ') + "\n",
+         "line 4: this is no record of the name it follows"},
         {"kardello-sync 1\nbook\t0123\nfolder\t/c\n", "line 2: this line is not understood"},
         // A card's file is a plain name in the folder: the sync writes to it.
         {head + "name\t3\tu\t..%2Foutside%2Fx.vcf\t0000000000000001\t0000000000000002\tpresent\n",
@@ -82,7 +109,7 @@ TEST(SyncState, IsNothingBeforeTheFirstSyncAndADamagedFileIsNamed) {
     } catch (const platform::RunFailure& damaged) {
         EXPECT_EQ(std::string(damaged.what()),
                   (dir.path() / "Sync.kdl").string() +
-                      " is damaged, line 1: the book or the folder is missing");
+                      " is damaged, line 1: the book's identity is missing");
     }
     // A FIFO in its place is refused at once, not waited on while the sync holds the book.
     std::filesystem::remove(dir.path() / vdir::kSyncStateFile);

@@ -165,6 +165,23 @@ TEST(SyncBook, RefusesAnotherFolderUnlessToldAndThenFindsTheCardsThere) {
     EXPECT_EQ(vdir::loadSyncState(s.book.dir)->folder, moved.path().string());
 }
 
+TEST(SyncBook, AnExportedCardAndASyncedOneAreOneContact) {
+    Synced s;
+    // An export before the first sync makes the identity; the sync takes it, and its folder.
+    const vdir::SyncState exported = vdir::keepIdentity(s.book.dir);
+    EXPECT_EQ(exported.folder, "");
+    EXPECT_EQ(vdir::keepIdentity(s.book.dir), exported);
+    s.sync();
+    EXPECT_EQ(vdir::loadSyncState(s.book.dir)->book, exported.book);
+    EXPECT_NE(readFile(s.card(3)).find("\r\nUID:" + vdir::nameUid(exported, 3) + "\r\n"),
+              std::string::npos);
+    // A name that came from the phone keeps the phone's UID.
+    writeFile(s.cards.path() / "new.vcf",
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-1\r\nN:Adams;Al;;;\r\nEND:VCARD\r\n");
+    s.sync();
+    EXPECT_EQ(vdir::nameUid(vdir::keepIdentity(s.book.dir), 6), "phone-1");
+}
+
 TEST(SyncBook, ADryRunWritesNothing) {
     Synced s;
     const vdir::SyncPlan plan = s.sync({.write = false});

@@ -1,0 +1,422 @@
+#include "interchange/card_reader.hpp"
+
+#include "interchange/card_values.hpp"
+#include "interchange/code_page_text.hpp"
+#include "interchange/month_day.hpp"
+#include "interchange/vcard_syntax.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <map>
+
+namespace interchange {
+
+using store::Field;
+
+namespace {
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool startsWithLetters(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && sameLetters(text.substr(0, prefix.size()), prefix);
+}
+
+// "J" or "J.": one letter, which the book writes "J.".
+std::optional<std::string> initialOf(std::string_view middle) {
+    if (middle.ends_with('.')) middle.remove_suffix(1);
+    const std::u32string letters = decodeUtf8(middle);
+    const bool letter =
+        letters.size() == 1 && (letters[0] >= 0xC0 || std::isalpha(static_cast<int>(letters[0])));
+    if (!letter) return std::nullopt;
+    return std::string(middle) + ".";
+}
+
+class CardReader {
+public:
+    explicit CardReader(const CardLines& card)
+        : card_(card), commaLists_(cardVersion(card) != VcardVersion::v2_1) {
+        read_.name.line = card.line;
+    }
+
+    ReadCard read() {
+        for (const Problem& skipped : card_.skippedLines)
+            note("line " + std::to_string(skipped.line) + " passed over: " + skipped.what);
+        readNames();
+        readSpouse();
+        readAddress();
+        readPhones();
+        readDate(Field::birthday, {"BDAY", "X-KARDELLO-BDAY"}, "");
+        readDate(Field::anniversary,
+                 {"ANNIVERSARY", "X-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY", "X-MS-ANNIVERSARY"},
+                 "anniversary");
+        readNote();
+        tellPhonesLeftOut();
+        if (notUtf8_) note("its text is not UTF-8: read as Windows-1252");
+        return std::move(read_);
+    }
+
+private:
+    std::size_t indexOf(const ContentLine& line) const {
+        return static_cast<std::size_t>(&line - card_.lines.data());
+    }
+    void take(Field f, const ContentLine& line, std::string text) {
+        read_.name[f] = std::move(text);
+        read_.from[store::fieldNumber(f)] = indexOf(line);
+    }
+    void note(std::string text) { read_.name.notes.push_back(std::move(text)); }
+
+    std::vector<const ContentLine*> all(std::string_view property) const {
+        std::vector<const ContentLine*> lines;
+        for (const ContentLine& line : card_.lines)
+            if (line.name == property) lines.push_back(&line);
+        return lines;
+    }
+    const ContentLine* first(std::string_view property) const {
+        const auto lines = all(property);
+        return lines.empty() ? nullptr : lines.front();
+    }
+
+    std::string decoded(const ContentLine& line) { return line.decoded(&notUtf8_); }
+    std::string text(const ContentLine& line) { return unescapeText(decoded(line)); }
+
+    // Component i, its values (3.0 and 4.0 part them with commas) joined by `separator`.
+    static std::string items(const std::vector<std::vector<std::string>>& parts, std::size_t i,
+                             std::string_view separator) {
+        if (i >= parts.size()) return "";
+        if (parts[i].size() == 1) return parts[i].front();
+        std::string out;
+        for (std::string item : parts[i]) {
+            item.erase(0, item.find_first_not_of(' '));
+            item.erase(item.find_last_not_of(' ') + 1);
+            out = joined({out, item}, separator);
+        }
+        return out;
+    }
+
+    // The label an Apple card gives a grouped property (item1.X-ABLabel), in lower case.
+    std::string label(const ContentLine& line) {
+        if (line.group.empty()) return "";
+        if (!labels_) {
+            labels_.emplace();
+            for (const ContentLine& other : card_.lines)
+                if (other.name == "X-ABLABEL")
+                    labels_->emplace(lower(other.group), lower(text(other)));
+        }
+        const auto found = labels_->find(lower(line.group));
+        return found == labels_->end() ? "" : found->second;
+    }
+    bool isKind(const ContentLine& line, std::string_view kind) {
+        return line.hasType(kind) || label(line).find(kind) != std::string::npos;
+    }
+    static bool isPreferred(const ContentLine& line) {
+        return line.hasType("pref") || !line.param("PREF").empty();
+    }
+
+    // Of N and its ALTID alternatives (RFC 6350, 5.4), the one in Latin letters where the first is
+    // not: the book can show it as it is.
+    const ContentLine* chooseName() {
+        const auto names = all("N");
+        if (names.empty()) return nullptr;
+        const ContentLine* n = names.front();
+        const auto id = n->param("ALTID");
+        if (id.empty() || isLatinScript(text(*n))) return n;
+        for (const ContentLine* other : names)
+            if (other->param("ALTID") == id && isLatinScript(text(*other))) return other;
+        return n;
+    }
+
+    void readNames() {
+        bool named = false;
+        if (const ContentLine* n = chooseName()) {
+            const auto parts = components(decoded(*n), commaLists_);
+            for (const auto& part : parts)
+                for (const auto& item : part)
+                    named = named || !item.empty();
+            if (named) readPerson(*n, parts);
+        }
+        if (!named) readCompany();
+        for (const ContentLine* nickname : all("NICKNAME"))
+            if (const std::string name = text(*nickname); !name.empty())
+                note("nickname " + name + " left out");
+        for (const ContentLine* org : all("ORG")) {
+            const auto parts = components(decoded(*org), commaLists_);
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const std::string part = items(parts, i, ", ");
+                // A card without a name is filed under its company.
+                if (!part.empty() && !(i == 0 && !named))
+                    note((i == 0 ? "company " : "department ") + part + " left out");
+            }
+        }
+        for (const ContentLine* title : all("TITLE"))
+            if (const std::string job = text(*title); !job.empty())
+                note("job title " + job + " left out");
+    }
+
+    void readPerson(const ContentLine& n, const std::vector<std::vector<std::string>>& parts) {
+        std::string given = items(parts, 1, " ");
+        const std::string middle = items(parts, 2, " "), suffix = items(parts, 4, " ");
+        // A middle initial beside the first name tells two people of one name apart on a label;
+        // a whole middle name would read as a second first name.
+        if (const auto initial = initialOf(middle);
+            initial && !given.empty() && fitsField(given + " " + *initial, Field::first_name)) {
+            given += " " + *initial;
+            read_.initial = *initial;
+        } else if (!middle.empty()) {
+            note("middle name " + middle + " left out");
+        }
+        take(Field::family_name, n, items(parts, 0, " "));
+        take(Field::first_name, n, given);
+        take(Field::title, n, items(parts, 3, " "));
+        if (!suffix.empty()) note("suffix " + suffix + " left out");
+    }
+
+    // No name: a company is filed under its name, a person under the last word.
+    void readCompany() {
+        const ContentLine* org = first("ORG");
+        const std::string company =
+            org ? items(components(decoded(*org), commaLists_), 0, " ") : "";
+        const ContentLine* fn = first("FN");
+        const std::string full = fn ? text(*fn) : "";
+        const ContentLine* kind = first("KIND");
+        const bool isCompany =
+            (kind && !sameLetters(kind->value, "individual")) || full.empty() || full == company;
+        const auto blank = full.rfind(' ');
+        if (full.empty()) {
+            if (org) take(Field::family_name, *org, company);
+        } else if (isCompany || blank == std::string::npos) {
+            take(Field::family_name, *fn, full);
+        } else {
+            take(Field::first_name, *fn, full.substr(0, blank));
+            take(Field::family_name, *fn, full.substr(blank + 1));
+        }
+    }
+
+    void readSpouse() {
+        for (const ContentLine& line : card_.lines) {
+            const bool found =
+                (line.name == "RELATED" && line.hasType("spouse") && isTextValue(line)) ||
+                line.name == "X-SPOUSE" || line.name == "X-EVOLUTION-SPOUSE" ||
+                line.name == "X-KADDRESSBOOK-X-SPOUSESNAME" || line.name == "X-MS-SPOUSE" ||
+                (line.name == "X-ABRELATEDNAMES" &&
+                 label(line).find("spouse") != std::string::npos);
+            if (found) {
+                take(Field::spouse, line, text(line));
+                return;
+            }
+        }
+    }
+    // RELATED holds a URI unless VALUE=text says otherwise; older cards write the name alone.
+    static bool isTextValue(const ContentLine& line) {
+        const auto value = line.param("VALUE");
+        if (!value.empty()) return sameLetters(value.front(), "text");
+        const auto colon = line.value.find(':');
+        return colon == std::string::npos ||
+               !std::all_of(line.value.begin(), line.value.begin() + colon, [](char c) {
+                   return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' ||
+                          c == '.';
+               });
+    }
+
+    // The home address, else the preferred one, else the first.
+    const ContentLine* choose(const std::vector<const ContentLine*>& lines) {
+        for (const ContentLine* line : lines)
+            if (isKind(*line, "home")) return line;
+        for (const ContentLine* line : lines)
+            if (isPreferred(*line)) return line;
+        return lines.empty() ? nullptr : lines.front();
+    }
+
+    void readAddress() {
+        const auto addresses = all("ADR");
+        const ContentLine* adr = choose(addresses);
+        if (!adr) return;
+        for (const ContentLine* other : addresses)
+            if (other != adr) note("another address left out");
+        const auto parts = components(decoded(*adr), commaLists_);
+        const auto part = [&](std::size_t i) { return items(parts, i, ", "); };
+        take(Field::po_box, *adr, part(0));
+        take(Field::town, *adr, part(3));
+        take(Field::province, *adr, part(4));
+        take(Field::postal_code, *adr, part(5));
+        take(Field::country, *adr, part(6));
+        const std::string line = part(2);
+        // RFC 9554 (or our parameter, in 3.0 and 2.1) gives the street number on its own: taken
+        // while it still makes the street line.
+        Street given{part(10), part(11)};
+        if (const auto number = adr->param("X-KARDELLO-NUMBER"); !number.empty()) {
+            const std::string& n = number.front();
+            if (n.empty()) {
+                given = {"", line};
+            } else if (line == n || line.starts_with(n + " ")) {
+                given = {n, line.substr(std::min(line.size(), n.size() + 1))};
+            }
+        }
+        const bool agrees = given != Street{} && streetLine(given) == line;
+        Street street = agrees ? given : splitStreet(line);
+        street.name = joined({street.name, part(1)}, " ");
+        take(Field::street_no, *adr, street.number);
+        take(Field::street, *adr, street.name);
+    }
+
+    struct Telephone {
+        const ContentLine* line;
+        std::string value;
+        Phone phone;
+        bool home, work, fax, preferred;
+        bool taken = false, wanted = false, inNote = false;
+    };
+
+    std::string telephoneValue(const ContentLine& line) {
+        const auto value = line.param("VALUE");
+        const bool uri = (!value.empty() && sameLetters(value.front(), "uri")) ||
+                         startsWithLetters(line.value, "tel:");
+        if (!uri) return text(line);
+        std::string number = decoded(line);
+        if (startsWithLetters(number, "tel:")) number.erase(0, 4);
+        return number.substr(0, number.find(';'));
+    }
+
+    Phone phoneOf(const ContentLine& line, const std::string& value) {
+        std::optional<Phone> phone;
+        if (const auto given = line.param("X-KARDELLO-AREA"); !given.empty())
+            phone = phoneOfArea(value, given.front());
+        return phone ? *phone : readPhone(value);
+    }
+
+    void readPhones() {
+        for (const ContentLine* line : all("TEL")) {
+            const std::string value = telephoneValue(*line);
+            phones_.push_back({line, value, phoneOf(*line, value), isKind(*line, "home"),
+                               isKind(*line, "work"), isKind(*line, "fax"), isPreferred(*line)});
+        }
+        // The preferred number of a kind, else the first; a fax is no telephone to call. A number
+        // cut to the fields would be another number: the numbers wanted that do not fit make way
+        // for the next that do.
+        const auto choose = [&](bool whole, auto fits) -> Telephone* {
+            Telephone* found = nullptr;
+            for (Telephone& p : phones_)
+                if (!p.taken && !p.fax && (!whole || fitsTheBook(p.phone)) && fits(p) &&
+                    (!found || (p.preferred && !found->preferred)))
+                    found = &p;
+            if (found) found->taken = true;
+            return found;
+        };
+        const auto home = [](const Telephone& p) { return p.home; };
+        const auto work = [](const Telephone& p) { return p.work; };
+        const auto other = [](const Telephone& p) { return !p.work; };
+        for (const bool whole : {false, true}) {
+            for (Telephone& p : phones_)
+                p.taken = false;
+            Telephone* h = choose(whole, home);
+            Telephone* w = choose(whole, work);
+            if (!h) h = choose(whole, other);
+            if (!whole) {
+                for (Telephone* p : {h, w})
+                    if (p) p->wanted = true;
+            } else {
+                if (h) fillPhone(*h, Field::home_area, Field::home_phone);
+                if (w) fillPhone(*w, Field::work_area, Field::work_phone);
+            }
+        }
+    }
+
+    void fillPhone(const Telephone& p, Field area, Field number) {
+        take(area, *p.line, p.phone.area);
+        take(number, *p.line, p.phone.number);
+    }
+
+    // A card without a NOTE keeps the first number too long for the telephone fields there.
+    void keepLongNumberInNote() {
+        if (first("NOTE")) return;
+        for (Telephone& p : phones_) {
+            if (!p.wanted || p.taken || fitsTheBook(p.phone)) continue;
+            const std::string kind = p.work                    ? "Work"
+                                     : p.home                  ? "Home"
+                                     : isKind(*p.line, "cell") ? "Cell"
+                                                               : "Tel.";
+            const std::string kept = kind + ": " + p.value;
+            if (!fitsField(kept, Field::note)) continue;
+            take(Field::note, *p.line, kept);
+            p.inNote = true;
+            return;
+        }
+    }
+
+    void tellPhonesLeftOut() {
+        for (const Telephone& p : phones_) {
+            if (p.taken) continue;
+            if (p.inNote) {
+                note("telephone " + p.value +
+                     " is too long for the telephone fields: " + "written in the note");
+            } else if (p.wanted && !fitsTheBook(p.phone)) {
+                note("telephone " + p.value + " is too long for the telephone fields: left out");
+            } else {
+                note("telephone " + p.value + " left out");
+            }
+        }
+    }
+
+    // The first of the properties named (or, on an Apple card, an X-ABDATE with that label).
+    void readDate(Field f, std::initializer_list<std::string_view> properties,
+                  std::string_view appleLabel) {
+        for (const ContentLine& line : card_.lines) {
+            const bool found =
+                std::find(properties.begin(), properties.end(), line.name) != properties.end() ||
+                (!appleLabel.empty() && line.name == "X-ABDATE" &&
+                 label(line).find(appleLabel) != std::string::npos);
+            if (found) {
+                take(f, line, dateText(line));
+                return;
+            }
+        }
+    }
+
+    std::string dateText(const ContentLine& line) {
+        const std::string value = text(line);
+        const auto type = line.param("VALUE");
+        if (!type.empty() && sameLetters(type.front(), "text")) return value;
+        auto date = readVcardDate(value);
+        if (!date) return value;
+        // Apple writes a birthday without a year in a year it names.
+        const auto omitted = line.param("X-APPLE-OMIT-YEAR");
+        if (!omitted.empty() && date->year && std::to_string(*date->year) == omitted.front())
+            date->year.reset();
+        // The book's own text of the date, while the date still agrees with it.
+        if (const auto exact = line.param("X-KARDELLO-TEXT");
+            !exact.empty() && readMonthDay(exact.front()) == date)
+            return exact.front();
+        return monthDayText(*date);
+    }
+
+    void readNote() {
+        std::string text;
+        for (const ContentLine* line : all("NOTE")) {
+            if (!read_.from[store::fieldNumber(Field::note)])
+                read_.from[store::fieldNumber(Field::note)] = indexOf(*line);
+            text = joined({text, this->text(*line)}, " ");
+        }
+        read_.name[Field::note] = text;
+        keepLongNumberInNote();
+    }
+
+    const CardLines& card_;
+    ReadCard read_;
+    std::vector<Telephone> phones_;
+    std::optional<std::map<std::string, std::string>> labels_; // by group, in lower case
+    bool commaLists_;
+    bool notUtf8_ = false;
+};
+
+} // namespace
+
+ReadCard readCard(const CardLines& card) {
+    return CardReader(card).read();
+}
+
+} // namespace interchange

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "interchange/source_name.hpp"
+#include "interchange/vcard_lines.hpp"
+#include "store/address_record.hpp"
+
+#include <array>
+#include <optional>
+
+namespace interchange {
+
+// A card read into the book's fields, and where on the card each field came from, so that a
+// field can be written back to the line it was read from.
+struct ReadCard {
+    SourceName name;
+    std::array<std::optional<std::size_t>, store::kFieldCount> from; // index into the card's lines
+    std::string initial; // the card's middle initial, which stands after the first name ("J.")
+};
+
+// What the book keeps of a card:
+// - the family name, first name and title of N (of the ALTID alternative in Latin letters, when
+//   there is one); a middle initial after the first name when both fit the field; a card without
+//   a name is filed under its company, or its FN;
+// - the spouse (RELATED;TYPE=spouse, or the X- properties address books use);
+// - the home address, else the preferred one, else the first;
+// - the preferred (else the first) home and work numbers that fit the telephone fields; a cell
+//   phone, or a number of no kind, is the home number of a card that has none; a number too long
+//   for the fields is written in the note of a card without a NOTE;
+// - the birthday, the anniversary, and the notes.
+// The name's notes tell what is left out: other addresses and numbers, a middle name, suffix,
+// nickname, company, department and job title.
+ReadCard readCard(const CardLines& card);
+
+} // namespace interchange
