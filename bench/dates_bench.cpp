@@ -46,7 +46,7 @@ void exportOfTheSameBook(benchmark::State& state) {
     store::Book book(datedBook().dir());
     book.load();
     for (auto _ : state)
-        benchmark::DoNotOptimize(interchange::exportBook(book, interchange::Format::vcard, false));
+        benchmark::DoNotOptimize(interchange::exportBook(book, {}));
 }
 BENCHMARK(exportOfTheSameBook)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,5 @@
 // kardello-export: writes the names of the book in the current directory as vCards or CSV.
+#include "dates/calendar.hpp"
 #include "interchange/code_page_text.hpp"
 #include "interchange/export_book.hpp"
 #include "print/print_selection.hpp"
@@ -8,6 +9,7 @@
 #include "store/commit.hpp"
 #include "vdir/sync_book.hpp"
 
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <getopt.h>
@@ -19,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage = "Usage: kardello-export [--format=vcard|csv] [--vcard=VERSION] "
+constexpr const char* kUsage = "Usage: kardello-export [--format=vcard|csv|ics] [--vcard=VERSION] "
                                "[--select=ANSWER] [--with-owner] [-o FILE]\n";
 constexpr const char* kHelp =
     "Writes the names of the book in the current directory, in alphabetical order, to standard\n"
@@ -27,6 +29,7 @@ constexpr const char* kHelp =
     "\n"
     "      --format=vcard  one vCard per name, with its UID (the default)\n"
     "      --format=csv    a CSV table whose header row names the 18 fields\n"
+    "      --format=ics    the birthdays and anniversaries, as yearly events of a calendar\n"
     "      --vcard=4.0     vCard 4.0 (the default); 3.0 or 2.1 for older phones\n"
     "      --select=ANSWER the names a print run would print for this answer of the print\n"
     "                      selection menu: * (all), A-Jun, B-Dec, H-613, W-613, T-Perth, or\n"
@@ -68,6 +71,34 @@ store::WorkingRecord trimmed(const store::AddressRecord& record) {
     return working;
 }
 
+bool everyName(int, const store::AddressRecord&) {
+    return true;
+}
+
+// Now, as a calendar's DTSTAMP gives it: "20261224T213000Z".
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[20];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// To standard output, or to the file, then the count of what it holds.
+int write(const std::string& text, const std::optional<fs::path>& output, int count,
+          const char* one, const char* many) {
+    if (!output) {
+        std::cout << text << std::flush;
+        if (!std::cout) throw std::runtime_error("cannot write to standard output");
+        return 0;
+    }
+    store::replaceFile(fs::absolute(*output), text);
+    kCommand.tell(std::to_string(count) + " " + (count == 1 ? one : many) + " written to " +
+                  output->string());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +106,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> answer; // of the print selection menu, in code page 437
     std::optional<fs::path> output;
     bool versionGiven = false;
+    bool calendar = false; // --format=ics
     const option longOptions[] = {
         {"format", required_argument, nullptr, 'f'}, {"vcard", required_argument, nullptr, 'c'},
         {"select", required_argument, nullptr, 's'}, {"with-owner", no_argument, nullptr, 'w'},
@@ -88,8 +120,10 @@ int main(int argc, char** argv) {
                 options.format = interchange::Format::vcard;
             } else if (value == "csv") {
                 options.format = interchange::Format::csv;
+            } else if (value == "ics") {
+                calendar = true;
             } else {
-                return kCommand.usageError("the format is vcard or csv, not '" + value + "'");
+                return kCommand.usageError("the format is vcard, csv or ics, not '" + value + "'");
             }
             break;
         case 'c':
@@ -131,8 +165,9 @@ int main(int argc, char** argv) {
     }
     if (optind < argc)
         return kCommand.usageError("unexpected argument '" + std::string(argv[optind]) + "'");
-    if (options.format == interchange::Format::csv && versionGiven)
-        return kCommand.usageError("--vcard names the version of vCards, not of a CSV table");
+    if ((options.format == interchange::Format::csv || calendar) && versionGiven)
+        return kCommand.usageError("--vcard names the version of vCards, not of a CSV table or "
+                                   "a calendar");
 
     try {
         const fs::path dir = fs::current_path();
@@ -156,20 +191,22 @@ int main(int argc, char** argv) {
             };
         }
         vdir::SyncState state;
+        if (calendar) {
+            // Events of the same identity as the cards: a later export replaces them.
+            state = vdir::keepIdentity(dir);
+            const dates::Calendar made =
+                dates::formatCalendar(interchange::readRecords(book), book.index, state.book,
+                                      utcStamp(), options.chosen ? options.chosen : everyName);
+            lock.reset();
+            return write(made.text, output, made.events, "event", "events");
+        }
         if (options.format == interchange::Format::vcard) {
             state = vdir::keepIdentity(dir);
             options.uid = [&](int n) { return vdir::nameUid(state, n); };
         }
         const interchange::ExportedBook exported = interchange::exportBook(book, options);
         lock.reset();
-        if (!output) {
-            std::cout << exported.text << std::flush;
-            if (!std::cout) throw std::runtime_error("cannot write to standard output");
-            return 0;
-        }
-        store::replaceFile(fs::absolute(*output), exported.text);
-        kCommand.tell(std::to_string(exported.names) + (exported.names == 1 ? " name" : " names") +
-                      " written to " + output->string());
+        return write(exported.text, output, exported.names, "name", "names");
     } catch (const std::exception& failure) {
         return kCommand.fail(failure.what());
     }

@@ -49,25 +49,29 @@ std::string event(const store::AddressRecord& record, int r, std::string_view ki
 
 } // namespace
 
-std::string formatCalendar(const std::vector<store::AddressRecord>& records,
-                           const store::SortIndex& index, std::string_view bookId,
-                           std::string_view stamp,
-                           const std::function<bool(const store::AddressRecord&)>& chosen) {
-    std::string out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kardello//Kardello//"
-                      "EN\r\nCALSCALE:GREGORIAN\r\n";
+Calendar
+formatCalendar(const std::vector<store::AddressRecord>& records, const store::SortIndex& index,
+               std::string_view bookId, std::string_view stamp,
+               const std::function<bool(int position, const store::AddressRecord&)>& chosen) {
+    Calendar out;
+    out.text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kardello//Kardello//EN\r\n"
+               "CALSCALE:GREGORIAN\r\n";
     const int count = static_cast<int>(records.size());
     for (int p = 3; p <= count; ++p) {
         const int r = index.position[static_cast<std::size_t>(p)];
         if (r < 3 || r > count) continue;
         const store::AddressRecord& record = records[static_cast<std::size_t>(r - 1)];
-        if (!chosen(record)) continue;
+        if (!chosen(p, record)) continue;
         for (const auto& [kind, field] :
              {std::pair{"birthday", Field::birthday}, std::pair{"anniversary", Field::anniversary}})
             if (const auto date =
-                    interchange::readMonthDay(store::trimTrailingBlanks(record.field(field))))
-                out += event(record, r, kind, *date, bookId, stamp);
+                    interchange::readMonthDay(store::trimTrailingBlanks(record.field(field)))) {
+                out.text += event(record, r, kind, *date, bookId, stamp);
+                ++out.events;
+            }
     }
-    return out + "END:VCALENDAR\r\n";
+    out.text += "END:VCALENDAR\r\n";
+    return out;
 }
 
 } // namespace dates

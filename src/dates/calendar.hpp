@@ -15,9 +15,13 @@ namespace dates {
 // for each field that reads as a date, summed up as "Birthday: Ann Mills". Its UID is made of
 // `bookId`, the record number and the kind of date, so that a calendar given a later export
 // replaces each event instead of doubling it. `stamp` is the export's time, "YYYYMMDDTHHMMSSZ".
-std::string formatCalendar(const std::vector<store::AddressRecord>& records,
-                           const store::SortIndex& index, std::string_view bookId,
-                           std::string_view stamp,
-                           const std::function<bool(const store::AddressRecord&)>& chosen);
+struct Calendar {
+    std::string text;
+    int events = 0;
+};
+Calendar
+formatCalendar(const std::vector<store::AddressRecord>& records, const store::SortIndex& index,
+               std::string_view bookId, std::string_view stamp,
+               const std::function<bool(int position, const store::AddressRecord&)>& chosen);
 
 } // namespace dates

@@ -27,8 +27,8 @@ TEST(Calendar, OneYearlyAllDayEventForEveryDateOfTheChosenNames) {
         index.position[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(p);
     index.position[3] = 4; // Leap filed before Mills
     index.position[4] = 3;
-    const std::string text = dates::formatCalendar(
-        records, index, "0123abcd", "20261224T120000Z", [](const AddressRecord& r) {
+    const auto [text, events] = dates::formatCalendar(
+        records, index, "0123abcd", "20261224T120000Z", [](int, const AddressRecord& r) {
             return store::trimTrailingBlanks(r.field(Field::family_name)) != "Left";
         });
     const std::string event = "BEGIN:VEVENT\r\nUID:kardello-0123abcd-";
@@ -47,6 +47,7 @@ TEST(Calendar, OneYearlyAllDayEventForEveryDateOfTheChosenNames) {
                   "3-anniversary\r\nDTSTAMP:20261224T120000Z\r\nDTSTART;VALUE=DATE:20000105\r\n"
                   "RRULE:FREQ=YEARLY\r\nSUMMARY:Anniversary: Ann Mills\r\n"
                   "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    EXPECT_EQ(events, 3);
 }
 
 } // namespace

@@ -82,7 +82,7 @@ PY
 ((expected > 0)) || fail "the demo book has no dates"
 
 "$export" --format=ics -o "$calendar" >"$work/out" || fail "the export: $(cat "$work/out")"
-python3 - "$calendar" "$expected" <<'PY' || fail "vobject does not read the calendar as it should"
+/usr/bin/python3 - "$calendar" "$expected" <<'PY' || fail "vobject does not read the calendar as it should"
 import sys, vobject
 calendar = vobject.readOne(open(sys.argv[1], encoding="utf-8").read())
 events = calendar.contents.get("vevent", [])

@@ -37,7 +37,7 @@ for command in "$kardello" "$init" "$export" "$import" "$sync" "$dates"; do
 done
 run "$kardello" one two;               expect 2 "one book at a time"
 run "$init" somewhere;                 expect 2 "cd there first"
-run "$export" --format=xml;            expect 2 "vcard or csv"
+run "$export" --format=xml;            expect 2 "vcard, csv or ics"
 run "$export" extra;                   expect 2 "unexpected argument"
 run "$import";                         expect 2 "which file?"
 run "$import" a.vcf b.vcf;             expect 2 "one file at a time"
@@ -197,6 +197,14 @@ for refused in "fifo.vcf is no regular file" "folder.vcf is no regular file" "hu
     expect 1 "$refused"
 done
 [[ $before == "$(fingerprint .)" ]] || fail "a refused import changed the book"
+# The birthdays and anniversaries as a calendar, of the names a print selection chooses.
+cd "$work/demo"
+run "$export" --format=ics --select T-Halifax
+expect 0 -
+[[ $(grep -c '^SUMMARY:' "$work/out") -ge 1 && -z $(grep '^SUMMARY:' "$work/out" | grep -v 'Clarke') ]] ||
+    fail "the calendar of T-Halifax: $(grep SUMMARY "$work/out")"
+run "$export" --format=ics --vcard=3.0;  expect 2 "not of a CSV table or a calendar"
+
 # The coming dates of the demo book, read beside a program that holds it, and the fields that
 # read as no date.
 cd "$work/demo"
