@@ -7,6 +7,7 @@
 #include "shell/progress_screen.hpp"
 #include "store/alphabetize.hpp"
 #include "store/commit.hpp"
+#include "store/file_io.hpp"
 
 #include <benchmark/benchmark.h>
 

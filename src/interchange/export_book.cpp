@@ -3,23 +3,15 @@
 #include "interchange/csv.hpp"
 #include "interchange/vcard.hpp"
 #include "store/commit.hpp"
+#include "store/file_io.hpp"
 
 #include <algorithm>
 
 namespace interchange {
 
 std::vector<store::AddressRecord> readRecords(const store::Book& book) {
-    const std::string bytes = store::readWholeFile(book.dir / store::kRecordFile);
-    std::vector<store::AddressRecord> records(
-        std::clamp<int>(book.user.recordCount, 0, store::kMaxRecords));
-    for (std::size_t n = 0; n < records.size(); ++n) {
-        const std::size_t offset = n * store::kRecordLength;
-        if (offset < bytes.size())
-            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                        std::min<std::size_t>(store::kRecordLength, bytes.size() - offset),
-                        records[n].bytes.begin());
-    }
-    return records;
+    return store::readRecordFile(book.dir / store::kRecordFile,
+                                 std::clamp<int>(book.user.recordCount, 0, store::kMaxRecords));
 }
 
 ExportedBook exportBook(const store::Book& book, const ExportOptions& options) {

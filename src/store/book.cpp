@@ -3,6 +3,7 @@
 #include "platform/run_failure.hpp"
 #include "store/commit.hpp"
 #include "store/commit_journal.hpp"
+#include "store/file_io.hpp"
 
 #include <chrono>
 #include <thread>

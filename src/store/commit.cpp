@@ -186,27 +186,6 @@ void removeStrayTemporaries(const fs::path& dir) {
 
 } // namespace
 
-std::string readWholeFile(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fileFailure("cannot open", file);
-    std::string bytes;
-    char chunk[8192];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int reason = errno;
-            ::close(fd);
-            errno = reason;
-            fileFailure("cannot read", file);
-        }
-        if (got == 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return bytes;
-}
-
 void commitFiles(const fs::path& dir, std::span<const FileChange> changes) {
     const SignalHold hold;
     std::vector<Replacement> replacements;

@@ -9,9 +9,6 @@
 
 namespace store {
 
-// Whole contents of a file; a missing or unreadable file is a RunFailure.
-std::string readWholeFile(const std::filesystem::path& file);
-
 // New contents for one file of the book's folder, by its name there.
 struct FileChange {
     std::string_view name;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -34,6 +35,27 @@ std::filesystem::path followLinks(const std::filesystem::path& path) {
         file = target.is_absolute() ? target : file.parent_path() / target;
     }
     return file;
+}
+
+std::string readWholeFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fileFailure("cannot open", file);
+    std::string bytes;
+    char chunk[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int reason = errno;
+            ::close(fd);
+            errno = reason;
+            fileFailure("cannot read", file);
+        }
+        if (got == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 } // namespace store

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <sys/types.h>
 
 namespace store {
+
+// Whole contents of a file; a missing or unreadable file is a RunFailure.
+std::string readWholeFile(const std::filesystem::path& file);
 
 // A RunFailure naming the file and the system's reason (errno).
 [[noreturn]] void fileFailure(std::string_view what, const std::filesystem::path& file);

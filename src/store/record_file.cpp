@@ -83,13 +83,8 @@ void RecordFile::writeRecord(int n) {
     if (n < 1) n = 1;
     const off_t size = fileSize(fd_, path_);
     if (offsetOf(n) < size) {
-        const std::vector<AddressRecord> all = readAll();
-        std::string bytes(reinterpret_cast<const char*>(all.data()),
-                          std::min(all.size() * kRecordLength, static_cast<std::size_t>(size)));
-        const auto at = static_cast<std::size_t>(offsetOf(n));
-        bytes.resize(std::max(bytes.size(), at + kRecordLength), ' ');
-        bytes.replace(at, kRecordLength, buffer.bytes.data(), kRecordLength);
-        replaceFile(path_, bytes);
+        const NumberedRecord written[] = {{n, buffer}};
+        replaceFile(path_, recordFileWith(readWholeFile(path_), written));
         closeRecordFile(); // open again, the new file, at the next use
         return;
     }
@@ -148,6 +143,28 @@ void RecordFile::copyToWorking() {
 void RecordFile::trimWorking() {
     for (auto& text : working)
         text = trimTrailingBlanks(text);
+}
+
+std::vector<AddressRecord> readRecordFile(const std::filesystem::path& file, int count) {
+    const std::string bytes = readWholeFile(file);
+    std::vector<AddressRecord> records(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::size_t n = 0; n < records.size(); ++n) {
+        const std::size_t offset = n * kRecordLength;
+        if (offset < bytes.size())
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                        std::min<std::size_t>(kRecordLength, bytes.size() - offset),
+                        records[n].bytes.begin());
+    }
+    return records;
+}
+
+std::string recordFileWith(std::string bytes, std::span<const NumberedRecord> records) {
+    for (const NumberedRecord& r : records) {
+        const auto at = static_cast<std::size_t>(offsetOf(r.number));
+        if (bytes.size() < at + kRecordLength) bytes.resize(at + kRecordLength, ' ');
+        bytes.replace(at, kRecordLength, r.record.bytes.data(), kRecordLength);
+    }
+    return bytes;
 }
 
 } // namespace store

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <sys/types.h>
 #include <vector>
@@ -69,5 +70,23 @@ private:
     int fd_ = -1;
     std::int16_t current_ = 0;
 };
+
+// A record and the number it is written as.
+struct NumberedRecord {
+    int number;
+    AddressRecord record;
+};
+
+// The one rule for a record file's bytes that readers and whole-file saves share: records lie end
+// to end, 243 bytes each; a record the file lacks, or the part of one it lacks, reads as blanks.
+
+// Records 1 to `count` of the file, read without opening it for writing (another program may
+// hold the book).
+std::vector<AddressRecord> readRecordFile(const std::filesystem::path& file, int count);
+
+// The bytes of a record file that holds `bytes`, with each of `records` written over its place;
+// one past the end grows the file, by blank records to it where there is a gap. What a save of
+// the whole file (a commit) writes.
+std::string recordFileWith(std::string bytes, std::span<const NumberedRecord> records);
 
 } // namespace store

@@ -2,6 +2,7 @@
 
 #include "platform/run_failure.hpp"
 #include "store/commit.hpp"
+#include "store/file_io.hpp"
 #include "store/value_reader.hpp"
 
 #include <algorithm>

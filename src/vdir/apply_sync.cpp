@@ -3,6 +3,7 @@
 #include "interchange/import_plan.hpp"
 #include "platform/run_failure.hpp"
 #include "store/commit.hpp"
+#include "store/file_io.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -21,15 +22,8 @@ void commitBook(store::Book& book, const SyncPlan& plan, std::string_view today)
     std::vector<store::FileChange> files;
     std::string records, userData, order;
     if (plan.changesBook()) {
-        records = store::readWholeFile(book.dir / store::kRecordFile);
-        for (const RecordChange& change : plan.changes) {
-            const auto at = static_cast<std::size_t>(change.number - 1) * store::kRecordLength;
-            // A record the file lacks reads as blanks: the file grows by blanks to it.
-            if (records.size() < at + store::kRecordLength)
-                records.resize(at + store::kRecordLength, ' ');
-            std::copy(change.record.bytes.begin(), change.record.bytes.end(),
-                      records.begin() + static_cast<std::ptrdiff_t>(at));
-        }
+        records = store::recordFileWith(store::readWholeFile(book.dir / store::kRecordFile),
+                                        plan.changes);
         files.push_back({store::kRecordFile, records});
     }
     if (!plan.additions.empty()) {

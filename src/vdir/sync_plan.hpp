@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/address_record.hpp"
+#include "store/record_file.hpp"
 #include "vdir/folder.hpp"
 #include "vdir/sync_state.hpp"
 
@@ -16,10 +17,7 @@ struct CardWrite {
 };
 
 // A name of the book changed in place, as the edit form would.
-struct RecordChange {
-    int number;
-    store::AddressRecord record;
-};
+using RecordChange = store::NumberedRecord;
 
 struct SyncCounts {
     int written = 0;    // cards of the book's names written to the folder

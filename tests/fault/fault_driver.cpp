@@ -26,6 +26,7 @@
 #include "store/alphabetize.hpp"
 #include "store/book.hpp"
 #include "store/commit.hpp"
+#include "store/file_io.hpp"
 #include "store/filing_progress.hpp"
 #include "support/editor_fixture.hpp"
 #include "support/keys.hpp"

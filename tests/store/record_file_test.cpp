@@ -155,6 +155,29 @@ TEST(RecordFile, AppendingManyIsWritingEachInTurn) {
     }
 }
 
+// The one rule of the file's layout, for readers and whole-file saves: a record the file lacks, or
+// the part of one, reads as blanks; records past the count are not read.
+TEST(RecordFileLayout, ReadersAndSavesShareOneRuleForShortAndLongFiles) {
+    const std::string three = bytesOf(kThree[0]) + bytesOf(kThree[1]) + bytesOf(kThree[2]);
+    const std::string blank(kRecordLength, ' ');
+    TempDir dir;
+    const auto file = dir.path() / store::kRecordFile;
+    writeFile(file, three.substr(0, 2 * kRecordLength + 10));
+    const auto records = store::readRecordFile(file, 4);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(bytesOf(records[1]), bytesOf(kThree[1]));
+    EXPECT_EQ(bytesOf(records[2]), three.substr(2 * kRecordLength, 10) + blank.substr(10));
+    EXPECT_EQ(bytesOf(records[3]), blank);
+    writeFile(file, three);
+    EXPECT_EQ(store::readRecordFile(file, 2).size(), 2u);
+
+    const AddressRecord changed = person("Changed");
+    const store::NumberedRecord over[] = {{2, changed}, {5, changed}};
+    EXPECT_EQ(store::recordFileWith(three, over), bytesOf(kThree[0]) + bytesOf(changed) +
+                                                      bytesOf(kThree[2]) + blank +
+                                                      bytesOf(changed));
+}
+
 ino_t inodeOf(const std::filesystem::path& file) {
     struct stat st {};
     ::stat(file.c_str(), &st);
