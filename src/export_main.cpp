@@ -45,18 +45,6 @@ constexpr const char* kHelp =
 
 constexpr shell::Command kCommand{"kardello-export", kUsage, kHelp};
 
-// Reads the book's files. Another program holding the book saves only whole files: read them as
-// its last save left them, without the lock.
-void load(store::Book& book, std::optional<store::BookLock>& lock) {
-    try {
-        lock.emplace(book.dir);
-    } catch (const store::BookInUse&) {
-        book.loadWithoutRecovery();
-        return;
-    }
-    book.load();
-}
-
 bool isBookFile(const fs::path& file, const fs::path& dir) {
     std::error_code error;
     for (std::string_view name : {store::kRecordFile, store::kSortIndexFile, store::kUserDataFile})
@@ -181,7 +169,7 @@ int main(int argc, char** argv) {
         }
         store::Book book(dir);
         std::optional<store::BookLock> lock;
-        load(book, lock);
+        store::loadToRead(book, lock);
         print::PrintSelection selection;
         if (answer) {
             selection.take(*answer, 0, book.user.sortedCount);
