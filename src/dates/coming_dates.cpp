@@ -64,7 +64,7 @@ BookDates comingDates(const std::vector<store::AddressRecord>& records,
         const store::AddressRecord& record = records[static_cast<std::size_t>(r - 1)];
         for (const auto& [kind, field] : {std::pair{Kind::birthday, Field::birthday},
                                           std::pair{Kind::anniversary, Field::anniversary}}) {
-            const std::string_view text = store::trimTrailingBlanks(record.field(field));
+            const std::string text = store::trimTrailingBlanks(record.field(field));
             if (text.empty()) continue;
             const auto date = interchange::readMonthDay(text);
             if (!date) {
