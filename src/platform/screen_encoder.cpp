@@ -64,6 +64,7 @@ ScreenEncoder::ScreenEncoder(TerminalCodes codes, ColourDepth depth, GlyphCodes 
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kColumns; ++col)
             cup_.push_back(expand(codes_.cup, row, col));
+    if (!codes_.home.empty() && codes_.home.size() < cup_[0].size()) cup_[0] = codes_.home;
     for (int n = 0; n <= kColumns; ++n) {
         hpa_.push_back(expand(codes_.hpa, n));
         cuf_.push_back(n == 1 && !codes_.cuf1.empty() ? codes_.cuf1 : expand(codes_.cuf, n));

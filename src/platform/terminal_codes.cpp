@@ -33,6 +33,7 @@ bool flag(const char* name) {
 TerminalCodes terminalCodes(std::string_view term) {
     TerminalCodes c;
     c.cup = code("cup");
+    c.home = code("home");
     c.hpa = code("hpa");
     c.vpa = code("vpa");
     c.cuf = code("cuf");
