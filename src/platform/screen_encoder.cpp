@@ -190,15 +190,16 @@ void ScreenEncoder::updateRow(int row, const Row& wanted) {
     writeAfterLastWritten(row);
 }
 
-// tmux leaves the erased cells at a line's end out of what it copies and captures, and with
-// them the blanks written just before them and the colours of the line's end: the first erased
-// cell after the written ones of a row is written too, unless they end in its colours.
+// tmux leaves the erased cells at a line's end out of what it copies and captures, and trims the
+// written blanks before them: where a row's written cells end in a blank of other colours, the
+// erased cell after it is written too.
 void ScreenEncoder::writeAfterLastWritten(int row) {
     const auto& erased = erased_[row];
     const auto last = std::find(erased.rbegin(), erased.rend(), false);
     if (last == erased.rbegin() || last == erased.rend()) return;
     const int col = static_cast<int>(erased.rend() - last); // the first erased cell after them
-    if (shown_[row][col - 1].style == erasedLook_->style) return;
+    const Look& written = shown_[row][col - 1];
+    if (written.ch != ' ' || written.style == erasedLook_->style) return;
     reach(row, col, *erasedLook_);
     put(row, col, *erasedLook_);
 }

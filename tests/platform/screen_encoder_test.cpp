@@ -337,13 +337,16 @@ TEST(ScreenEncoder, SendsOnlyWhatChangedInFewBytes) {
         {"tmux-256color", ColourDepth::sixteen, pointer, "\x1b[6;2H \x1b[7d\b\x1b[97m\xe2\x96\xba"},
         // Bold, for a bright colour under eight, is only turned on.
         {"screen", ColourDepth::eight, pointer, "\x1b[6;2H \x1b[7d\b\x1b[1;37m\xe2\x96\xba"},
-        // Two colours in one sequence; the blank after a row's last text is written.
+        // Two colours in one sequence.
         {"xterm-256color", ColourDepth::sixteen, [](Cells& c) { put(c, 0, 0, "A", attr(1, 3)); },
-         "\x1b[H\x1b[34;46mA\x1b[30;40m "},
+         "\x1b[H\x1b[34;46mA"},
+        // A text that ends in a blank: the erased blank after it is written, for tmux's capture.
+        {"tmux-256color", ColourDepth::sixteen, [](Cells& c) { put(c, 10, 5, "Hi ", attr(15, 0)); },
+         "\x1b[11;6H\x1b[97mHi \x1b[30m "},
         // A row down in the same column, one colour; moved over the unchanged cells.
         {"xterm-256color", ColourDepth::sixteen,
          [](Cells& c) { put(c, 3, 10, "ab", attr(0, 7)), put(c, 3, 20, "c", attr(0, 7)); },
-         "\x1b[4d\x1b[47mab\x1b[8Cc\x1b[40m "},
+         "\x1b[4d\x1b[47mab\x1b[8Cc"},
         // Cleared again: the ends of the rows erased, a single blank written.
         {"tmux-256color", ColourDepth::sixteen, [](Cells& c) { c = blackScreen(); },
          "\x1b[3;71H\x1b[K\x1b[6;2H\x1b[K\x1b[7;3H\x1b[K\x1b[24;19H\x1b[K\x1b[25d\r\x1b[K"},
