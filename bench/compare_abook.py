@@ -174,12 +174,14 @@ class Program:
 
 
 def pty_cost(term):
-    """Milliseconds from the fork to the end of /bin/true on the pseudo-terminal: what the
-    timings below would count of the pty and of Python, subtracted from them."""
-    s = Session(["/bin/true"], "/", term)
-    while s.update(timeout=10)[0]:
-        pass
-    return s.wait() * 1000
+    """Milliseconds from the fork to the end of /bin/true on the pseudo-terminal, the least of five:
+    what the timings below would count of the pty and of Python, subtracted from them."""
+    def once():
+        s = Session(["/bin/true"], "/", term)
+        while s.update(timeout=10)[0]:
+            pass
+        return s.wait() * 1000
+    return min(once() for _ in range(5))
 
 
 def measure(program, cwd, term, count, idle_minutes, pty_ms, figures):
@@ -258,6 +260,7 @@ def compare(args, term):
         a = statistics.median(figures.get(("abook", row), [float("nan")]))
         ratio = "%.2f" % (k / a) if a else "-"
         print("%-52s %10.3f %10.3f %7s" % (row, k, a, ratio))
+    sys.stdout.flush()
 
 
 def main():

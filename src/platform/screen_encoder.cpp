@@ -61,10 +61,6 @@ std::string joinRenditions(const std::string& codes) {
 
 ScreenEncoder::ScreenEncoder(TerminalCodes codes, ColourDepth depth, GlyphCodes glyphs)
     : codes_(std::move(codes)), depth_(depth), glyphs_(std::move(glyphs)) {
-    for (int row = 0; row < kRows; ++row)
-        for (int col = 0; col < kColumns; ++col)
-            cup_.push_back(expand(codes_.cup, row, col));
-    if (!codes_.home.empty() && codes_.home.size() < cup_[0].size()) cup_[0] = codes_.home;
     for (int n = 0; n <= kColumns; ++n) {
         hpa_.push_back(expand(codes_.hpa, n));
         cuf_.push_back(n == 1 && !codes_.cuf1.empty() ? codes_.cuf1 : expand(codes_.cuf, n));
@@ -93,15 +89,13 @@ ScreenEncoder::ScreenEncoder(TerminalCodes codes, ColourDepth depth, GlyphCodes 
 
 std::string ScreenEncoder::update(const Cells& wanted) {
     out_.clear();
-    std::array<Row, kRows> looks;
-    for (int row = 0; row < kRows; ++row)
-        for (int col = 0; col < kColumns; ++col) {
-            const Cell& cell = wanted[row][col];
-            looks[row][col] = Look{cell.ch, cellStyle(cell.attr, depth_)};
-        }
-    if (!known_) startOver(looks);
-    for (int row = 0; row < kRows; ++row)
-        updateRow(row, looks[row]);
+    if (!known_) startOver(wanted);
+    for (int row = 0; row < kRows; ++row) {
+        Row looks;
+        for (int col = 0; col < kColumns; ++col)
+            looks[col] = lookOf(wanted[row][col]);
+        updateRow(row, looks);
+    }
     return std::exchange(out_, {});
 }
 
@@ -142,7 +136,7 @@ std::string ScreenEncoder::finish() {
 
 // The terminal shows anything: clear it with the blank most cells want, where erasing keeps the
 // background; otherwise every cell is written.
-void ScreenEncoder::startOver(const std::array<Row, kRows>& wanted) {
+void ScreenEncoder::startOver(const Cells& wanted) {
     known_ = true;
     row_ = col_ = -1;
     const Look unknown{0, CellStyle{kUnknownColour, kUnknownColour}};
@@ -153,9 +147,9 @@ void ScreenEncoder::startOver(const std::array<Row, kRows>& wanted) {
     erasedLook_.reset();
     if (!codes_.eraseInBackground || codes_.clear.empty()) return;
     std::vector<std::pair<Look, int>> blanks;
-    for (const Row& row : wanted)
-        for (const Look& look : row)
-            if (blank(look)) {
+    for (const auto& row : wanted)
+        for (const Cell& cell : row)
+            if (const Look look = lookOf(cell); blank(look)) {
                 auto known = std::find_if(blanks.begin(), blanks.end(),
                                           [&](const auto& b) { return b.first == look; });
                 if (known == blanks.end())
@@ -310,7 +304,8 @@ void ScreenEncoder::reach(int row, int col, const Look& next) {
 
 // The shortest way from (fromRow, fromCol), which may be unknown (-1), to (row, col).
 std::string ScreenEncoder::move(int fromRow, int fromCol, int row, int col) const {
-    std::string best = cup_[static_cast<std::size_t>(row * kColumns + col)];
+    std::string best =
+        row == 0 && col == 0 && !codes_.home.empty() ? codes_.home : expand(codes_.cup, row, col);
     if (fromRow < 0 || fromCol < 0) return best;
     std::string along = moveAlong(fromCol, col);
     if (fromRow != row) {
@@ -401,6 +396,10 @@ void ScreenEncoder::put(int row, int col, const Look& look) {
 void ScreenEncoder::sendBytes(const std::string& bytes) {
     out_ += bytes;
     sentAny_ = sentAny_ || !bytes.empty();
+}
+
+ScreenEncoder::Look ScreenEncoder::lookOf(const Cell& cell) const {
+    return Look{cell.ch, cellStyle(cell.attr, depth_)};
 }
 
 ScreenEncoder::Pen ScreenEncoder::penOf(const Look& look) const {

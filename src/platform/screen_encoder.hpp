@@ -51,7 +51,7 @@ private:
     };
     using Row = std::array<Look, kColumns>;
 
-    void startOver(const std::array<Row, kRows>& wanted);
+    void startOver(const Cells& wanted);
     void updateRow(int row, const Row& wanted);
     void writeAfterLastWritten(int row);
     int eraseOrWriteBlanks(int row, int col, const Row& wanted);
@@ -63,6 +63,7 @@ private:
     std::string penChange(const std::optional<Pen>& from, const Pen& to) const;
     void put(int row, int col, const Look& look);
     void sendBytes(const std::string& bytes);
+    Look lookOf(const Cell& cell) const;
     Pen penOf(const Look& look) const;
     bool changed(int row, int col, const Row& wanted) const;
     bool blank(const Look& look) const;
@@ -72,7 +73,7 @@ private:
     ColourDepth depth_;
     GlyphCodes glyphs_;
     // Expanded codes by their number.
-    std::vector<std::string> cup_, hpa_, vpa_, cuf_, cub_, ech_, repeat_, setaf_, setab_;
+    std::vector<std::string> hpa_, vpa_, cuf_, cub_, ech_, repeat_, setaf_, setab_;
     std::array<std::string, 16> attributes_; // sgr by bold, blink, reverse, line drawing
 
     std::array<Row, kRows> shown_{};
