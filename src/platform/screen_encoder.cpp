@@ -89,6 +89,8 @@ ScreenEncoder::ScreenEncoder(TerminalCodes codes, ColourDepth depth, GlyphCodes 
 
 std::string ScreenEncoder::update(const Cells& wanted) {
     out_.clear();
+    // A screen of nothing but one blank is cleared in it.
+    if (known_ && erasedLook_ && !(clearingLook(wanted) == *erasedLook_)) known_ = false;
     if (!known_) startOver(wanted);
     for (int row = 0; row < kRows; ++row) {
         Row looks;
@@ -134,8 +136,20 @@ std::string ScreenEncoder::finish() {
     return std::exchange(out_, {});
 }
 
-// The terminal shows anything: clear it with the blank most cells want, where erasing keeps the
-// background; otherwise every cell is written.
+// What the terminal is cleared and erased in: the program's own black on black, or the blank
+// that fills the whole screen.
+ScreenEncoder::Look ScreenEncoder::clearingLook(const Cells& wanted) const {
+    const Cell& first = wanted[0][0];
+    for (const auto& row : wanted)
+        for (const Cell& cell : row)
+            if (!(cell == first)) return lookOf(Cell{' ', Attr{0, 0}});
+    const Look look = lookOf(first);
+    return blank(look) ? look : lookOf(Cell{' ', Attr{0, 0}});
+}
+
+// The terminal shows anything: clear it where erasing keeps the background; otherwise every cell
+// is written. Only the clearing blank is erased later: tmux keeps no foreground for erased
+// cells, and its capture-pane then shows other colours for them than were written.
 void ScreenEncoder::startOver(const Cells& wanted) {
     known_ = true;
     row_ = col_ = -1;
@@ -146,22 +160,7 @@ void ScreenEncoder::startOver(const Cells& wanted) {
         row.fill(false);
     erasedLook_.reset();
     if (!codes_.eraseInBackground || codes_.clear.empty()) return;
-    std::vector<std::pair<Look, int>> blanks;
-    for (const auto& row : wanted)
-        for (const Cell& cell : row)
-            if (const Look look = lookOf(cell); blank(look)) {
-                auto known = std::find_if(blanks.begin(), blanks.end(),
-                                          [&](const auto& b) { return b.first == look; });
-                if (known == blanks.end())
-                    blanks.emplace_back(look, 1);
-                else
-                    ++known->second;
-            }
-    if (blanks.empty()) return;
-    const Look cleared =
-        std::max_element(blanks.begin(), blanks.end(), [](const auto& a, const auto& b) {
-            return a.second < b.second;
-        })->first;
+    const Look cleared = clearingLook(wanted);
     setPen(penOf(cleared));
     sendBytes(codes_.clear);
     erasedLook_ = cleared;
@@ -172,8 +171,44 @@ void ScreenEncoder::startOver(const Cells& wanted) {
         row.fill(true);
 }
 
+// Where a row changes to the erased blank, erasing the rest of the row and writing what is not
+// blank again may be shorter than writing the blanks: both are tried.
 void ScreenEncoder::updateRow(int row, const Row& wanted) {
-    int col = 0;
+    int first = 0;
+    while (first < kColumns && !changed(row, first, wanted))
+        ++first;
+    if (first == kColumns || !erasedLook_ || !(wanted[first] == *erasedLook_) ||
+        codes_.el.empty()) {
+        encodeRow(row, wanted, first, false);
+        return;
+    }
+    const RowState before{shown_[row], erased_[row], row_, col_, pen_, out_};
+    encodeRow(row, wanted, first, false);
+    RowState writing{shown_[row], erased_[row], row_, col_, pen_, out_};
+    shown_[row] = before.shown;
+    erased_[row] = before.erased;
+    row_ = before.cursorRow;
+    col_ = before.cursorCol;
+    pen_ = before.pen;
+    out_ = before.out;
+    encodeRow(row, wanted, first, true);
+    if (out_.size() < writing.out.size()) return;
+    shown_[row] = writing.shown;
+    erased_[row] = writing.erased;
+    row_ = writing.cursorRow;
+    col_ = writing.cursorCol;
+    pen_ = writing.pen;
+    out_ = std::move(writing.out);
+}
+
+void ScreenEncoder::encodeRow(int row, const Row& wanted, int col, bool eraseFirst) {
+    if (eraseFirst) {
+        reach(row, col, *erasedLook_);
+        setPen(penOf(*erasedLook_));
+        sendBytes(codes_.el);
+        std::fill(shown_[row].begin() + col, shown_[row].end(), *erasedLook_);
+        std::fill(erased_[row].begin() + col, erased_[row].end(), true);
+    }
     while (true) {
         while (col < kColumns && !changed(row, col, wanted))
             ++col;

@@ -50,9 +50,19 @@ private:
         bool lineDrawing = false;
     };
     using Row = std::array<Look, kColumns>;
+    // What encoding a row changes, to try it two ways.
+    struct RowState {
+        Row shown;
+        std::array<bool, kColumns> erased;
+        int cursorRow, cursorCol;
+        std::optional<Pen> pen;
+        std::string out;
+    };
 
+    Look clearingLook(const Cells& wanted) const;
     void startOver(const Cells& wanted);
     void updateRow(int row, const Row& wanted);
+    void encodeRow(int row, const Row& wanted, int col, bool eraseFirst);
     void writeAfterLastWritten(int row);
     int eraseOrWriteBlanks(int row, int col, const Row& wanted);
     int writeRun(int row, int col, const Row& wanted);

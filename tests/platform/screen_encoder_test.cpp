@@ -350,9 +350,24 @@ TEST(ScreenEncoder, SendsOnlyWhatChangedInFewBytes) {
         // Cleared again: the ends of the rows erased, a single blank written.
         {"tmux-256color", ColourDepth::sixteen, [](Cells& c) { c = blackScreen(); },
          "\x1b[3;71H\x1b[K\x1b[6;2H\x1b[K\x1b[7;3H\x1b[K\x1b[24;19H\x1b[K\x1b[25d\r\x1b[K"},
+        // Text made black: the rest of the row erased, what stays written again.
+        {"tmux-256color", ColourDepth::sixteen,
+         [](Cells& c) {
+             put(c, 6, 2, std::string(30, ' '), attr(0, 0));
+             put(c, 6, 40, "\xB3", attr(5, 0));
+         },
+         "\x1b[7;3H\x1b[K\x1b[41G\x1b[35m\xe2\x94\x82"},
+        // A screen of one blank in other colours, as at the end: cleared in them.
+        {"tmux-256color", ColourDepth::sixteen,
+         [](Cells& c) {
+             for (auto& row : c)
+                 row.fill(Cell{' ', attr(7, 0)});
+         },
+         "\x1b[37m\x1b[H\x1b[J"},
         // GNU screen erases in its own background: the blanks are written.
         {"screen", ColourDepth::eight, [](Cells& c) { c = blackScreen(); },
-         "\x1b[3;71H     \x1b[6;2H       \x1b[7;3H     \x1b[24;19H            \x1b[25d\r         "},
+         "\x1b[3;71H     \x1b[6;2H       \x1b[7;3H" + std::string(30, ' ') +
+             "\x1b[24;19H            \x1b[25d\r         "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.term);
@@ -361,7 +376,7 @@ TEST(ScreenEncoder, SendsOnlyWhatChangedInFewBytes) {
         put(cells, 2, 70, "\xB3 hi ", attr(5, 1));
         put(cells, 5, 1, "\x10", attr(15, 0));
         put(cells, 5, 2, "Abbott", attr(0, 7));
-        put(cells, 6, 2, "Baker", attr(0, 7));
+        put(cells, 6, 2, "Baker                         ", attr(0, 7));
         put(cells, 23, 18, " Push a key ", attr(15, 0));
         put(cells, 24, 0, " F2/EDIT ", attr(7, 1));
         encoder.update(cells);
