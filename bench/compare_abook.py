@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Kardello side by side with abook, the lightest terminal address book a user would pick instead.
 
-Both run on a pseudo-terminal of 80x25 (TERM=xterm-256color, or --term) with the same 60 and 500 invented
-names, in interleaved runs; the script prints each figure's median for both and the ratio.
-Run by hand, not in CI (it needs abook: apt-get install abook):
+Both run on a pseudo-terminal of 80x25 with the same 60 and 498 random names, every field filled,
+in interleaved runs, under each terminal type of --term; the script prints each figure's median
+for both and the ratio. Run by hand, not in CI (it needs abook: apt-get install abook):
 
     bench/compare_abook.py [--kardello build/kardello] [--bench build/bench/kardello_bench]
-                           [--runs 5] [--idle 20] [--term xterm-256color]
+                           [--runs 5] [--idle 1] [--term tmux-256color xterm-256color screen]
 """
 import argparse
 import fcntl
 import os
 import pty
+import random
 import select
 import shutil
 import statistics
@@ -23,34 +24,59 @@ import termios
 import time
 
 QUIET = 0.25  # seconds without output that end a screen update
-TERM = "xterm-256color"
-XTERM_F10 = b"\x1b[21~"
-# Keypad mode (both programs turn it on): cursor keys as SS3 sequences.
-DOWN, PGDN = b"\x1bOB", b"\x1b[6~"
-
-FAMILIES = ["Abbott", "Baker", "Carter", "Dunn", "Ellis", "Fraser", "Grant", "Hughes", "Irwin",
-            "Jones", "Keller", "Lambert", "Moore", "Nash", "Owens", "Price", "Quinn", "Reid",
-            "Stone", "Turner", "Upton", "Vance", "Walsh", "Young", "Zamora"]
-FIRSTS = ["Ann", "Bob", "Cleo", "Dev", "Eva", "Finn", "Gia", "Hal", "Ida", "Jon"]
 WIDTHS = [12, 15, 20, 15, 6, 8, 20, 20, 6, 20, 11, 3, 8, 3, 8, 11, 11, 46]
+MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",
+          "September", "October", "November", "December"]
+
+
+def word(rng, low, high):
+    """An invented word that could be a name: syllables of a consonant and a vowel or two."""
+    text = ""
+    while len(text) < rng.randint(low, high):
+        text += rng.choice("bcdfghjklmnprstvwz") + rng.choice(["a", "e", "i", "o", "u", "ai", "ea", "ou"])
+    return text[:high].capitalize()
 
 
 def people(count):
-    for i in range(count):
-        family = FAMILIES[i % len(FAMILIES)] + ("" if i < len(FAMILIES) else str(i // len(FAMILIES)))
-        yield (FIRSTS[i % len(FIRSTS)], family, "%03d Main Street" % i, "Perth",
-               "555-%04d" % i)
+    """`count` people with distinct names and every field filled, the same on every call."""
+    rng = random.Random(count)
+    seen = set()
+    while len(seen) < count:
+        first, family = word(rng, 3, 10), word(rng, 4, 14)
+        if (first, family) in seen:
+            continue
+        seen.add((first, family))
+        town = word(rng, 4, 12)
+        yield {
+            "title": rng.choice(["Mr.", "Ms.", "Mrs.", "Dr."]),
+            "first": first, "family": family, "spouse": word(rng, 3, 10),
+            "box": str(rng.randint(10, 9999)), "number": str(rng.randint(1, 99999)),
+            "street": "%s %s" % (word(rng, 4, 9), rng.choice(["Street", "Road", "Lane"])),
+            "town": town, "province": rng.choice(["ON", "QC", "BC", "NS", "MB"]),
+            "country": "Canada",
+            "postal": "K%d%s %d%s%d" % (rng.randint(0, 9), rng.choice("ABCEGHJ"), rng.randint(0, 9),
+                                        rng.choice("KLMNPR"), rng.randint(0, 9)),
+            "home_area": str(rng.randint(200, 999)), "home": "%03d-%04d" % (rng.randint(200, 999), rng.randint(0, 9999)),
+            "work_area": str(rng.randint(200, 999)), "work": "%03d-%04d" % (rng.randint(200, 999), rng.randint(0, 9999)),
+            "birthday": "%s %d" % (rng.choice(MONTHS), rng.randint(1, 28)),
+            "anniversary": "%s %d" % (rng.choice(MONTHS), rng.randint(1, 28)),
+            "note": " ".join(word(rng, 3, 8).lower() for _ in range(6))[:46],
+            "email": "%s.%s@%s.example.org" % (first.lower(), family.lower(), town.lower()),
+        }
 
 
 def kardello_book(dir, count):
     """A book of `count` names after the two reserved records, its order sorted as the program does."""
     def record(fields):
+        assert len(fields) == len(WIDTHS)
         return b"".join(f.encode().ljust(w)[:w] for f, w in zip(fields, WIDTHS))
-    names = list(people(count))
     rec = [record(["", "ADDRESSES", "* KARDELLO *"] + [""] * 14 + ["This entry heads the book."]),
            record(["", "use F2", "MY OWN ENTRY"] + [""] * 15)]
-    for first, family, street, town, phone in names:
-        rec.append(record(["", first, family, "", "", "", street, town, "ON", "", "", "613", phone]))
+    for p in people(count):
+        rec.append(record([p["title"], p["first"], p["family"], p["spouse"], p["box"], p["number"],
+                           p["street"], p["town"], p["province"], p["country"], p["postal"],
+                           p["home_area"], p["home"], p["work_area"], p["work"], p["birthday"],
+                           p["anniversary"], p["note"]]))
     with open(os.path.join(dir, "kdl.kdl"), "wb") as f:
         f.write(b"".join(rec))
     key = lambda r: (rec[r - 1][27:47] + rec[r - 1][12:27]).upper()
@@ -70,22 +96,31 @@ def kardello_book(dir, count):
 def abook_book(path, count):
     with open(path, "w") as f:
         f.write("[format]\nprogram=abook\nversion=0.6.1\n\n")
-        for i, (first, family, street, town, phone) in enumerate(people(count)):
-            f.write("[%d]\nname=%s %s\naddress=%s\ncity=%s\nphone=%s\n\n" %
-                    (i, first, family, street, town, phone))
+        for i, p in enumerate(people(count)):
+            f.write("[%d]\nname=%s %s %s\nemail=%s\naddress=%s %s\naddress2=PO Box %s\ncity=%s\n"
+                    "state=%s\nzip=%s\ncountry=%s\nphone=(%s) %s\nworkphone=(%s) %s\nnick=%s\n"
+                    "notes=%s\nanniversary=%s\n\n" %
+                    (i, p["title"], p["first"], p["family"], p["email"], p["number"], p["street"],
+                     p["box"], p["town"], p["province"], p["postal"], p["country"], p["home_area"],
+                     p["home"], p["work_area"], p["work"], p["spouse"], p["note"], p["anniversary"]))
+
+
+def terminal_key(term, name):
+    """What the terminal sends for a key, from its terminfo entry (both programs turn keypad mode on)."""
+    return subprocess.run(["tput", "-T", term, name], capture_output=True, check=True).stdout
 
 
 class Session:
     """One program on a pseudo-terminal of 80x25."""
 
-    def __init__(self, argv, cwd):
+    def __init__(self, argv, cwd, term):
         self.start = time.monotonic()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             # The size is set before the program starts, so that it never sees a window of 0x0.
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
             os.chdir(cwd)
-            os.environ["TERM"] = TERM
+            os.environ["TERM"] = term
             os.execvp(argv[0], argv)
 
     def resize(self, rows):
@@ -138,56 +173,63 @@ class Program:
         self.name, self.argv, self.open_keys, self.quit_keys = name, argv, open_keys, quit_keys
 
 
-def measure(program, cwd, idle, figures):
-    add = lambda key, value: figures.setdefault((program.name, key), []).append(value)
-    s = Session(program.argv, cwd)
-    _, last = s.update()
-    add("exec to the first full screen (ms)", (last - s.start) * 1000)
+def pty_cost(term):
+    """Milliseconds from the fork to the end of /bin/true on the pseudo-terminal, the least of five:
+    what the timings below would count of the pty and of Python, subtracted from them."""
+    def once():
+        s = Session(["/bin/true"], "/", term)
+        while s.update(timeout=10)[0]:
+            pass
+        return s.wait() * 1000
+    return min(once() for _ in range(5))
+
+
+def measure(program, cwd, term, count, idle_minutes, pty_ms, figures):
+    add = lambda figure, value: figures.setdefault((program.name, figure), []).append(value)
+    keys = {name: terminal_key(term, name) for name in ("kcud1", "knp", "kf10")}
+    s = Session(program.argv, cwd, term)
+    got, last = s.update()
+    add("exec to the first full screen (ms)", (last - s.start) * 1000 - pty_ms)
+    add("bytes of the first screen", got)
     if program.open_keys:
         s.send(program.open_keys)
-    add("bytes per pointer move", s.send(DOWN))
-    add("bytes per page turn", s.send(PGDN))
+    add("bytes per pointer move", s.send(keys["kcud1"]))
+    # abook's first PgDn only moves its cursor to the foot of the page, and Kardello's book of
+    # 60 has one page more after the first turn: the turns after the first that show a new page.
+    s.send(keys["knp"])
+    for _ in range(3 if count > 100 else 1):
+        add("bytes per page turn", s.send(keys["knp"]))
     # A larger window makes both draw everything again (setting the size signals SIGWINCH).
     # Back to 25 rows abook no longer takes its quit key, so the window stays at 26.
     s.resize(26)
     add("bytes per full redraw (resize)", s.update()[0])
-    if idle:
+    if idle_minutes:
+        # Whole minutes: the clock's one wake-up a minute is what an idle Kardello must do.
         switches = lambda: s.status("voluntary_ctxt_switches") + s.status("nonvoluntary_ctxt_switches")
         before, ticks, t0 = switches(), s.cpu_ticks(), time.monotonic()
-        time.sleep(idle)
+        time.sleep(idle_minutes * 60)
         seconds = time.monotonic() - t0
         add("idle wake-ups a minute", (switches() - before) * 60 / seconds)
         add("idle CPU (%)", (s.cpu_ticks() - ticks) / os.sysconf("SC_CLK_TCK") / seconds * 100)
     add("peak resident memory (MB)", s.status("VmHWM") / 1024)
     add("private memory (MB)", s.private_kb() / 1024)
     if program.open_keys:  # back to the cover
-        s.send(XTERM_F10)
-    for key in program.quit_keys:
-        s.send(key)
+        s.send(keys["kf10"])
+    for k in program.quit_keys:
+        s.send(keys.get(k, k))
     s.wait()
 
 
-def start_and_quit(program, cwd, figures):
+def start_and_quit(program, cwd, term, pty_ms, figures):
     """From exec until the program has ended, its quit keys typed ahead."""
-    s = Session(program.argv, cwd)
-    os.write(s.fd, b"".join(program.quit_keys))
+    s = Session(program.argv, cwd, term)
+    os.write(s.fd, b"".join(terminal_key(term, k) if k == "kf10" else k for k in program.quit_keys))
     while s.update(timeout=10)[0]:
         pass
-    figures.setdefault((program.name, "start and quit (ms)"), []).append(s.wait() * 1000)
+    figures.setdefault((program.name, "start and quit (ms)"), []).append(s.wait() * 1000 - pty_ms)
 
 
-def main():
-    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--kardello", default=os.path.join(top, "build", "kardello"))
-    parser.add_argument("--bench", default=os.path.join(top, "build", "bench", "kardello_bench"))
-    parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--idle", type=float, default=20, help="seconds of idle measured per run")
-    parser.add_argument("--term", default=TERM, help="the terminal type both programs are given")
-    args = parser.parse_args()
-    globals()["TERM"] = args.term
-    if not shutil.which("abook"):
-        sys.exit("abook is not installed: apt-get install abook")
+def compare(args, term):
     figures = {}
     with tempfile.TemporaryDirectory() as work:
         # 498 names and the two entries at the front fill a book of 500.
@@ -198,24 +240,43 @@ def main():
             abook_file = os.path.join(work, "a%d" % count)
             abook_book(abook_file, count)
             programs = [
-                Program("Kardello", [os.path.abspath(args.kardello)], b"a", [XTERM_F10, b"\r"]),
+                Program("Kardello", [os.path.abspath(args.kardello)], b"a", ["kf10", b"\r"]),
                 Program("abook", ["abook", "-C", "/dev/null", "-f", abook_file], b"", [b"q"]),
             ]
             for run in range(args.runs):
+                pty_ms = pty_cost(term)
                 for p in programs:
                     sub = {}
-                    measure(p, kdir, args.idle if count == 60 else 0, sub)
-                    start_and_quit(p, kdir, sub)
-                    for (name, key), values in sub.items():
-                        figures.setdefault((name, "%s, %d names" % (key, count)), []).extend(values)
+                    measure(p, kdir, term, count, args.idle if count == 60 else 0, pty_ms, sub)
+                    start_and_quit(p, kdir, term, pty_ms, sub)
+                    for (name, figure), values in sub.items():
+                        figures.setdefault((name, "%s, %d names" % (figure, count)), []).extend(values)
                     kardello_book(kdir, count)  # as it was: the goodbye saved a new date
-    keys = sorted({k for _, k in figures}, key=lambda k: (k.split(",")[0], k))
+    rows = sorted({k for _, k in figures}, key=lambda k: (k.split(",")[0], k))
+    print("\nTERM=%s" % term)
     print("%-52s %10s %10s %7s" % ("figure (median of %d runs)" % args.runs, "Kardello", "abook", "ratio"))
-    for key in keys:
-        k = statistics.median(figures.get(("Kardello", key), [float("nan")]))
-        a = statistics.median(figures.get(("abook", key), [float("nan")]))
+    for row in rows:
+        k = statistics.median(figures.get(("Kardello", row), [float("nan")]))
+        a = statistics.median(figures.get(("abook", row), [float("nan")]))
         ratio = "%.2f" % (k / a) if a else "-"
-        print("%-52s %10.3f %10.3f %7s" % (key, k, a, ratio))
+        print("%-52s %10.3f %10.3f %7s" % (row, k, a, ratio))
+    sys.stdout.flush()
+
+
+def main():
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--kardello", default=os.path.join(top, "build", "kardello"))
+    parser.add_argument("--bench", default=os.path.join(top, "build", "bench", "kardello_bench"))
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--idle", type=int, default=1, help="whole minutes of idle measured per run")
+    parser.add_argument("--term", nargs="+", default=["tmux-256color"],
+                        help="the terminal types both programs are given, one comparison each")
+    args = parser.parse_args()
+    if not shutil.which("abook"):
+        sys.exit("abook is not installed: apt-get install abook")
+    for term in args.term:
+        compare(args, term)
     if os.path.exists(args.bench):
         out = subprocess.run([args.bench, "--benchmark_filter=RedoInMemory"], capture_output=True,
                              text=True).stdout

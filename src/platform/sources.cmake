@@ -9,7 +9,9 @@ target_sources(kardello_core PRIVATE
   src/platform/terminal_text.cpp
 )
 target_sources(kardello_terminal PRIVATE
+  src/platform/screen_encoder.cpp
   src/platform/terminal.cpp
+  src/platform/terminal_codes.cpp
   src/platform/terminal_colours.cpp
   src/platform/terminal_glyphs.cpp
   src/platform/terminal_keyboard.cpp

@@ -3,6 +3,7 @@
 #include "platform/system_clock.hpp"
 #include "platform/system_disk.hpp"
 #include "platform/system_printer.hpp"
+#include "platform/terminal_codes.hpp"
 #include "platform/terminal_curses.hpp"
 #include "platform/terminal_keyboard.hpp"
 #include "platform/terminal_restore.hpp"
@@ -24,15 +25,6 @@ namespace {
 // and loading the other categories would only cost time at every start.
 void useLocaleCharacterSet() {
     std::setlocale(LC_CTYPE, "");
-}
-
-void setUpColours(ColourDepth depth) {
-    if (depth == ColourDepth::none) return;
-    if (depth == ColourDepth::eight) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (int i = 0; i < pairCount(depth); ++i) {
-        const PairColours p = pairColours(i, depth);
-        init_pair(p.pair, p.fg, p.bg);
-    }
 }
 
 // Every screen is drawn by placing text: a terminal without cursor addressing (TERM=dumb) would
@@ -72,12 +64,13 @@ public:
         noecho();
         nonl(); // Enter reads as 13
         intrflush(stdscr, FALSE);
-        leaveok(stdscr, TRUE); // the cursor is hidden: no need to move it after each update
-        curs_set(0);
-        if (has_colors()) start_color();
-        depth_ = colourDepth(has_colors(), COLORS, COLOR_PAIRS);
-        setUpColours(depth_);
+        // The screen encoder draws with the terminal's own codes, so curses starts no colours:
+        // what it sends stays limited to setting the terminal up and handing it back.
+        depth_ = colourDepth(has_colors(), tigetnum("colors"), tigetnum("pairs"));
+        codes_ = terminalCodes(term != nullptr ? term : "");
         if (!isatty(fileno(out))) resize_term(kRows, kColumns);
+        // Last: it sends what curses holds back, before the encoder's first byte.
+        curs_set(0);
         if (restore_) restore_->arm(fileno(out), shellModes);
     }
 
@@ -90,12 +83,14 @@ public:
     Session& operator=(const Session&) = delete;
 
     ColourDepth depth() const { return depth_; }
+    const TerminalCodes& codes() const { return codes_; }
 
 private:
     // Declared first so that it outlives curses: it disarms only after endwin.
     std::optional<TerminalRestore> restore_;
     SCREEN* screen_ = nullptr;
     ColourDepth depth_ = ColourDepth::none;
+    TerminalCodes codes_;
 };
 
 std::FILE* checkedTerminal(std::FILE* stream) {
@@ -110,9 +105,10 @@ std::FILE* checkedTerminal(std::FILE* stream) {
 struct TerminalPlatform::Impl {
     Impl(std::FILE* out, std::FILE* in, const char* term, bool ownsTerminal,
          const std::filesystem::path& bookDir)
-        : session(out, in, term, ownsTerminal), console(session.depth()),
-          keyboard(fileno(in), console), printer(bookDir, std::getenv("KARDELLO_PRINTER")),
-          disk(bookDir), platform(new Platform(console, keyboard, clock, printer, disk)) {}
+        : session(out, in, term, ownsTerminal),
+          console(fileno(out), session.depth(), session.codes()), keyboard(fileno(in), console),
+          printer(bookDir, std::getenv("KARDELLO_PRINTER")), disk(bookDir),
+          platform(new Platform(console, keyboard, clock, printer, disk)) {}
 
     Session session;
     TerminalScreen console;

@@ -1,10 +1,15 @@
 #include "platform/terminal_screen.hpp"
 
 #include "platform/terminal_curses.hpp"
+#include "platform/terminal_glyphs.hpp"
 #include "platform/terminal_restore.hpp"
 
 #include <cassert>
+#include <cerrno>
+#include <climits>
+#include <cwchar>
 #include <string>
+#include <unistd.h>
 
 namespace platform {
 
@@ -21,24 +26,50 @@ std::string tooSmallMessage() {
 // nothing.
 constexpr std::chrono::milliseconds kFlushInterval{30};
 
+// The bytes of each glyph in the locale's character set. A glyph of the line-drawing set is the
+// terminal's own character there, which curses knows from terminfo (acsc), or the ASCII
+// stand-in curses has for it, such as '-', where the terminal has none.
+GlyphCodes glyphCodes() {
+    GlyphCodes codes;
+    const GlyphTable glyphs = glyphTable();
+    for (std::size_t c = 0; c < glyphs.size(); ++c) {
+        const Glyph& glyph = glyphs[c];
+        if (glyph.lineDrawing) {
+            const chtype acs = NCURSES_ACS(glyph.ch);
+            codes[c] = {std::string(1, static_cast<char>(acs & A_CHARTEXT)),
+                        (acs & A_ALTCHARSET) != 0};
+            continue;
+        }
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        const std::size_t length = std::wcrtomb(bytes, glyph.ch, &state);
+        if (length != static_cast<std::size_t>(-1)) codes[c].bytes.assign(bytes, length);
+    }
+    return codes;
+}
+
 } // namespace
 
-TerminalScreen::TerminalScreen(ColourDepth depth) : depth_(depth), glyphs_(glyphTable()) {
+TerminalScreen::TerminalScreen(int outputFd, ColourDepth depth, const TerminalCodes& codes)
+    : outputFd_(outputFd), encoder_(codes, depth, glyphCodes()) {
     // Nothing is sent yet: the first flush shows the first screen, not a blank one before it.
     tooSmall_ = LINES < kRows || COLS < kColumns;
     if (tooSmall_) fitToTerminal();
 }
 
+TerminalScreen::~TerminalScreen() {
+    send(encoder_.finish());
+}
+
 void TerminalScreen::put(int row, int col, std::string_view cp437, Attr attr) {
     assert(row >= 1 && row <= kRows);
     if (row < 1 || row > kRows) return;
-    placeText(col, cp437, [&](int at, unsigned char c) { set(row - 1, at - 1, Cell{c, attr}); });
+    placeText(col, cp437, [&](int at, unsigned char c) { cells_[row - 1][at - 1] = {c, attr}; });
 }
 
 void TerminalScreen::clear(Attr attr) {
-    for (int row = 0; row < kRows; ++row)
-        for (int col = 0; col < kColumns; ++col)
-            set(row, col, Cell{' ', attr});
+    for (auto& row : cells_)
+        row.fill(Cell{' ', attr});
 }
 
 unsigned char TerminalScreen::charAt(int row, int col) const {
@@ -47,19 +78,12 @@ unsigned char TerminalScreen::charAt(int row, int col) const {
     return cells_[row - 1][col - 1].ch;
 }
 
+// The encoder compares every cell with what it sent: a name written over a thousand times
+// between two flushes, as the progress screen does, costs one cell.
 void TerminalScreen::flush() {
     // Saving what the user did after a hang-up must not wait on a terminal that is gone.
     if (terminalHungUp()) return;
-    if (!tooSmall_) {
-        for (int row = 0; row < kRows; ++row) {
-            if (!dirtyRows_[row]) continue;
-            for (int col = 0; col < kColumns; ++col)
-                if (dirty_[row][col]) draw(row, col);
-            dirty_[row].fill(false);
-            dirtyRows_[row] = false;
-        }
-        refresh();
-    }
+    if (!tooSmall_) send(encoder_.update(cells_));
     lastFlush_ = std::chrono::steady_clock::now();
 }
 
@@ -69,55 +93,26 @@ bool TerminalScreen::flushDue() const {
 
 void TerminalScreen::fitToTerminal() {
     tooSmall_ = LINES < kRows || COLS < kColumns;
-    erase();
-    if (tooSmall_) {
-        const std::string message = tooSmallMessage();
-        mvaddnstr(0, 0, message.c_str(), std::min(COLS, static_cast<int>(message.size())));
-    } else {
-        for (int row = 0; row < kRows; ++row) {
-            for (int col = 0; col < kColumns; ++col)
-                draw(row, col);
-            dirty_[row].fill(false);
-            dirtyRows_[row] = false;
-        }
-    }
-    // What the terminal shows after a resize is not what curses last sent: send it all, once.
-    clearok(curscr, TRUE);
-    refresh();
+    // What the terminal shows after a resize is not what was last sent: send it all, once.
+    encoder_.forget();
+    if (tooSmall_)
+        send(encoder_.message(tooSmallMessage(), LINES, COLS));
+    else
+        send(encoder_.update(cells_));
     lastFlush_ = std::chrono::steady_clock::now();
 }
 
-// Curses hears of a cell only at the next flush: a name written over a thousand times between
-// two flushes, as the progress screen does, costs curses one cell.
-void TerminalScreen::set(int row, int col, Cell cell) {
-    Cell& old = cells_[row][col];
-    if (old == cell) return;
-    old = cell;
-    dirty_[row][col] = true;
-    dirtyRows_[row] = true;
-}
-
-void TerminalScreen::draw(int row, int col) const {
-    const Cell& cell = cells_[row][col];
-    const CellStyle style = cellStyle(cell.attr, depth_);
-    attr_t attrs = A_NORMAL;
-    if (style.bold) attrs |= A_BOLD;
-    if (style.blink) attrs |= A_BLINK;
-    if (style.reverse) attrs |= A_REVERSE;
-    const Glyph& shown = glyphs_[cell.ch];
-    wchar_t text[2] = {shown.ch, L'\0'};
-    if (shown.lineDrawing) {
-        // What ACS_HLINE and its kin hold: the terminal's own character in its line-drawing set,
-        // or an ASCII stand-in such as '-' where it has none.
-        const chtype acs = NCURSES_ACS(shown.ch);
-        text[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
-        attrs |= acs & A_ATTRIBUTES;
+void TerminalScreen::send(const std::string& bytes) {
+    if (terminalHungUp()) return;
+    const char* next = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = write(outputFd_, next, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        next += written;
+        left -= static_cast<std::size_t>(written);
     }
-    cchar_t glyph;
-    setcchar(&glyph, text, attrs, style.pair, nullptr);
-    // The bottom right cell of an 80x25 terminal reports an error (the cursor cannot move on),
-    // but is drawn.
-    mvadd_wch(row, col, &glyph);
 }
 
 } // namespace platform

@@ -2,20 +2,24 @@
 
 #include "platform/cells.hpp"
 #include "platform/platform.hpp"
-#include "platform/terminal_colours.hpp"
-#include "platform/terminal_glyphs.hpp"
+#include "platform/screen_encoder.hpp"
 
 #include <chrono>
 
 namespace platform {
 
-// The 80x25 screen in a curses terminal. The cells live here, so that a resize can show them
-// again; curses is told only of cells that change, and sends only those on a flush.
+// The 80x25 screen in a terminal that curses has set up. The cells live here, so that a resize
+// can show them again; a flush sends the terminal only what changed, written by our own encoder
+// (curses keeps the keyboard and the terminal's modes).
 class TerminalScreen final : public Console {
 public:
-    // Curses must be running, with the colour pairs of this depth set up and the locale's
+    // Curses must be running on the terminal that outputFd writes to, with the locale's
     // LC_CTYPE in force.
-    explicit TerminalScreen(ColourDepth depth);
+    TerminalScreen(int outputFd, ColourDepth depth, const TerminalCodes& codes);
+    // Leaves the terminal's attributes normal for curses to hand it back.
+    ~TerminalScreen() override;
+    TerminalScreen(const TerminalScreen&) = delete;
+    TerminalScreen& operator=(const TerminalScreen&) = delete;
 
     void put(int row, int col, std::string_view cp437, Attr attr) override;
     void clear(Attr attr) override;
@@ -29,15 +33,11 @@ public:
     bool tooSmall() const { return tooSmall_; }
 
 private:
-    void set(int row, int col, Cell cell);
-    void draw(int row, int col) const;
+    void send(const std::string& bytes);
 
-    ColourDepth depth_;
-    GlyphTable glyphs_;
+    int outputFd_;
+    ScreenEncoder encoder_;
     Cells cells_{};
-    // Cells changed since curses was last told of them.
-    std::array<std::array<bool, kColumns>, kRows> dirty_{};
-    std::array<bool, kRows> dirtyRows_{};
     bool tooSmall_ = false;
     std::chrono::steady_clock::time_point lastFlush_{};
 };

@@ -1,5 +1,7 @@
-# The terminal backend's pure parts (key decoding, colour pairs, glyphs) and the real printer.
+# The terminal backend's pure parts (key decoding, colours, glyphs, the screen encoder) and the
+# real printer.
 target_sources(kardello_tests PRIVATE
+  platform/screen_encoder_test.cpp
   platform/system_printer_test.cpp
   platform/terminal_colours_test.cpp
   platform/terminal_glyphs_test.cpp

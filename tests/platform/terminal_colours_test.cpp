@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
-
 namespace {
 
 using platform::Attr;
@@ -39,44 +36,23 @@ TEST(CellStyle, BrightBlinkAndBackground) {
         CellStyle style;
     };
     const Case cases[] = {
-        {attr(7, 0), ColourDepth::eight, {0, false, false, false}},
-        {attr(15, 0), ColourDepth::eight, {0, true, false, false}},
-        {attr(23, 0), ColourDepth::eight, {0, false, true, false}},
-        {attr(31, 15), ColourDepth::eight, {7, true, true, false}},
-        {attr(7, 0), ColourDepth::sixteen, {1 + 7 * 8, false, false, false}},
-        {attr(15, 0), ColourDepth::sixteen, {1 + 15 * 8, false, false, false}},
-        {attr(20, 9), ColourDepth::sixteen, {1 + 4 * 8 + 1, false, true, false}},
-        {attr(0, 7), ColourDepth::none, {0, false, false, true}},
-        {attr(14, 0), ColourDepth::none, {0, true, false, false}},
+        // Black is an explicit colour 0, never the terminal's default.
+        {attr(7, 0), ColourDepth::eight, {7, 0, false, false, false}},
+        {attr(15, 0), ColourDepth::eight, {7, 0, true, false, false}},
+        {attr(23, 0), ColourDepth::eight, {7, 0, false, true, false}},
+        {attr(31, 15), ColourDepth::eight, {7, 7, true, true, false}},
+        {attr(1, 4), ColourDepth::eight, {4, 1, false, false, false}},
+        {attr(7, 0), ColourDepth::sixteen, {7, 0, false, false, false}},
+        {attr(15, 0), ColourDepth::sixteen, {15, 0, false, false, false}},
+        {attr(20, 9), ColourDepth::sixteen, {1, 4, false, true, false}},
+        {attr(9, 3), ColourDepth::sixteen, {12, 6, false, false, false}},
+        {attr(0, 7), ColourDepth::none, {-1, -1, false, false, true}},
+        {attr(14, 0), ColourDepth::none, {-1, -1, true, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << int(c.attr.fg) << "," << int(c.attr.bg) << " depth " << int(c.depth));
         EXPECT_EQ(platform::cellStyle(c.attr, c.depth), c.style);
-    }
-}
-
-// Every attribute lands on a pair that was set up with the colours it stands for.
-TEST(CellStyle, EveryAttributeHasAPairWithItsColours) {
-    for (ColourDepth depth : {ColourDepth::eight, ColourDepth::sixteen}) {
-        std::map<int, std::pair<short, short>> pairs;
-        for (int i = 0; i < platform::pairCount(depth); ++i) {
-            const auto p = platform::pairColours(i, depth);
-            EXPECT_GT(p.pair, 0);
-            EXPECT_TRUE(pairs.emplace(p.pair, std::pair{p.fg, p.bg}).second)
-                << "pair " << p.pair << " twice";
-        }
-        if (depth == ColourDepth::eight) pairs[0] = {7, 0}; // assume_default_colors(white, black)
-        for (int fg = 0; fg < 32; ++fg)
-            for (int bg = 0; bg < 16; ++bg) {
-                SCOPED_TRACE(testing::Message() << fg << "," << bg << " depth " << int(depth));
-                const CellStyle style = platform::cellStyle(attr(fg, bg), depth);
-                ASSERT_TRUE(pairs.count(style.pair));
-                const int shownFg = depth == ColourDepth::sixteen ? (fg & 15) : (fg & 7);
-                EXPECT_EQ(pairs[style.pair].first, platform::cursesColour(shownFg));
-                EXPECT_EQ(pairs[style.pair].second, platform::cursesColour(bg & 7));
-                EXPECT_EQ(style.blink, fg >= 16);
-            }
     }
 }
 
