@@ -56,6 +56,19 @@ e2e_init() {
     trap e2e_cleanup EXIT
 }
 
+# libfaketime keeps a shared memory object and a semaphore named after each process's number,
+# and a process a test ends by a signal (a closed window, a kill) leaves them behind: a later
+# process of the same number would then fail to start. Removes those whose process is gone.
+e2e_clear_stale_faketime() {
+    local file pid
+    for file in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
+        [[ -e $file ]] || continue
+        pid=${file##*_}
+        [[ $pid =~ ^[0-9]+$ ]] && ! kill -0 "$pid" 2>/dev/null && rm -f "$file"
+    done
+    return 0
+}
+
 # A new directory under the test's temporary one; prints its path.
 e2e_dir() {
     mktemp -d "$E2E_TMP/book.XXXXXX"
@@ -66,6 +79,7 @@ e2e_dir() {
 e2e_new_book() {
     local date=${1:-'2025-12-24 10:00:00'} dir
     dir=$(e2e_dir)
+    e2e_clear_stale_faketime
     (cd "$dir" && LD_PRELOAD=$E2E_FAKETIME FAKETIME=$date "$KARDELLO_INIT" >/dev/null) ||
         e2e_fail "kardello-init could not write a book in $dir"
     echo "$dir"
@@ -114,6 +128,7 @@ e2e_start() {
         fi
     done
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    e2e_clear_stale_faketime
     # A new server on a socket of its own: one started at once on the socket of a server being
     # killed may go down with it.
     E2E_SOCKET="kardello-e2e-$$-$RANDOM"
