@@ -22,13 +22,14 @@ using GlyphCodes = std::array<GlyphCode, 256>;
 
 // The bytes that bring the terminal from what it shows to the 80x25 cells wanted: only the
 // cells that differ; one sequence per change of colours where the terminal's codes allow it;
-// the cursor moved over unchanged cells when that is shorter than writing them again; runs of
-// blanks erased where erasing keeps the background. It remembers what it sent, so it must see
-// every byte the terminal gets; it does no I/O itself.
+// the cursor moved over unchanged cells when that is shorter than writing them again; the
+// program's black erased instead of written where erasing keeps the background. It remembers
+// what it sent, so it must see every byte the terminal gets; it does no I/O itself.
 class ScreenEncoder {
 public:
     ScreenEncoder(TerminalCodes codes, ColourDepth depth, GlyphCodes glyphs);
 
+    // Afterwards the terminal shows `wanted`.
     std::string update(const Cells& wanted);
     // After a resize: the terminal's contents, cursor and attributes are unknown, so the next
     // update draws every cell.

@@ -385,4 +385,18 @@ TEST(ScreenEncoder, SendsOnlyWhatChangedInFewBytes) {
     }
 }
 
+// On a terminal that wraps as soon as the last column is written, the bottom right cell is
+// written with the automatic margins off, or not at all: the screen must not scroll.
+TEST(ScreenEncoder, BottomRightCellNeverScrolls) {
+    TerminalCodes codes = codesOf("vt100");
+    codes.marginGlitch = false;
+    Cells cells = blackScreen();
+    cells[kRows - 1][kColumns - 1] = Cell{'x', attr(7, 0)};
+    ScreenEncoder margins(codes, ColourDepth::none, asciiGlyphs());
+    EXPECT_TRUE(margins.update(cells).ends_with("\x1b[?7lx\x1b[?7h"));
+    codes.rmam.clear();
+    ScreenEncoder none(codes, ColourDepth::none, asciiGlyphs());
+    EXPECT_EQ(none.update(cells).find('x'), std::string::npos);
+}
+
 } // namespace
