@@ -177,24 +177,28 @@ std::string monthDayText(const MonthDay& date) {
     return std::string(kMonths[date.month - 1].substr(0, 3)) + tail;
 }
 
-std::string vcardDate(const MonthDay& date) {
-    char text[16];
+namespace {
+
+// --MMDD or YYYYMMDD, with `separator` between the parts.
+std::string dateText(const MonthDay& date, const char* separator) {
+    char text[24];
     if (date.year) {
-        std::snprintf(text, sizeof text, "%04d%02d%02d", *date.year, date.month, date.day);
+        std::snprintf(text, sizeof text, "%04d%s%02d%s%02d", *date.year, separator, date.month,
+                      separator, date.day);
     } else {
-        std::snprintf(text, sizeof text, "--%02d%02d", date.month, date.day);
+        std::snprintf(text, sizeof text, "--%02d%s%02d", date.month, separator, date.day);
     }
     return text;
 }
 
+} // namespace
+
+std::string vcardDate(const MonthDay& date) {
+    return dateText(date, "");
+}
+
 std::string isoDate(const MonthDay& date) {
-    char text[16];
-    if (date.year) {
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", *date.year, date.month, date.day);
-    } else {
-        std::snprintf(text, sizeof text, "--%02d-%02d", date.month, date.day);
-    }
-    return text;
+    return dateText(date, "-");
 }
 
 std::optional<MonthDay> readVcardDate(std::string_view value) {

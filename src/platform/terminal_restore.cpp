@@ -61,26 +61,16 @@ void appendCapability(const char* name) {
     }
 }
 
-void writeAll(int fd, const char* text, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = write(fd, text, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        text += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
-
 void onFatalSignal(int signal) {
     if (saved.armed.exchange(false)) {
-        writeAll(saved.fd, saved.reset, saved.resetLength);
+        writeToTerminal(saved.fd, saved.reset, saved.resetLength);
         tcsetattr(saved.fd, TCSADRAIN, &saved.modes);
         char message[] = "kardello: ended by signal 00\n";
         std::size_t end = 26;
         if (signal >= 10) message[end++] = static_cast<char>('0' + signal / 10 % 10);
         message[end++] = static_cast<char>('0' + signal % 10);
         message[end++] = '\n';
-        writeAll(STDERR_FILENO, message, end);
+        writeToTerminal(STDERR_FILENO, message, end);
     }
     // End by the signal itself, so that whoever started us sees why.
     std::signal(signal, SIG_DFL);
@@ -125,6 +115,16 @@ bool isCloseSignal(int signal) {
 }
 
 } // namespace
+
+void writeToTerminal(int fd, const char* text, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(fd, text, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
 
 int pendingCloseSignal() {
     return saved.closeSignal.load();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <termios.h>
 
 namespace platform {
@@ -9,6 +10,10 @@ namespace platform {
 int pendingCloseSignal();
 // Readable once a close signal has come, for the key wait's poll; -1 without a TerminalRestore.
 int closeWakeFd();
+// Writes all of text to the terminal, also from a signal handler; a terminal that fails a write
+// (one that is gone) is given no more of it.
+void writeToTerminal(int fd, const char* text, std::size_t length);
+
 // Asks the program to end as the signal would; SIGHUP when the terminal went away unsignalled.
 void requestClose(int signal);
 // Whether the terminal hung up (or a SIGHUP said so): what is drawn from then on reaches no one.

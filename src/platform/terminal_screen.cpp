@@ -5,11 +5,9 @@
 #include "platform/terminal_restore.hpp"
 
 #include <cassert>
-#include <cerrno>
 #include <climits>
 #include <cwchar>
 #include <string>
-#include <unistd.h>
 
 namespace platform {
 
@@ -103,16 +101,7 @@ void TerminalScreen::fitToTerminal() {
 }
 
 void TerminalScreen::send(const std::string& bytes) {
-    if (terminalHungUp()) return;
-    const char* next = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = write(outputFd_, next, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        next += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    if (!terminalHungUp()) writeToTerminal(outputFd_, bytes.data(), bytes.size());
 }
 
 } // namespace platform

@@ -14,7 +14,7 @@ namespace vdir {
 SyncState keepIdentity(const std::filesystem::path& bookDir) {
     if (std::optional<SyncState> kept = loadSyncState(bookDir)) return std::move(*kept);
     const SyncState made{newBookIdentity(), "", {}, {}};
-    store::replaceFile(bookDir / kSyncStateFile, formatSyncState(made));
+    store::replaceOwnFile(bookDir / kSyncStateFile, formatSyncState(made), bookDir);
     return made;
 }
 
