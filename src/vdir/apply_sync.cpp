@@ -14,9 +14,13 @@ namespace {
 
 // Steps 2 and 3 below.
 void commitBook(store::Book& book, const SyncPlan& plan, std::string_view today) {
-    if (!plan.additions.empty() &&
-        interchange::appendAndFile(book, plan.additions) != plan.firstAdded)
-        throw platform::RunFailure("the book changed while its sync was worked out");
+    if (!plan.additions.empty()) {
+        if (interchange::appendAndFile(book, plan.additions) != plan.firstAdded)
+            throw platform::RunFailure("the book changed while its sync was worked out");
+        // The new names, written in place, before the count that shows them: the commit leaves
+        // out a record file that it finds already as it would write it.
+        book.records.syncToDisk();
+    }
     book.records.closeRecordFile();
 
     std::vector<store::FileChange> files;

@@ -24,13 +24,9 @@ until [[ -f $printout ]] && grep -q $'\f' "$printout"; do
     ((SECONDS < deadline)) || e2e_fail "the form feed of F8 did not reach $printout"
     sleep 0.1
 done
-e2e_expect_bytes "$printout" '%s' \
-    $'  Mr. D. Clarke\r\n  1212 Barrington Street\r\n  Halifax, NS\r\n                    B3J 1Y9\r\n\r\n\r\n\r\n\r\n\r\n'\
-$'        Clarke, Desmond & Patricia.............. (902)555-0126  (902)555-0191\r\n\r\n'\
-$'Mr. Desmond & Patricia Clarke\r\n1212 Barrington Street\r\nHalifax, NS  B3J 1Y9\r\n'\
-$'Home: (902) 555-0126   Work: (902) 555-0191   Born June 12   Ann. October 20\r\n'\
-$'Coffee when in Halifax\r\n\r\n'\
-$'\f\r\n'
+# The bytes are the unit test's: here they must come through the terminal's keys and the file.
+expected=$(cat "$SOURCE_DIR/tests/print/printouts/demo_f5_to_f8.txt" && printf .) # keep its last line end
+e2e_expect_bytes "$printout" '%s' "${expected%.}"
 
 # Printing draws nothing: the page, the panel and the pointer are as they were.
 e2e_expect_text_at 6 42 "►Clarke          Desmond   <555-0126>"

@@ -18,11 +18,11 @@ Dr|Anne|Lee|Tom|RR 2|12|Maple Road|Winnipeg|MB||R3C 4T3|204|555-0110|204|555-011
 Mr.|Bo|Moss||123||Elm Street|Winnipeg|MB|Canada|R2W 0A1
 EOF
 printout=$book/printout.txt
-# Their labels: 4 + 5 lines on large labels and 4 + 2 on small ones, a PO box line counted.
-lee=$'  Dr A. Lee\r\n  RR 2\r\n  12 Maple Road\r\n  Winnipeg, MB\r\n                    R3C 4T3\r\n'
-li=$'  Al Li\r\n  Ash Street\r\n  Perth, ON\r\n  Canada        K7H 1A1\r\n'
-moss=$'  Mr. B. Moss\r\n  P.O. Box 123\r\n  Elm Street\r\n  Winnipeg, MB\r\n  Canada        R2W 0A1\r\n'
-gap=$'\r\n' # an empty line
+# The bytes of the label runs are the unit test's: here they must come through the keys and the
+# file. The label of the current name (Moss) is the second of the small ones.
+golden() { cat "$SOURCE_DIR/tests/print/printouts/$1" && printf .; } # keeps its last line end
+large=$(golden labels_large.txt) small=$(golden labels_small.txt)
+large=${large%.} small=${small%.}
 
 # The box that every printer-ready screen shares, and the run's own line at row 15.
 expect_ready_box() {
@@ -106,7 +106,6 @@ e2e_expect_colours_at 22 36 "$highlight"
 e2e_expect_colours_at 22 37 "$instruction"
 e2e_keys F10 Enter # F10 does nothing here: there is no way back from the menu
 e2e_wait_for "$menu_title"
-large=$lee$gap$gap$gap$gap$li$gap$gap$gap$gap$gap$moss$gap$gap$gap$gap
 e2e_expect_bytes "$printout" '%s' "$large"
 
 # Small labels of the names in one town: ten characters end the answer without Enter.
@@ -116,7 +115,6 @@ e2e_keys Space
 e2e_wait_for "--->>>  Print SELECTION Menu  <<<---"
 e2e_type "T-winnipeg"
 e2e_wait_for "$menu_title"
-small=$lee$gap$moss$gap
 e2e_expect_bytes "$printout" '%s' "$large$small"
 
 # Enter alone: the small label of the current name.
@@ -126,7 +124,7 @@ e2e_keys Space
 e2e_wait_for "--->>>  Print SELECTION Menu  <<<---"
 e2e_keys Enter
 e2e_wait_for "$menu_title"
-current=$moss$gap
+current=${small#*$'\r\n\r\n'}
 e2e_expect_bytes "$printout" '%s' "$large$small$current"
 
 # The order form: every key prints it, F10 as well, and the menu takes no further key.
@@ -137,7 +135,7 @@ e2e_expect_colours_at 12 10 "$highlight"
 e2e_expect_colours_at 12 70 "$highlight"
 e2e_keys F10
 e2e_wait_for "$menu_title"
-form=$(cat "$SOURCE_DIR/tests/print/printouts/order_form.txt" && printf .) # keep its last line end
+form=$(golden order_form.txt)
 e2e_expect_bytes "$printout" '%s' "$large$small$current${form%.}"
 
 # The small labels stay chosen: the goodbye saves their spacing with the book.

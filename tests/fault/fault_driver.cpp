@@ -15,6 +15,7 @@
 //   sync     syncs the book with DIR.cards again
 //   sync-check  checks the book, syncs it once more and then once again, which must change
 //            nothing, and checks that every change of sync-setup arrived
+//   sync-new-card  syncs the book with a new folder DIR.cards, then again after a new card
 // Keys run out after the scenario; whatever the fault left is then on the disk.
 #include "interchange/export_book.hpp"
 #include "interchange/import_plan.hpp"
@@ -176,6 +177,18 @@ void setNote(const std::filesystem::path& dir, int n, std::string_view note) {
     records.writeRecord(n);
 }
 
+// A first sync, then one that only adds the name of a new card.
+int syncANewCard(const std::filesystem::path& dir) {
+    std::filesystem::create_directory(cardsOf(dir));
+    syncOnce(dir);
+    // Flushed, as a phone's sync would leave it: the order check is about the program's writes.
+    store::replaceFile(
+        cardsOf(dir) / "phone-1.vcf",
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-1\r\nN:Keller;Grace;;;\r\nEND:VCARD\r\n");
+    syncOnce(dir);
+    return 0;
+}
+
 int setUpSync(const std::filesystem::path& dir) {
     std::filesystem::create_directory(cardsOf(dir));
     syncOnce(dir);
@@ -242,9 +255,9 @@ int checkSync(const std::filesystem::path& dir) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr
-            << "usage: kardello_fault_driver DIR "
-               "add|edit|import|goodbye|redo|letter|check|check-tail|sync-setup|sync|sync-check\n";
+        std::cerr << "usage: kardello_fault_driver DIR "
+                     "add|edit|import|goodbye|redo|letter|check|check-tail|sync-setup|sync|sync-"
+                     "check|sync-new-card\n";
         return 2;
     }
     const std::filesystem::path dir = argv[1];
@@ -282,6 +295,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (scenario == "sync-check") return checkSync(dir);
+    if (scenario == "sync-new-card") return syncANewCard(dir);
     std::cerr << "kardello_fault_driver: no scenario " << scenario << "\n";
     return 2;
 }

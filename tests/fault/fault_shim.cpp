@@ -6,7 +6,10 @@
 // KARDELLO_FAULT_AT, tear writes half its bytes and kills the process, as a power loss tears a
 // write; full writes half its bytes and returns, and from then on every write fails with ENOSPC,
 // as on a disk that has filled up. With KARDELLO_FAULT_COUNT=FILE it writes the number of calls it
-// saw and the number of record file writes to FILE at exit.
+// saw and the number of record file writes to FILE at exit. With KARDELLO_FAULT_LOG=FILE it
+// writes one line per write, fsync and rename to FILE, in their order ("write kdl.kdl",
+// "fsync .Udat.kdl.new", "rename .Udat.kdl.new Udat.kdl", by file name), for a test to check
+// that nothing is made visible before what it counts on is on the disk.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -28,8 +31,39 @@ bool killing;
 bool tearing;
 bool filling;
 bool diskFull;
+int logFd = -1;
 
 } // namespace
+
+#define NEXT(name) (reinterpret_cast<decltype(&name)>(dlsym(RTLD_NEXT, #name)))
+
+static const char* baseName(const char* path) {
+    const char* slash = strrchr(path, '/');
+    return slash == nullptr ? path : slash + 1;
+}
+
+// The name of the file fd is open on, into `path`.
+static const char* fileName(int fd, char (&path)[4096]) {
+    char link[64];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, path, sizeof path - 1);
+    path[n > 0 ? n : 0] = '\0';
+    return baseName(path);
+}
+
+static void logCall(const char* call, const char* name, const char* other = nullptr) {
+    if (logFd < 0) return;
+    char line[1024];
+    const int n = snprintf(line, sizeof line, "%s %s%s%s\n", call, name, other ? " " : "",
+                           other ? other : "");
+    if (n > 0) NEXT(write)(logFd, line, static_cast<size_t>(n));
+}
+
+static void logFileCall(const char* call, int fd) {
+    if (logFd < 0) return;
+    char path[4096];
+    logCall(call, fileName(fd, path));
+}
 
 __attribute__((constructor)) static void setUp() {
     const char* at = getenv("KARDELLO_FAULT_AT");
@@ -38,6 +72,8 @@ __attribute__((constructor)) static void setUp() {
     killing = mode != nullptr && strcmp(mode, "kill") == 0;
     tearing = mode != nullptr && strcmp(mode, "tear") == 0;
     filling = mode != nullptr && strcmp(mode, "full") == 0;
+    if (const char* log = getenv("KARDELLO_FAULT_LOG"))
+        logFd = NEXT(open)(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
 }
 
 __attribute__((destructor)) static void report() {
@@ -57,8 +93,6 @@ static bool strikes() {
     errno = EIO;
     return true;
 }
-
-#define NEXT(name) (reinterpret_cast<decltype(&name)>(dlsym(RTLD_NEXT, #name)))
 
 extern "C" {
 
@@ -91,13 +125,8 @@ int openat(int dir, const char* path, int flags, ...) {
 
 // Whether fd is open on the record file or on its temporary.
 static bool holdsRecords(int fd) {
-    char link[64], path[4096];
-    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t n = readlink(link, path, sizeof path - 1);
-    if (n <= 0) return false;
-    path[n] = '\0';
-    const char* name = strrchr(path, '/');
-    name = name == nullptr ? path : name + 1;
+    char path[4096];
+    const char* name = fileName(fd, path);
     return strcmp(name, "kdl.kdl") == 0 || strcmp(name, ".kdl.kdl.new") == 0;
 }
 
@@ -127,6 +156,7 @@ static ssize_t anyWrite(int fd, const void* data, size_t size, off_t offset, boo
     if (calls + 1 == faultAt && killing)
         return ++calls, cutShort(fd, data, size, offset, positioned);
     if (strikes()) return -1;
+    logFileCall("write", fd);
     return writeSome(fd, data, size, offset, positioned);
 }
 
@@ -144,6 +174,7 @@ ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
 
 int fsync(int fd) {
     if (strikes()) return -1;
+    logFileCall("fsync", fd);
     return NEXT(fsync)(fd);
 }
 
@@ -157,6 +188,7 @@ int close(int fd) {
 
 int rename(const char* from, const char* to) {
     if (strikes()) return -1;
+    logCall("rename", baseName(from), baseName(to));
     return NEXT(rename)(from, to);
 }
 

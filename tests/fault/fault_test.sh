@@ -8,7 +8,8 @@
 # no record after the counted ones. Every write of the record file's bytes in an add, an edit and
 # an import is then torn by a kill, and separately meets a full disk. Last, an add killed at each
 # file operation that leaves its journal is moved, and copied with cp -a: the book must open whole
-# in its new place, and the folder it was copied from must not change.
+# in its new place, and the folder it was copied from must not change. Each scenario run without a
+# fault must also have flushed every file it wrote before any rename makes its save visible.
 # With a number of trials, a soak instead: that many kills, each of a random scenario at a random
 # file operation.
 # Usage: fault_test.sh DRIVER SHIM DEMO_DIR [SOAK_TRIALS]
@@ -64,14 +65,33 @@ judge() {
 
 trial() { fault "$@" && judge "$@"; }
 
+# The first rename that some written file was not flushed before, from a log of the shim. The
+# file a rename replaces is not counted: what was written to it goes with it.
+unflushed() {
+  awk '$1 == "write" { dirty[$2] = 1 }
+       $1 == "fsync" { delete dirty[$2] }
+       $1 == "rename" { delete dirty[$3]
+                        for (f in dirty) { print $2 " renamed before " f " was flushed"; exit } }' "$1"
+}
+
 declare -A total writes
 for scenario in add edit import goodbye redo letter sync; do
   fresh "$scenario"
-  KARDELLO_FAULT_COUNT=$work/count LD_PRELOAD=$shim "$driver" "$work/book" "$scenario"
+  rm -f "$work/log"
+  KARDELLO_FAULT_COUNT=$work/count KARDELLO_FAULT_LOG=$work/log LD_PRELOAD=$shim \
+    "$driver" "$work/book" "$scenario"
+  order=$(unflushed "$work/log")
+  [[ -z $order ]] || { echo "$scenario: $order"; exit 1; }
   read -r calls recordWrites <"$work/count"
   total[$scenario]=$calls writes[$scenario]=$recordWrites
   "$driver" "$work/book" "$(checker "$scenario" fail)" >/dev/null || { echo "$scenario without a fault damages the book"; exit 1; }
 done
+
+# A sync that only adds a name writes it in place: it too must reach the disk before its count.
+fresh add
+KARDELLO_FAULT_LOG=$work/log-new-card LD_PRELOAD=$shim "$driver" "$work/book" sync-new-card
+order=$(unflushed "$work/log-new-card")
+[[ -z $order ]] || { echo "sync of a new card: $order"; exit 1; }
 
 trials=0 damaged=0
 if ((soak > 0)); then

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -157,6 +158,34 @@ TEST(LabelRun, PrintsALabelForEachSelectedNameInOrder) {
         // One run, one job; a run that finds no name does not reach the printer.
         EXPECT_EQ(book.machine.printer.jobs.size(), c.printed.empty() ? 0u : 1u);
         EXPECT_EQ(book.machine.keyboard.pending(), 0u);
+    }
+}
+
+// Whole addresses, with a rural route, a box and a country, large and small; the end-to-end test
+// of the print menu expects the same files.
+TEST(LabelRun, PrintsWholeAddressesAsTheirPrintouts) {
+    const std::vector<store::AddressRecord> names = {
+        testing_support::recordOf({"Dr", "Anne", "Lee", "Tom", "RR 2", "12", "Maple Road",
+                                   "Winnipeg", "MB", "", "R3C 4T3", "204", "555-0110", "204",
+                                   "555-0111", "May 3", "June 9", "Book club"}),
+        testing_support::recordOf({"", "Al", "Li", "", "", "", "Ash Street", "Perth", "ON",
+                                   "Canada", "K7H 1A1", "613", "555-0120"}),
+        testing_support::recordOf({"Mr.", "Bo", "Moss", "", "123", "", "Elm Street", "Winnipeg",
+                                   "MB", "Canada", "R2W 0A1"})};
+    const struct {
+        Keys keys;
+        int gap;
+        const char* printout;
+    } cases[] = {{"x*\r", 5, "labels_large.txt"}, {"xT-winnipeg", 2, "labels_small.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printout);
+        Book book;
+        testing_support::writeBook(book.dir.path(), names);
+        book.load();
+        book.program.user.labelGap = static_cast<std::int16_t>(c.gap);
+        EXPECT_TRUE(testing_support::runWith(book, print::runLabels, c.keys));
+        EXPECT_EQ(book.machine.printer.printed,
+                  testing_support::readFile(std::string(KARDELLO_PRINTOUTS_DIR "/") + c.printout));
     }
 }
 

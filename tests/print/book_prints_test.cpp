@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,20 @@ TEST(BookPrints, FiveToEightPrintTheRecordLastReadEachAsOneJob) {
                                               book.program.browse.pointerColumn),
                   16);
     }
+}
+
+// A name with every part a printout shows, in the demo book; the end-to-end test of the keys
+// expects the same file.
+TEST(BookPrints, FiveToEightOfAFullNameOfTheDemoBook) {
+    Book book;
+    for (const char* file : {"kdl.kdl", "Order.kdl", "Udat.kdl"})
+        std::filesystem::copy_file(std::filesystem::path(KARDELLO_DEMO_DIR) / file,
+                                   book.dir.path() / file);
+    book.load();
+    testing_support::runBook(book, Key::character('c'),
+                             keyRight + keyEnter + keyF(5) + keyF(6) + keyF(7) + keyF(8));
+    EXPECT_EQ(book.machine.printer.printed,
+              testing_support::readFile(KARDELLO_PRINTOUTS_DIR "/demo_f5_to_f8.txt"));
 }
 
 TEST(BookPrints, F5SpacesTheLabelByTheLabelGapOfTheBook) {
