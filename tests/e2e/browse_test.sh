@@ -24,16 +24,10 @@ e2e_expect_text_at 17 40 "┴──"
 e2e_expect_text_at 19 12 " Use the  ARROW  keys to  navigate this page. "
 e2e_expect_text_at 25 1 " F2/EDIT  F3/OTHER  F4/Add name  PRINT F5/6/7 Label/List/Total  F10/CLOSE BOOK "
 
+# The panel's layout is its unit test's; here, that Enter shows it.
 e2e_keys Right Enter
 e2e_wait_for "Mr. Desmond Clarke (Patricia)"
 e2e_expect_text_at 18 1 "Mr. Desmond Clarke (Patricia) "
-e2e_expect_text_at 19 50 "  A/C 902  Home 555-0126"
-e2e_expect_text_at 20 1 "1212 Barrington Street "
-e2e_expect_text_at 20 50 "  A/C 902  Work 555-0191"
-e2e_expect_text_at 21 1 "Halifax, NS,    B3J 1Y9 "
-e2e_expect_text_at 22 61 "Born June 12"
-e2e_expect_text_at 23 1 "Coffee when in Halifax "
-e2e_expect_text_at 23 61 "Ann. October 20"
 
 before=$(sent)
 e2e_keys Down

@@ -8,17 +8,13 @@
 set -euo pipefail
 build=$(dirname "$(realpath "$1")") source=$(realpath "$3")
 export=$build/kardello-export dates=$build/kardello-dates
-for tool in radicale vdirsyncer curl python3; do
-    if ! "$tool" --version >/dev/null 2>&1; then
-        echo "skipped: $tool cannot run here"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/dav_lib.sh"
+dav_require_tools
 
 work=$(mktemp -d)
 server_pid=''
 cleanup() {
-    [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+    dav_stop_server
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,36 +23,15 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 fail() {
     echo "FAIL: $*" >&2
-    [[ -s $work/radicale.log ]] && { echo "--- radicale:" >&2; tail -20 "$work/radicale.log" >&2; }
+    [[ -s $work/server.log ]] && { echo "--- radicale:" >&2; tail -20 "$work/server.log" >&2; }
     exit 1
 }
 
-unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
-export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1 HOME=$work/home
+dav_isolate
+export HOME=$work/home
 mkdir "$HOME"
-
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-url=http://127.0.0.1:$port/ann/dates/
-cat >"$work/radicale.conf" <<CONF
-[server]
-hosts = 127.0.0.1:$port
-[auth]
-type = none
-[storage]
-filesystem_folder = $work/storage
-[logging]
-level = warning
-CONF
-radicale --config "$work/radicale.conf" >"$work/radicale.log" 2>&1 &
-server_pid=$!
-for ((i = 0; i < 300; i++)); do
-    curl -s -o /dev/null "http://127.0.0.1:$port/" && break
-    kill -0 "$server_pid" 2>/dev/null || fail "radicale ended"
-    sleep 0.1
-done
-curl -sS --fail -u ann:x -X MKCOL -H 'Content-Type: application/xml' "$url" --data \
-    '<?xml version="1.0"?><D:mkcol xmlns:D="DAV:" xmlns:C="urn:ietf:params:xml:ns:caldav"><D:set><D:prop><D:resourcetype><D:collection/><C:calendar/></D:resourcetype></D:prop></D:set></D:mkcol>' ||
-    fail "no calendar made on the server"
+dav_free_port
+dav_start_radicale calendar dates
 server_events=$work/storage/collection-root/ann/dates
 
 book=$work/book calendar=$work/birthdays.ics

@@ -14,23 +14,13 @@
 set -euo pipefail
 build=$(dirname "$(realpath "$1")") source=$(realpath "$3")
 sync=$build/kardello-sync export=$build/kardello-export
-for tool in radicale vdirsyncer curl python3; do
-    if ! "$tool" --version >/dev/null 2>&1; then
-        echo "skipped: $tool cannot run here"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/dav_lib.sh"
+dav_require_tools
 
 top=$(mktemp -d)
 server='' server_pid='' work=''
-stop_server() {
-    if [[ -n $server_pid ]]; then
-        kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-        server_pid=''
-    fi
-}
 cleanup() {
-    stop_server
+    dav_stop_server
     rm -rf "$top"
 }
 trap cleanup EXIT
@@ -43,9 +33,7 @@ fail() {
     exit 1
 }
 
-# Nothing leaves this machine: no proxy, and a home of its own for vdirsyncer.
-unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
-export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1
+dav_isolate
 
 dav() { curl -sS --fail -u ann:x "$@"; }
 # The names of the cards of the address book on the server.
@@ -54,38 +42,12 @@ server_items() {
         '<?xml version="1.0"?><propfind xmlns="DAV:"><prop><getetag/></prop></propfind>' |
         grep -oE 'href>[^<]*\.vcf<' | sed 's|.*/||; s|<$||' | sort
 }
-wait_for_server() {
-    for ((i = 0; i < 300; i++)); do
-        curl -s -o /dev/null "http://127.0.0.1:$port/" && return
-        kill -0 "$server_pid" 2>/dev/null || fail "the server ended"
-        sleep 0.1
-    done
-    fail "the server does not answer"
-}
-# Each starts its server on $port, storing in $work/storage, with an empty address book at $url.
-start_radicale() {
-    cat >"$work/radicale.conf" <<EOF
-[server]
-hosts = 127.0.0.1:$port
-[auth]
-type = none
-[storage]
-filesystem_folder = $work/storage
-[logging]
-level = warning
-EOF
-    radicale --config "$work/radicale.conf" >"$work/server.log" 2>&1 &
-    server_pid=$! url=http://127.0.0.1:$port/ann/book/
-    wait_for_server
-    dav -X MKCOL -H 'Content-Type: application/xml' "$url" --data \
-        '<?xml version="1.0"?><D:mkcol xmlns:D="DAV:" xmlns:C="urn:ietf:params:xml:ns:carddav"><D:set><D:prop><D:resourcetype><D:collection/><C:addressbook/></D:resourcetype></D:prop></D:set></D:mkcol>' ||
-        fail "no address book made on the server"
-}
+start_radicale() { dav_start_radicale addressbook book; }
 start_xandikos() {
     # --defaults makes the address book /user/contacts/addressbook/.
     xandikos -d "$work/storage" -l 127.0.0.1 -p "$port" --defaults >"$work/server.log" 2>&1 &
     server_pid=$! url=http://127.0.0.1:$port/user/contacts/addressbook/
-    wait_for_server
+    dav_wait_for_server
 }
 
 # The whole road with one server, in a folder of its own (the body is not indented).
@@ -94,7 +56,7 @@ server=$1 work=$top/$1
 mkdir "$work"
 export HOME=$work/home
 mkdir "$HOME"
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+dav_free_port
 "start_$server"
 
 cards=$work/cards book=$work/book
@@ -244,7 +206,7 @@ grep -qx "MacDonald, Ian: its card was deleted from the folder: the name stays i
 [[ -z $(vsync) && -z $(server_items | grep -x "$ian.vcf") && $(record kdl.kdl 10) == "$after" ]] ||
     fail "the deletion did not hold"
 cd "$top"
-stop_server
+dav_stop_server
 echo "carddav sync with $server: ok"
 }
 

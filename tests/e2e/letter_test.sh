@@ -86,15 +86,9 @@ e2e_type "T-Halifax"
 e2e_keys Enter
 # The " To: " line names the record read last: the last name of the book, which is not in Halifax.
 e2e_wait_for_text_at 2 1 "   To: Ms. Mei Zhou "
-printf -v letterhead '%31s%s\r\n\r\n%40s\r\n\r\n' '' 'use F2 MY OWN ENTRY' ''
-printed_empty_lines=""
-for _ in {5..20}; do printed_empty_lines+=$'\r\n        \r\n'; done
-e2e_expect_bytes "$printout" '%s' "$letterhead"\
-$'        Mr. D. Clarke\r\n        1212 Barrington Street\r\n        Halifax, NS\r\n                    B3J 1Y9\r\n\r\n'\
-$'        January, 05/26\r\r\n'\
-$'\r\n        Dear Desmond;\r\n'\
-$'\r\n        \r\nCoffee soon, Mr. Clarke? The harbour in Halifax is lovely at this time of the\r\n'\
-$'\r\n        year\r\n'"$printed_empty_lines"$'\r\n        Yours truly;\r\n\f\r\n'
+# The bytes are the unit test's: here they must come through the keys, the file and the clock.
+expected=$(cat "$SOURCE_DIR/tests/letter/printouts/demo_halifax.txt" && printf .) # keep its last line end
+e2e_expect_bytes "$printout" '%s' "${expected%.}"
 
 # Closing the window while a letter is being written keeps it in unsaved.ltr.
 e2e_keys Down Down Down

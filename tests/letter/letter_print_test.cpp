@@ -1,11 +1,13 @@
 #include "letter/letter_print.hpp"
 
+#include "letter/letter_editor.hpp"
 #include "platform/run_failure.hpp"
 #include "support/letter_fixture.hpp"
 #include "support/print_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -178,6 +180,28 @@ TEST(LetterPrintRun, PrintsALetterForEachSelectedName) {
               testing_support::readFile(kPrintouts + std::string("/three_letters.txt")));
     // The full redraw names the record read last: the letterhead.
     EXPECT_EQ(book.machine.console.rowText(2, 3, 21), " To:  Pat Owner    ");
+}
+
+// The demo book's names in one town, with a letter retrieved from its file; the end-to-end test
+// of the letter writer expects the same file.
+TEST(LetterPrintRun, PrintsARetrievedLetterForTheNamesOfATown) {
+    testing_support::Book book;
+    for (const char* file : {"kdl.kdl", "Order.kdl", "Udat.kdl"})
+        std::filesystem::copy_file(std::filesystem::path(KARDELLO_DEMO_DIR) / file,
+                                   book.dir.path() / file);
+    std::string letterFile = "\"Dear *&;\"\r\n\"Coffee soon, **? The harbour in Halifax is lovely "
+                             "at this time of the\"\r\n\"year\"\r\n";
+    for (int line = 4; line < 20; ++line)
+        letterFile += "\"\"\r\n";
+    testing_support::writeFile(book.dir.path() / "halifax.ltr",
+                               letterFile + "\"Yours truly;\"\r\n");
+    book.load();
+    book.machine.clock.date = "01-05-2026";
+    testing_support::press(book.machine.keyboard,
+                           keyF(3) + "halifax\r" + keyF(1) + "\rT-Halifax\r");
+    EXPECT_THROW(letter::runLetterEditor(book.program), platform::ScriptEnded);
+    EXPECT_EQ(book.machine.printer.printed,
+              testing_support::readFile(kPrintouts + std::string("/demo_halifax.txt")));
 }
 
 TEST(LetterPrintRun, PrintsNothingWithoutAName) {

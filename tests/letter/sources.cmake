@@ -8,4 +8,4 @@ target_sources(kardello_tests PRIVATE
 
 # Expected printouts, byte for byte.
 set_source_files_properties(letter/letter_print_test.cpp PROPERTIES
-  COMPILE_DEFINITIONS "KARDELLO_LETTER_PRINTOUTS_DIR=\"${CMAKE_CURRENT_SOURCE_DIR}/letter/printouts\"")
+  COMPILE_DEFINITIONS "KARDELLO_LETTER_PRINTOUTS_DIR=\"${CMAKE_CURRENT_SOURCE_DIR}/letter/printouts\";KARDELLO_DEMO_DIR=\"${PROJECT_SOURCE_DIR}/examples/demo\"")
