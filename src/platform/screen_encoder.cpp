@@ -103,7 +103,7 @@ std::string ScreenEncoder::update(const Cells& wanted) {
 
 void ScreenEncoder::forget() {
     known_ = false;
-    row_ = col_ = -1;
+    row_ = col_ = wrapRow_ = -1;
     pen_.reset();
 }
 
@@ -133,6 +133,7 @@ std::string ScreenEncoder::finish() {
             sendBytes(codes_.rmacs);
     }
     pen_.reset();
+    wrapRow_ = -1;
     return std::exchange(out_, {});
 }
 
@@ -152,7 +153,7 @@ ScreenEncoder::Look ScreenEncoder::clearingLook(const Cells& wanted) const {
 // cells, and its capture-pane then shows other colours for them than were written.
 void ScreenEncoder::startOver(const Cells& wanted) {
     known_ = true;
-    row_ = col_ = -1;
+    row_ = col_ = wrapRow_ = -1;
     const Look unknown{0, CellStyle{kUnknownColour, kUnknownColour}};
     for (Row& row : shown_)
         row.fill(unknown);
@@ -177,18 +178,19 @@ void ScreenEncoder::updateRow(int row, const Row& wanted) {
     int first = 0;
     while (first < kColumns && !changed(row, first, wanted))
         ++first;
-    if (first == kColumns || !erasedLook_ || !(wanted[first] == *erasedLook_) ||
+    if (first == kColumns || !erasedLook_ || !alike(wanted[first], *erasedLook_) ||
         codes_.el.empty()) {
         encodeRow(row, wanted, first, false);
         return;
     }
-    const RowState before{shown_[row], erased_[row], row_, col_, pen_, out_};
+    const RowState before{shown_[row], erased_[row], row_, col_, wrapRow_, pen_, out_};
     encodeRow(row, wanted, first, false);
-    RowState writing{shown_[row], erased_[row], row_, col_, pen_, out_};
+    RowState writing{shown_[row], erased_[row], row_, col_, wrapRow_, pen_, out_};
     shown_[row] = before.shown;
     erased_[row] = before.erased;
     row_ = before.cursorRow;
     col_ = before.cursorCol;
+    wrapRow_ = before.wrapRow;
     pen_ = before.pen;
     out_ = before.out;
     encodeRow(row, wanted, first, true);
@@ -197,13 +199,14 @@ void ScreenEncoder::updateRow(int row, const Row& wanted) {
     erased_[row] = writing.erased;
     row_ = writing.cursorRow;
     col_ = writing.cursorCol;
+    wrapRow_ = writing.wrapRow;
     pen_ = writing.pen;
     out_ = std::move(writing.out);
 }
 
 void ScreenEncoder::encodeRow(int row, const Row& wanted, int col, bool eraseFirst) {
     if (eraseFirst) {
-        reach(row, col, *erasedLook_);
+        reach(row, col, *erasedLook_, false);
         setPen(penOf(*erasedLook_));
         sendBytes(codes_.el);
         std::fill(shown_[row].begin() + col, shown_[row].end(), *erasedLook_);
@@ -213,8 +216,8 @@ void ScreenEncoder::encodeRow(int row, const Row& wanted, int col, bool eraseFir
         while (col < kColumns && !changed(row, col, wanted))
             ++col;
         if (col == kColumns) break;
-        col = wanted[col] == erasedLook_ ? eraseOrWriteBlanks(row, col, wanted)
-                                         : writeRun(row, col, wanted);
+        col = erasedLook_ && alike(wanted[col], *erasedLook_) ? eraseOrWriteBlanks(row, col, wanted)
+                                                              : writeRun(row, col, wanted);
     }
     writeAfterLastWritten(row);
 }
@@ -228,7 +231,7 @@ void ScreenEncoder::writeAfterLastWritten(int row) {
     if (last == erased.rbegin() || last == erased.rend()) return;
     const int col = static_cast<int>(erased.rend() - last); // the first erased cell after them
     const Look& written = shown_[row][col - 1];
-    if (written.ch != ' ' || written.style == erasedLook_->style) return;
+    if (written.ch != ' ' || alike(written, *erasedLook_)) return;
     reach(row, col, *erasedLook_);
     put(row, col, *erasedLook_);
 }
@@ -240,7 +243,7 @@ void ScreenEncoder::writeAfterLastWritten(int row) {
 int ScreenEncoder::eraseOrWriteBlanks(int row, int col, const Row& wanted) {
     const Look& first = wanted[col];
     int end = col; // the equal blanks run from col to end
-    while (end + 1 < kColumns && wanted[end + 1] == first)
+    while (end + 1 < kColumns && alike(wanted[end + 1], first))
         ++end;
     int last = col;
     for (int c = col + 1; c <= end; ++c)
@@ -250,8 +253,8 @@ int ScreenEncoder::eraseOrWriteBlanks(int row, int col, const Row& wanted) {
         ++next;
     const int count = last - col + 1;
 
-    reach(row, col, first);
-    const Pen pen = penOf(first);
+    reach(row, col, first, false);
+    const Pen pen = penFor(first);
     const std::size_t penCost = penChange(pen_, pen).size();
     const auto moveOn = [&](int from) {
         return next == kColumns || from == next ? 0 : move(row, from, row, next).size();
@@ -290,9 +293,10 @@ int ScreenEncoder::writeRun(int row, int col, const Row& wanted) {
     const std::string& repeat = repeat_[count];
     // Only a character of one byte: tmux, for one, repeats no other.
     if (count >= 2 && !repeat.empty() && glyph.size() == 1 && 1 + repeat.size() < count) {
-        setPen(penOf(look));
+        setPen(penFor(look));
         sendBytes(glyph + repeat);
-        std::fill(shown_[row].begin() + col, shown_[row].begin() + last + 1, look);
+        std::fill(shown_[row].begin() + col, shown_[row].begin() + last + 1,
+                  Look{look.ch, pen_->style});
         std::fill(erased_[row].begin() + col, erased_[row].begin() + last + 1, false);
         if (last + 1 < kColumns)
             col_ = last + 1;
@@ -306,7 +310,15 @@ int ScreenEncoder::writeRun(int row, int col, const Row& wanted) {
 
 // Moves the cursor to (row, col), or writes the unchanged cells before it again when that is
 // shorter; `next` is the cell to be written there.
-void ScreenEncoder::reach(int row, int col, const Look& next) {
+void ScreenEncoder::reach(int row, int col, const Look& next, bool printing) {
+    // Printed with the pen in force (a rendition might end the wait), the character after the
+    // last column goes to the start of the next row.
+    const int wrapRow = std::exchange(wrapRow_, -1);
+    if (printing && wrapRow == row && col == 0 && penChange(pen_, penFor(next)).empty()) {
+        row_ = row;
+        col_ = 0;
+        return;
+    }
     if (row_ == row && col_ == col) return;
     const std::string jump = move(row_, col_, row, col);
     if (row_ == row && col_ >= 0 && col_ < col &&
@@ -316,11 +328,11 @@ void ScreenEncoder::reach(int row, int col, const Look& next) {
         for (int c = col_; c < col && cost < jump.size(); ++c) {
             const Look& look = shown_[row][c];
             if (look.style.fg == kUnknownColour) cost = kNever / 2;
-            const Pen p = penOf(look);
+            const Pen p = penFor(look, pen);
             cost += penChange(pen, p).size() + glyphs_[look.ch].bytes.size();
             pen = p;
         }
-        const Pen after = penOf(next);
+        const Pen after = penFor(next, pen);
         if (cost + penChange(pen, after).size() < jump.size() + penChange(pen_, after).size()) {
             for (int c = col_; c < col; ++c)
                 put(row, c, shown_[row][c]);
@@ -414,18 +426,20 @@ void ScreenEncoder::put(int row, int col, const Look& look) {
     // Without a way to write the last cell that does not scroll, it stays as it is.
     if (!unsafe || (!codes_.rmam.empty() && !codes_.smam.empty())) {
         if (unsafe) sendBytes(codes_.rmam);
-        setPen(penOf(look));
+        setPen(penFor(look));
         sendBytes(glyphs_[look.ch].bytes);
         if (unsafe) sendBytes(codes_.smam);
     }
-    shown_[row][col] = look;
+    shown_[row][col] = Look{look.ch, pen_ ? pen_->style : look.style};
     erased_[row][col] = false;
-    // After the last column the cursor waits for the next character: wherever it is, a jump
-    // with cup finds it.
-    if (col + 1 < kColumns)
+    if (col + 1 < kColumns) {
         col_ = col + 1;
-    else
-        row_ = col_ = -1;
+        return;
+    }
+    // After the last column the cursor waits for the next character, which goes to the start of
+    // the next row where the margins wrap; for anything else, a jump with cup finds it.
+    row_ = col_ = -1;
+    if (codes_.autoMargin && row + 1 < kRows) wrapRow_ = row + 1;
 }
 
 void ScreenEncoder::sendBytes(const std::string& bytes) {
@@ -442,11 +456,32 @@ ScreenEncoder::Pen ScreenEncoder::penOf(const Look& look) const {
 }
 
 bool ScreenEncoder::changed(int row, int col, const Row& wanted) const {
-    return !(shown_[row][col] == wanted[col]);
+    return !alike(shown_[row][col], wanted[col]);
 }
 
 bool ScreenEncoder::blank(const Look& look) const {
     return look.ch == ' ' && !look.style.reverse;
+}
+
+// Equal to the eye: a blank shows its background, not its foreground.
+bool ScreenEncoder::alike(const Look& a, const Look& b) const {
+    return a == b ||
+           (blank(a) && blank(b) && a.style.bg == b.style.bg && a.style.blink == b.style.blink);
+}
+
+// The pen to write a look with after `current`: for a blank, the current pen where it shows the
+// same.
+ScreenEncoder::Pen ScreenEncoder::penFor(const Look& look,
+                                         const std::optional<Pen>& current) const {
+    const Pen pen = penOf(look);
+    if (current && blank(look) && !current->style.reverse &&
+        current->lineDrawing == pen.lineDrawing && alike(look, Look{look.ch, current->style}))
+        return *current;
+    return pen;
+}
+
+ScreenEncoder::Pen ScreenEncoder::penFor(const Look& look) const {
+    return penFor(look, pen_);
 }
 
 // The bottom right cell, where writing on a terminal that wraps at once would scroll.

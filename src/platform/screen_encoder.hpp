@@ -55,7 +55,7 @@ private:
     struct RowState {
         Row shown;
         std::array<bool, kColumns> erased;
-        int cursorRow, cursorCol;
+        int cursorRow, cursorCol, wrapRow;
         std::optional<Pen> pen;
         std::string out;
     };
@@ -67,7 +67,7 @@ private:
     void writeAfterLastWritten(int row);
     int eraseOrWriteBlanks(int row, int col, const Row& wanted);
     int writeRun(int row, int col, const Row& wanted);
-    void reach(int row, int col, const Look& next);
+    void reach(int row, int col, const Look& next, bool printing = true);
     std::string move(int fromRow, int fromCol, int row, int col) const;
     std::string moveAlong(int from, int to) const;
     void setPen(const Pen& pen);
@@ -76,8 +76,11 @@ private:
     void sendBytes(const std::string& bytes);
     Look lookOf(const Cell& cell) const;
     Pen penOf(const Look& look) const;
+    Pen penFor(const Look& look, const std::optional<Pen>& current) const;
+    Pen penFor(const Look& look) const;
     bool changed(int row, int col, const Row& wanted) const;
     bool blank(const Look& look) const;
+    bool alike(const Look& a, const Look& b) const;
     bool lastCellUnsafe(int row, int col) const;
 
     TerminalCodes codes_;
@@ -94,6 +97,7 @@ private:
     std::array<std::array<bool, kColumns>, kRows> erased_{};
     bool known_ = false;
     int row_ = -1, col_ = -1; // the cursor; -1 where unknown
+    int wrapRow_ = -1;        // the row the next character goes to, after a last column
     std::optional<Pen> pen_;
     bool sentAny_ = false;
     std::string out_;

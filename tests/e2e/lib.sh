@@ -169,7 +169,15 @@ e2e_keys() { e2e_tmux send-keys -t k "$@"; }
 e2e_type() { e2e_tmux send-keys -t k -l "$1"; }
 
 # The screen as text, one line of 80 characters per row.
-e2e_screen() { e2e_tmux capture-pane -p -N -t k; }
+e2e_screen() {
+    local line screen=''
+    while IFS= read -r line; do
+        e2e_pad line
+        screen+=$line$'\n'
+    done < <(e2e_tmux capture-pane -p -N -t k)
+    # In one write: a reader that has seen enough and ends must not fail the pipe (pipefail).
+    printf '%s' "$screen"
+}
 
 # Waits until TEXT shows anywhere on the screen.
 e2e_wait_for() {
@@ -186,6 +194,15 @@ e2e_text_at() {
     local LC_ALL=C.UTF-8 # count characters, not bytes
     line=$(e2e_screen | sed -n "${row}p")
     printf '%s' "${line:col-1:length}"
+}
+
+# Pads the line in the variable named to 80 characters: tmux leaves the erased cells at a line's
+# end out of its capture, and a user sees them as blanks.
+e2e_pad() {
+    local -n padded=$1
+    local LC_ALL=C.UTF-8
+    local missing=$((80 - ${#padded}))
+    ((missing <= 0)) || padded+=$(printf '%*s' "$missing" '')
 }
 
 e2e_expect_text_at() {
@@ -261,11 +278,21 @@ e2e_colours_at() {
     e2e_fail "no row $want_row on the screen"
 }
 
-e2e_expect_colours_at() {
+# Whether the cell at ROW, COL has the colours EXPECTED. A blank shows only its background:
+# whatever foreground it was written or erased in does not count.
+e2e_colours_match() {
     local row=$1 col=$2 expected=$3 shown
     shown=$(e2e_colours_at "$row" "$col")
-    [[ $shown == "$expected" ]] ||
-        e2e_fail "row $row, column $col: expected colours \"$expected\", the cell has \"$shown\""
+    if [[ $(e2e_text_at "$row" "$col" 1) == " " && $expected != *reverse* ]]; then
+        shown=${shown#* } expected=${expected#* }
+        shown=${shown/ bold/} expected=${expected/ bold/}
+    fi
+    [[ $shown == "$expected" ]]
+}
+
+e2e_expect_colours_at() {
+    e2e_colours_match "$@" ||
+        e2e_fail "row $1, column $2: expected colours \"$3\", the cell has \"$(e2e_colours_at "$1" "$2")\""
 }
 
 # Waits until the program has ended and checks its exit status.

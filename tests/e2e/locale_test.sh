@@ -50,6 +50,7 @@ expect_drawn() {
     local row=$1 col=$2 text=$3 line
     local LC_ALL=C.UTF-8
     line=$(drawn_screen | sed -n "${row}p")
+    e2e_pad line
     [[ ${line:col-1:${#text}} == "$text" ]] ||
         e2e_fail "row $row, column $col: expected \"$text\", the terminal draws \"${line:col-1:${#text}}\""
 }

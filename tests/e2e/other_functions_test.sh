@@ -26,7 +26,7 @@ book_out_of_order() {
 # Waits until the cell at ROW, COL has the colours EXPECTED (as e2e_colours_at gives them).
 wait_for_colours_at() {
     local deadline=$((SECONDS + E2E_TIMEOUT))
-    until [[ $(e2e_colours_at "$1" "$2") == "$3" ]]; do
+    until e2e_colours_match "$@"; do
         ((SECONDS < deadline)) || e2e_expect_colours_at "$@"
         sleep 0.05
     done

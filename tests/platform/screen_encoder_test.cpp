@@ -226,7 +226,7 @@ Cells blackScreen() {
 }
 
 // What the terminal shows unlike the cells, at the first such cell: each character with its
-// colours, and of a blank that was erased only the background.
+// colours, and of a blank only the background.
 std::string difference(const Terminal& terminal, const Cells& cells, const GlyphCodes& glyphs,
                        ColourDepth depth) {
     for (int row = 0; row < kRows; ++row)
@@ -234,12 +234,15 @@ std::string difference(const Terminal& terminal, const Cells& cells, const Glyph
             const Cell& cell = cells[row][col];
             const auto& shown = terminal.at(row, col);
             const auto style = platform::cellStyle(cell.attr, depth);
+            // A blank shows no foreground: it may be written in any.
+            const bool blank = cell.ch == ' ' && !style.reverse;
             const bool same = shown.text == glyphs[cell.ch].bytes &&
                               shown.lineDrawing == glyphs[cell.ch].lineDrawing &&
                               shown.bg == style.bg && shown.reverse == style.reverse &&
-                              (shown.erased ? cell.ch == ' '
+                              (shown.erased ? blank
+                               : blank      ? shown.blink == style.blink
                                             : shown.fg == style.fg && shown.bold == style.bold &&
-                                                  shown.blink == style.blink);
+                                             shown.blink == style.blink);
             if (!same)
                 return "row " + std::to_string(row) + ", column " + std::to_string(col) +
                        ": shows \"" + shown.text + "\" in " + std::to_string(shown.fg) + " on " +
@@ -340,16 +343,23 @@ TEST(ScreenEncoder, SendsOnlyWhatChangedInFewBytes) {
         // Two colours in one sequence.
         {"xterm-256color", ColourDepth::sixteen, [](Cells& c) { put(c, 0, 0, "A", attr(1, 3)); },
          "\x1b[H\x1b[34;46mA"},
-        // A text that ends in a blank: the erased blank after it is written, for tmux's capture.
+        // A blank shows only its background: one on black in other colours is there already.
         {"tmux-256color", ColourDepth::sixteen, [](Cells& c) { put(c, 10, 5, "Hi ", attr(15, 0)); },
-         "\x1b[11;6H\x1b[97mHi \x1b[30m "},
+         "\x1b[11;6H\x1b[97mHi"},
+        // Blanks between two texts are written in the colours in force.
+        {"screen", ColourDepth::eight, [](Cells& c) { put(c, 10, 5, "\xB3  \xB3", attr(5, 0)); },
+         "\x1b[11;6H\x1b[35m\xe2\x94\x82  \xe2\x94\x82"},
+        // Past the last column the next character goes on to the next row, without a move.
+        {"screen", ColourDepth::eight,
+         [](Cells& c) { put(c, 3, 77, "abc", attr(5, 0)), put(c, 4, 0, "d", attr(5, 0)); },
+         "\x1b[4;78H\x1b[35mabcd"},
         // A row down in the same column, one colour; moved over the unchanged cells.
         {"xterm-256color", ColourDepth::sixteen,
          [](Cells& c) { put(c, 3, 10, "ab", attr(0, 7)), put(c, 3, 20, "c", attr(0, 7)); },
          "\x1b[4d\x1b[47mab\x1b[8Cc"},
         // Cleared again: the ends of the rows erased, a single blank written.
         {"tmux-256color", ColourDepth::sixteen, [](Cells& c) { c = blackScreen(); },
-         "\x1b[3;71H\x1b[K\x1b[6;2H\x1b[K\x1b[7;3H\x1b[K\x1b[24;19H\x1b[K\x1b[25d\r\x1b[K"},
+         "\x1b[3;71H\x1b[K\x1b[6;2H\x1b[K\x1b[7;3H\x1b[K\x1b[24;20H\x1b[K\x1b[25d\r\x1b[K"},
         // Text made black: the rest of the row erased, what stays written again.
         {"tmux-256color", ColourDepth::sixteen,
          [](Cells& c) {
@@ -367,7 +377,7 @@ TEST(ScreenEncoder, SendsOnlyWhatChangedInFewBytes) {
         // GNU screen erases in its own background: the blanks are written.
         {"screen", ColourDepth::eight, [](Cells& c) { c = blackScreen(); },
          "\x1b[3;71H     \x1b[6;2H       \x1b[7;3H" + std::string(30, ' ') +
-             "\x1b[24;19H            \x1b[25d\r         "},
+             "\x1b[24;20H          \x1b[25d\r         "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.term);
