@@ -1,11 +1,11 @@
 #include "other/other_functions_menu.hpp"
 
+#include "kit/program.hpp"
+#include "kit/progress_screen.hpp"
 #include "letter/letter_editor.hpp"
 #include "other/colour_settings.hpp"
 #include "other/reference_displays.hpp"
 #include "print/print_runs.hpp"
-#include "shell/program.hpp"
-#include "shell/progress_screen.hpp"
 #include "store/alphabetize.hpp"
 
 #include <array>
@@ -14,9 +14,9 @@
 
 namespace other {
 
+using kit::Program;
+using kit::ScreenText;
 using platform::Key;
-using shell::Program;
-using shell::ScreenText;
 using store::ColourSlot;
 
 namespace {
@@ -60,7 +60,7 @@ constexpr std::array<ScreenText, 27> kMenuTexts = {{
 // The label spacing of large and small labels, kept for every later label print.
 constexpr std::int16_t kLargeLabelGap = 5, kSmallLabelGap = 2;
 
-void drawMenu(shell::ScreenKit& screen) {
+void drawMenu(kit::ScreenKit& screen) {
     screen.clearToBlack();
     screen.drawHeader();
     screen.setStatusText(kStatusText);
@@ -76,7 +76,7 @@ char upperLetter(Key key) {
 }
 
 void redoOrder(Program& program) {
-    shell::ProgressScreen progress(program.screen);
+    kit::ProgressScreen progress(program.screen);
     store::redoAlphabeticalOrder(program, progress);
 }
 
