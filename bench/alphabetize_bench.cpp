@@ -1,10 +1,10 @@
 // How long a redo of the alphabetical order takes on a full book of 500 names, with the progress
 // screen drawn into memory and through the real terminal backend.
 #include "bench_book.hpp"
+#include "kit/program.hpp"
+#include "kit/progress_screen.hpp"
 #include "platform/memory_platform.hpp"
 #include "platform/terminal.hpp"
-#include "shell/program.hpp"
-#include "shell/progress_screen.hpp"
 #include "store/alphabetize.hpp"
 #include "store/commit.hpp"
 #include "store/file_io.hpp"
@@ -69,13 +69,13 @@ bool showsTheLastNames(platform::Console& console, store::Book& book) {
     const auto shown = [&](int row, int r) {
         const auto family = records[r - 1].field(store::Field::family_name);
         for (std::size_t i = 0; i < family.size(); ++i)
-            if (console.charAt(row, shell::ProgressScreen::kNameColumn + 1 + static_cast<int>(i)) !=
+            if (console.charAt(row, kit::ProgressScreen::kNameColumn + 1 + static_cast<int>(i)) !=
                 static_cast<unsigned char>(family[i]))
                 return false;
         return true;
     };
-    return shown(shell::ProgressScreen::kFilingRow, book.user.recordCount) &&
-           shown(shell::ProgressScreen::kComparingRow, book.user.recordCount - 1);
+    return shown(kit::ProgressScreen::kFilingRow, book.user.recordCount) &&
+           shown(kit::ProgressScreen::kComparingRow, book.user.recordCount - 1);
 }
 
 void redo(benchmark::State& state, platform::Platform& platform) {
@@ -87,10 +87,10 @@ void redo(benchmark::State& state, platform::Platform& platform) {
         record.setField(store::Field::first_name, "Pat");
         return record;
     });
-    shell::Program program(platform, book.dir());
+    kit::Program program(platform, book.dir());
     program.load();
     const std::string expected = expectedOrder(program);
-    shell::ProgressScreen progress(program.screen);
+    kit::ProgressScreen progress(program.screen);
     for (auto _ : state)
         store::redoAlphabeticalOrder(program, progress);
     state.SetLabel(entry == Entry::shuffled ? "500 names, shuffled"

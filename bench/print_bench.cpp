@@ -1,9 +1,9 @@
 // How long the total listing of a full book of 500 names takes, every field of every name full,
 // printed to the in-memory printer. The record file is read from the disk as in use.
 #include "bench_book.hpp"
+#include "kit/program.hpp"
 #include "platform/memory_platform.hpp"
 #include "print/print_runs.hpp"
-#include "shell/program.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +23,7 @@ void BM_TotalListingInMemory(benchmark::State& state) {
         return record;
     });
     platform::MemoryPlatform machine;
-    shell::Program program(machine.platform, book.dir());
+    kit::Program program(machine.platform, book.dir());
     program.load();
     std::size_t printed = 0;
     for (auto _ : state) {

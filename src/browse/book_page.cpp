@@ -4,9 +4,9 @@
 #include "browse/navigation.hpp"
 #include "editor/add_flow.hpp"
 #include "editor/edit_flow.hpp"
+#include "kit/program.hpp"
 #include "other/other_functions_menu.hpp"
 #include "print/book_prints.hpp"
-#include "shell/program.hpp"
 
 #include <algorithm>
 #include <array>
@@ -16,8 +16,8 @@
 
 namespace browse {
 
+using kit::Program;
 using platform::Key;
-using shell::Program;
 using store::ColourSlot;
 using store::Field;
 namespace scan = platform::scan;
@@ -27,7 +27,7 @@ namespace {
 constexpr std::string_view kStatusText =
     " F2/EDIT  F3/OTHER  F4/Add name  PRINT F5/6/7 Label/List/Total  F10/CLOSE BOOK ";
 
-constexpr std::array<shell::ScreenText, 3> kBookHelp = {{
+constexpr std::array<kit::ScreenText, 3> kBookHelp = {{
     {19, 12, ColourSlot::instruction, " Use the  ARROW  keys to  navigate this page. "},
     {21, 12, ColourSlot::instruction, " PgUp / PgDn (Num Lock off) for a fresh page. "},
     {23, 12, ColourSlot::instruction,
@@ -63,7 +63,7 @@ std::string entryText(const store::AddressRecord& record) {
     return text;
 }
 
-void drawFrame(shell::ScreenKit& screen) {
+void drawFrame(kit::ScreenKit& screen) {
     screen.drawBox(5, 1, 79, 17);
     screen.selectColours(ColourSlot::frame);
     screen.print(5, kDividerColumn, std::string(1, kDividerTop));

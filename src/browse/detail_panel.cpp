@@ -1,6 +1,6 @@
 #include "browse/detail_panel.hpp"
 
-#include "shell/program.hpp"
+#include "kit/program.hpp"
 
 #include <cassert>
 #include <string>
@@ -41,7 +41,7 @@ std::string townLine(const store::WorkingRecord& f) {
 
 } // namespace
 
-void showDetailPanel(shell::Program& program, int position) {
+void showDetailPanel(kit::Program& program, int position) {
     assert(position >= 1 && position <= store::kMaxRecords);
     auto& records = program.records;
     records.readWorking(program.index.position[position]);

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace kit {
 struct Program;
 }
 
@@ -9,6 +9,6 @@ namespace browse {
 // The DetailPanel: reads the name at a sorted position (1 to 500) into the RecordBuffer and shows
 // every field of it on rows 18 to 24, below the page. It stays there, over page turns and pointer
 // moves, until the next full draw.
-void showDetailPanel(shell::Program& program, int position);
+void showDetailPanel(kit::Program& program, int position);
 
 } // namespace browse

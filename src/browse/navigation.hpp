@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/browse_state.hpp"
+
 #include <cstdint>
 
 namespace browse {
@@ -15,16 +17,10 @@ constexpr int kPageTurn = 20;
 constexpr int kLeftListColumn = 3;
 constexpr int kRightListColumn = 43;
 
-// Where the browse page stands, kept for the whole run.
-struct BrowseState {
-    std::int16_t pageTop = 1;
-    std::int16_t pointedPosition = 1;
-    int pointerRow = 6;
-    int pointerColumn = 2;
-    int previousPointerRow = 6;
-    int previousPointerColumn = 2;
-    std::int16_t currentNamePosition = 0; // 0: no name shown in the detail panel yet
-};
+// The state lives in the Program, below the screens; the pointer starts in the first cell.
+using kit::BrowseState;
+static_assert(BrowseState{}.pointerRow == kFirstRow &&
+              BrowseState{}.pointerColumn == kLeftPointerColumn);
 
 // The last sorted position that holds a name: recordCount, kept within the index so that no
 // position outside it is ever read.

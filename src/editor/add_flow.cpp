@@ -1,9 +1,9 @@
 #include "editor/add_flow.hpp"
 
 #include "editor/form_editor.hpp"
+#include "kit/program.hpp"
+#include "kit/progress_screen.hpp"
 #include "platform/run_failure.hpp"
-#include "shell/program.hpp"
-#include "shell/progress_screen.hpp"
 #include "store/alphabetize.hpp"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kAddStatus = " F10 is END ADD NAMES ";
 constexpr int kReservedRecords = 2;
 
-void showBookFull(shell::Program& program) {
+void showBookFull(kit::Program& program) {
     auto& screen = program.screen;
     screen.selectColours(ColourSlot::highlight);
     screen.print(10, 12, "ADDRESS BOOK IS FULL + SEE MANUAL FOR INSTRUCTIONS");
@@ -33,7 +33,7 @@ void showBookFull(shell::Program& program) {
 
 } // namespace
 
-bool addNames(shell::Program& program) {
+bool addNames(kit::Program& program) {
     auto& records = program.records;
     // The last record in use. New names are written at once but counted only at the end: the
     // header keeps the old count, and an add that never ends leaves them to be shown again.
@@ -68,7 +68,7 @@ bool addNames(shell::Program& program) {
                 program.index.position[2] = 2;
             }
             program.user.recordCount = static_cast<std::int16_t>(last);
-            shell::ProgressScreen progress(program.screen);
+            kit::ProgressScreen progress(program.screen);
             store::alphabetizeNewRecords(program, progress);
             program.saveOrderAndUserData(program.today());
         } else {

@@ -1,7 +1,7 @@
 #include "editor/edit_flow.hpp"
 
 #include "editor/form_editor.hpp"
-#include "shell/program.hpp"
+#include "kit/program.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -14,7 +14,7 @@ constexpr std::string_view kEditStatus = " F10 is END EDIT ";
 
 } // namespace
 
-void editNames(shell::Program& program, int pointedPosition) {
+void editNames(kit::Program& program, int pointedPosition) {
     auto& records = program.records;
     // Position 1 heads the book and is never changed; position 2, the owner's entry, may be.
     if (pointedPosition < 2) {

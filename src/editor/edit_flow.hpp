@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace kit {
 struct Program;
 }
 
@@ -9,6 +9,6 @@ namespace editor {
 // Changes names in place, one sorted position after another from `pointedPosition`, until F10.
 // Each record is written back under its own number; the order and the user data file are left
 // alone. Returns with the record file closed.
-void editNames(shell::Program& program, int pointedPosition);
+void editNames(kit::Program& program, int pointedPosition);
 
 } // namespace editor

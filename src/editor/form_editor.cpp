@@ -1,6 +1,6 @@
 #include "editor/form_editor.hpp"
 
-#include "shell/program.hpp"
+#include "kit/program.hpp"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ constexpr std::string_view kRemovedMarker = " ";
 
 } // namespace
 
-void drawFormScreen(shell::Program& program, std::string_view statusText) {
+void drawFormScreen(kit::Program& program, std::string_view statusText) {
     auto& screen = program.screen;
     screen.clearToBlack();
     screen.drawHeader();
@@ -28,9 +28,9 @@ void drawFormScreen(shell::Program& program, std::string_view statusText) {
     showTypingMode(program);
 }
 
-void showTypingMode(shell::Program& program) {
+void showTypingMode(kit::Program& program) {
     program.screen.selectColours(ColourSlot::highlight);
-    program.screen.print(24, 70, shell::typingModeLabel(program.typingMode));
+    program.screen.print(24, 70, kit::typingModeLabel(program.typingMode));
 }
 
 void FormEditor::draw() {
@@ -78,7 +78,7 @@ FormOutcome FormEditor::edit() {
                 redrawField();
                 break;
             case scan::Ins:
-                program_.typingMode = shell::otherTypingMode(program_.typingMode);
+                program_.typingMode = kit::otherTypingMode(program_.typingMode);
                 showTypingMode(program_);
                 break;
             case scan::Del:
@@ -146,7 +146,7 @@ void FormEditor::typeCharacter(char c) {
     std::string& text = program_.records.working[current_];
     const int width = FieldLayout[current_].width;
     // Insert pushes the last character out; Type over replaces the one at the caret.
-    const std::size_t keep = program_.typingMode == shell::TypingMode::insert ? caret_ : caret_ + 1;
+    const std::size_t keep = program_.typingMode == kit::TypingMode::insert ? caret_ : caret_ + 1;
     text = text.substr(0, caret_) + c + text.substr(std::min(keep, text.size()));
     text.resize(width);
     caret_ = std::min(caret_ + 1, width - 1);

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace shell {
+namespace kit {
 struct Program;
 }
 
@@ -17,7 +17,7 @@ enum class FormOutcome {
 // width, stored into the buffer when the field is left with Enter, Up or Down.
 class FormEditor {
 public:
-    explicit FormEditor(shell::Program& program) : program_(program) {}
+    explicit FormEditor(kit::Program& program) : program_(program) {}
 
     // Every field with its caption, none of them current.
     void draw();
@@ -31,7 +31,7 @@ private:
     void typeCharacter(char c);
     void removeCharacterAt(int place);
 
-    shell::Program& program_;
+    kit::Program& program_;
     int current_ = 0;
     int caret_ = 0;
     int lastMarkerRow_ = 0;
@@ -40,8 +40,8 @@ private:
 };
 
 // The screen every form stands on: header line, the flow's status text and the typing mode.
-void drawFormScreen(shell::Program& program, std::string_view statusText);
+void drawFormScreen(kit::Program& program, std::string_view statusText);
 // The program-wide typing mode, at row 24, column 70.
-void showTypingMode(shell::Program& program);
+void showTypingMode(kit::Program& program);
 
 } // namespace editor

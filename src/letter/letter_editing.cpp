@@ -6,8 +6,8 @@
 
 namespace letter {
 
+using kit::TypingMode;
 using platform::Key;
-using shell::TypingMode;
 using store::trimTrailingBlanks;
 namespace scan = platform::scan;
 
@@ -81,7 +81,7 @@ KeyEffect LetterEditing::press(Key key, TypingMode& mode) {
         cursor_.column = std::min(currentLength(), kLastLineColumn);
         return {};
     case scan::Ins:
-        mode = shell::otherTypingMode(mode);
+        mode = kit::otherTypingMode(mode);
         return {Command::edit, Redraw::typingMode};
     case scan::Del:
         if (cursor_.column < currentLength()) current().erase(cursor_.column, 1);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "kit/screen_kit.hpp"
 #include "letter/letter_text.hpp"
 #include "platform/key.hpp"
-#include "shell/screen_kit.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -42,12 +42,12 @@ public:
     LetterEditing(LetterText& text, Cursor& cursor) : text_(text), cursor_(cursor) {}
 
     // Edits by the key and tells what to show. Ins swaps `mode`.
-    KeyEffect press(platform::Key key, shell::TypingMode& mode);
+    KeyEffect press(platform::Key key, kit::TypingMode& mode);
     // Removes the trailing blanks of lines 1 to 20, as every redraw of all lines does.
     void stripLines();
 
 private:
-    Redraw typeCharacter(char c, shell::TypingMode mode);
+    Redraw typeCharacter(char c, kit::TypingMode mode);
     Redraw backspace();
     Redraw pullBack();
     void insertLine();

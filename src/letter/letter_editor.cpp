@@ -1,17 +1,17 @@
 #include "letter/letter_editor.hpp"
 
+#include "kit/line_entry.hpp"
+#include "kit/program.hpp"
 #include "letter/letter_editing.hpp"
 #include "letter/letter_file.hpp"
 #include "letter/letter_print.hpp"
-#include "shell/line_entry.hpp"
-#include "shell/program.hpp"
 
 #include <algorithm>
 #include <string>
 
 namespace letter {
 
-using shell::Program;
+using kit::Program;
 using store::ColourSlot;
 using store::Field;
 
@@ -54,7 +54,7 @@ private:
     void save();
 
     Program& program_;
-    shell::ScreenKit& screen_;
+    kit::ScreenKit& screen_;
     Cursor cursor_;
     LetterEditing editing_;
     int cursorRow_ = 0, cursorColumn_ = 0; // where the cursor was shown last
@@ -150,7 +150,7 @@ void LetterEditor::showStatus() {
 
 void LetterEditor::showTypingMode() {
     screen_.selectColours(ColourSlot::highlight);
-    screen_.print(24, 70, shell::typingModeLabel(program_.typingMode));
+    screen_.print(24, 70, kit::typingModeLabel(program_.typingMode));
 }
 
 void LetterEditor::showLine(int line, ColourSlot slot) {
@@ -186,7 +186,7 @@ std::string LetterEditor::askFileName(std::string_view prompt) {
     screen_.print(10, 9, prompt);
     for (int row = 11; row <= 13; ++row)
         screen_.print(row, 9, std::string(64, ' '));
-    shell::LineEntry entry{.prompt = "", .width = 8, .column = 35, .row = 12, .asciiOnly = true};
+    kit::LineEntry entry{.prompt = "", .width = 8, .column = 35, .row = 12, .asciiOnly = true};
     return entry.run(screen_);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace kit {
 struct Program;
 }
 
@@ -10,6 +10,6 @@ namespace letter {
 // with printing (F1), retrieving (F3) and saving (F4). Returns on F10, in the editor or at the
 // printer prompt of F1. The letter stays in the Program when it returns; a failure or the window
 // closing leaves it there too, for the end of the run to keep (keepUnsavedLetter).
-void runLetterEditor(shell::Program& program);
+void runLetterEditor(kit::Program& program);
 
 } // namespace letter

@@ -1,9 +1,9 @@
 #include "letter/letter_print.hpp"
 
+#include "kit/program.hpp"
 #include "print/address_label.hpp"
 #include "print/printer_ready_box.hpp"
 #include "print/selection_menu.hpp"
-#include "shell/program.hpp"
 #include "store/number_text.hpp"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ namespace {
 // The addressee block ends with its address: no empty lines follow it at the letter margin.
 constexpr print::AddressLabel kAddressBlock{print::kLetterMargin, 5};
 
-constexpr std::array<shell::ScreenText, 1> kReadyTexts = {{
+constexpr std::array<kit::ScreenText, 1> kReadyTexts = {{
     {15, 23, store::ColourSlot::instruction, " or any other key to print Letter. "},
 }};
 
@@ -115,7 +115,7 @@ void printLetter(PrinterOutput& out, const LetterText& letter, const WorkingReco
     out.lineEnd();
 }
 
-bool runLetterPrint(shell::Program& program) {
+bool runLetterPrint(kit::Program& program) {
     if (!print::PrinterReadyBox{kReadyTexts}.ask(program.screen)) return false;
     print::choosePrintSelection(program);
     PrinterOutput out(program);

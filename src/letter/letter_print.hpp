@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace kit {
 struct Program;
 }
 
@@ -32,6 +32,6 @@ void printLetter(print::PrinterOutput& out, const LetterText& letter,
 
 // The print run of F1: the printer prompt, the print selection, a letter for each selected name.
 // False when the user pressed F10 at the prompt: nothing was printed.
-bool runLetterPrint(shell::Program& program);
+bool runLetterPrint(kit::Program& program);
 
 } // namespace letter

@@ -1,25 +1,13 @@
 #pragma once
 
-#include <array>
-#include <string>
+#include "kit/letter_text.hpp"
 
 namespace letter {
 
-constexpr int kLetterLines = 20;  // lines 1 to 20 are the letter: shown, saved and printed
-constexpr int kOverflowLine = 21; // what is pushed below line 20; F6 gives it back
-constexpr int kLineWidth = 70;    // what a line shows, and where the word wrap breaks it
-
-// The letter being written, kept for the whole run. Lines count from 1; a line may be longer than
-// it shows (the word wrap can leave one so, and a letter file can bring one).
-struct LetterText {
-    std::array<std::string, kOverflowLine> lines;
-
-    std::string& line(int n) { return lines[static_cast<std::size_t>(n - 1)]; }
-    const std::string& line(int n) const { return lines[static_cast<std::size_t>(n - 1)]; }
-
-    // The letter file bytes this letter had when it was last saved or retrieved: while it still
-    // has them, it is safe in a file.
-    std::string filed;
-};
+// The letter is kept in the Program, below the screens; the letter writer names it as its own.
+using kit::kLetterLines;
+using kit::kLineWidth;
+using kit::kOverflowLine;
+using kit::LetterText;
 
 } // namespace letter

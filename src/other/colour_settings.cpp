@@ -1,6 +1,6 @@
 #include "other/colour_settings.hpp"
 
-#include "shell/program.hpp"
+#include "kit/program.hpp"
 #include "store/reference_tables.hpp"
 #include "store/user_data.hpp"
 
@@ -11,7 +11,7 @@
 
 namespace other {
 
-using shell::ScreenText;
+using kit::ScreenText;
 using store::ColourSlot;
 
 namespace {
@@ -40,7 +40,7 @@ std::int16_t nextColour(std::int16_t number) {
 }
 
 // Drawn over itself after every key, without clearing: the samples show the new colours.
-void drawSettings(shell::ScreenKit& screen) {
+void drawSettings(kit::ScreenKit& screen) {
     screen.selectFixed(kInstructionFg, kInstructionBg);
     for (const auto& [row, text] : kInstructions)
         screen.print(row, kInstructionColumn, text);
@@ -50,7 +50,7 @@ void drawSettings(shell::ScreenKit& screen) {
 
 } // namespace
 
-void runColourSettings(shell::Program& program) {
+void runColourSettings(kit::Program& program) {
     auto& screen = program.screen;
     auto& colours = program.user.colours;
     // The header only now: later, only its clock follows the regular colours.

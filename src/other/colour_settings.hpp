@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace kit {
 struct Program;
 }
 
@@ -9,6 +9,6 @@ namespace other {
 // The ColourSettings screen: the digits 1 to 8 step the eight colour numbers, D brings back the
 // defaults, S saves the user data file, Q returns. A change holds at once for the whole program,
 // saved or not.
-void runColourSettings(shell::Program& program);
+void runColourSettings(kit::Program& program);
 
 } // namespace other

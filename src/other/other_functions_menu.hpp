@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace kit {
 struct Program;
 }
 
@@ -8,6 +8,6 @@ namespace other {
 
 // The OtherFunctionsMenu: eleven entries, each chosen by its letter, in either case; every entry
 // returns here and the menu is drawn again. Returns on F10, leaving the menu on the screen.
-void runOtherFunctionsMenu(shell::Program& program);
+void runOtherFunctionsMenu(kit::Program& program);
 
 } // namespace other

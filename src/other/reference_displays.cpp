@@ -1,6 +1,6 @@
 #include "other/reference_displays.hpp"
 
-#include "shell/program.hpp"
+#include "kit/program.hpp"
 #include "store/reference_tables.hpp"
 
 #include <array>
@@ -10,7 +10,7 @@
 
 namespace other {
 
-using shell::ScreenText;
+using kit::ScreenText;
 using store::ColourSlot;
 
 namespace {
@@ -48,7 +48,7 @@ TableColumn giftColumn(int column, int firstEntry) {
 
 // The twelve rows from below `firstRow` on, a ruled line after every second one; then the way
 // back, and the wait.
-void showTable(shell::Program& program, std::span<const ScreenText> heading, int firstRow,
+void showTable(kit::Program& program, std::span<const ScreenText> heading, int firstRow,
                int ruleLength, std::span<const TableColumn> columns) {
     auto& screen = program.screen;
     screen.clearInColours(ColourSlot::regular);
@@ -73,7 +73,7 @@ void showTable(shell::Program& program, std::span<const ScreenText> heading, int
 
 } // namespace
 
-void showMonthDisplay(shell::Program& program) {
+void showMonthDisplay(kit::Program& program) {
     const std::array<TableColumn, 3> columns = {
         monthColumn(14, &store::Month::name),
         monthColumn(29, &store::Month::flower),
@@ -82,7 +82,7 @@ void showMonthDisplay(shell::Program& program) {
     showTable(program, kMonthHeading, 5, 60, columns);
 }
 
-void showZodiacDisplay(shell::Program& program) {
+void showZodiacDisplay(kit::Program& program) {
     const std::array<TableColumn, 2> columns = {
         monthColumn(12, &store::Month::zodiacSign),
         monthColumn(52, &store::Month::zodiacDates),
@@ -90,7 +90,7 @@ void showZodiacDisplay(shell::Program& program) {
     showTable(program, {}, 4, 62, columns);
 }
 
-void showGiftDisplay(shell::Program& program) {
+void showGiftDisplay(kit::Program& program) {
     const std::array<TableColumn, 2> columns = {giftColumn(15, 0), giftColumn(55, 12)};
     showTable(program, {}, 4, 60, columns);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace kit {
 struct Program;
 }
 
@@ -10,11 +10,11 @@ namespace other {
 // is waiting, without reading it: the menu throws that key away.
 
 // MonthDisplay: each month with its flower and birthstone.
-void showMonthDisplay(shell::Program& program);
+void showMonthDisplay(kit::Program& program);
 // ZodiacDisplay: the twelve signs with their dates.
-void showZodiacDisplay(shell::Program& program);
+void showZodiacDisplay(kit::Program& program);
 // GiftDisplay: the anniversary gifts, the first to the tenth on the left, the fifteenth on the
 // right.
-void showGiftDisplay(shell::Program& program);
+void showGiftDisplay(kit::Program& program);
 
 } // namespace other

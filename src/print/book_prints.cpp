@@ -1,20 +1,20 @@
 #include "print/book_prints.hpp"
 
+#include "kit/program.hpp"
 #include "print/address_label.hpp"
 #include "print/phone_list.hpp"
 #include "print/total_listing.hpp"
-#include "shell/program.hpp"
 
 namespace print {
 
 namespace {
 
 // An empty book draws no name, so nothing has been read that could be printed.
-bool nameWasRead(const shell::Program& program) {
+bool nameWasRead(const kit::Program& program) {
     return program.records.currentRecordNumber() >= 1;
 }
 
-const store::WorkingRecord& lastReadName(shell::Program& program) {
+const store::WorkingRecord& lastReadName(kit::Program& program) {
     program.records.copyToWorking();
     program.records.trimWorking();
     return program.records.working;
@@ -22,14 +22,14 @@ const store::WorkingRecord& lastReadName(shell::Program& program) {
 
 } // namespace
 
-void printLastReadLabel(shell::Program& program) {
+void printLastReadLabel(kit::Program& program) {
     if (!nameWasRead(program)) return;
     PrinterOutput out(program);
     AddressLabel{kLabelMargin, program.user.labelGap}.print(out, lastReadName(program));
     out.finish();
 }
 
-void printLastReadListLine(shell::Program& program) {
+void printLastReadListLine(kit::Program& program) {
     if (!nameWasRead(program)) return;
     PrinterOutput out(program);
     PhoneListLine{program.records.currentRecordNumber()}.print(out, program.records);
@@ -37,14 +37,14 @@ void printLastReadListLine(shell::Program& program) {
     out.finish();
 }
 
-void printLastReadEntry(shell::Program& program) {
+void printLastReadEntry(kit::Program& program) {
     if (!nameWasRead(program)) return;
     PrinterOutput out(program);
     ListingEntry{lastReadName(program)}.print(out);
     out.finish();
 }
 
-void printFormFeed(shell::Program& program) {
+void printFormFeed(kit::Program& program) {
     PrinterOutput out(program);
     out.text("\f");
     out.lineEnd();

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace kit {
 struct Program;
 }
 
@@ -10,12 +10,12 @@ namespace print {
 // read is the one in the RecordBuffer. Each is one printer job.
 
 // F5: the address label, spaced by the label gap.
-void printLastReadLabel(shell::Program& program);
+void printLastReadLabel(kit::Program& program);
 // F6: the telephone-list line and an empty line.
-void printLastReadListLine(shell::Program& program);
+void printLastReadListLine(kit::Program& program);
 // F7: the total-listing entry.
-void printLastReadEntry(shell::Program& program);
+void printLastReadEntry(kit::Program& program);
 // F8: a form feed, to start a new page.
-void printFormFeed(shell::Program& program);
+void printFormFeed(kit::Program& program);
 
 } // namespace print

@@ -1,6 +1,6 @@
+#include "kit/program.hpp"
 #include "print/print_runs.hpp"
 #include "print/printer_output.hpp"
-#include "shell/program.hpp"
 #include "store/reference_tables.hpp"
 
 #include <array>
@@ -13,11 +13,11 @@ namespace {
 
 using store::ColourSlot;
 
-constexpr std::array<shell::ScreenText, 1> kPrompt = {{
+constexpr std::array<kit::ScreenText, 1> kPrompt = {{
     {12, 10, ColourSlot::highlight,
      " Turn printer on, position paper, press any key to continue. "},
 }};
-constexpr std::array<shell::ScreenText, 1> kPrinting = {{
+constexpr std::array<kit::ScreenText, 1> kPrinting = {{
     {20, 10, ColourSlot::instruction, " Printing invoice, please wait. "},
 }};
 
@@ -84,7 +84,7 @@ void printPage(PrinterOutput& out) {
 
 } // namespace
 
-void printOrderForm(shell::Program& program) {
+void printOrderForm(kit::Program& program) {
     auto& screen = program.screen;
     screen.clearToBlack();
     screen.drawHeader();

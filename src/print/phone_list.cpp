@@ -1,9 +1,9 @@
 #include "print/phone_list.hpp"
 
+#include "kit/program.hpp"
 #include "print/print_runs.hpp"
 #include "print/printer_ready_box.hpp"
 #include "print/report_pages.hpp"
-#include "shell/program.hpp"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +18,7 @@ namespace {
 constexpr int kNamesPerPage = 40;
 constexpr std::size_t kNamesWidth = 40;
 
-constexpr std::array<shell::ScreenText, 1> kReadyTexts = {{
+constexpr std::array<kit::ScreenText, 1> kReadyTexts = {{
     {15, 18, store::ColourSlot::instruction, " or any other key to print your phone list. "},
 }};
 
@@ -57,7 +57,7 @@ void PhoneListLine::print(PrinterOutput& out, store::RecordFile& records,
     out.lineEnd();
 }
 
-void runPhoneList(shell::Program& program) {
+void runPhoneList(kit::Program& program) {
     if (!PrinterReadyBox{kReadyTexts}.ask(program.screen)) return;
     const auto all = program.records.readAll();
     PrinterOutput out(program);

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace kit {
 struct Program;
 }
 
@@ -10,12 +10,12 @@ namespace print {
 // keys and returns to its caller when done; F10 at a printer-ready screen returns at once.
 
 // A label for each name the user selects, spaced by program.user.labelGap as the caller set it.
-void runLabels(shell::Program& program);
+void runLabels(kit::Program& program);
 // The telephone list of the whole book, 40 names to a page.
-void runPhoneList(shell::Program& program);
+void runPhoneList(kit::Program& program);
 // Every field of every name, 10 names to a page.
-void runTotalListing(shell::Program& program);
+void runTotalListing(kit::Program& program);
 // The page for ordering copies. Any key prints it, and it reads that key itself.
-void printOrderForm(shell::Program& program);
+void printOrderForm(kit::Program& program);
 
 } // namespace print

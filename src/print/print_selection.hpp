@@ -1,30 +1,11 @@
 #pragma once
 
-#include "store/address_record.hpp"
-
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include "kit/print_selection.hpp"
 
 namespace print {
 
-// The first sorted position of the alphabetical order: positions 1 and 2 hold the book's heading
-// and the owner's own entry.
-constexpr int kFirstNamePosition = 3;
-
-// Which names a label run or a letter run prints: a range of sorted positions, and a key that
-// the start of one field must match. Kept for the whole run; only matchField carries over from
-// one answer of the menu to the next.
-struct PrintSelection {
-    std::int16_t firstPosition = kFirstNamePosition;
-    std::int16_t lastPosition = 0;
-    store::Field matchField = store::Field::note;
-    std::string matchKey; // empty or "*": every name passes
-
-    // Sets the selection from an answer of the selection menu (at most 10 characters).
-    void take(std::string_view answer, int currentNamePosition, int sortedCount);
-    // Whether the trimmed fields of a name pass.
-    bool matches(const store::WorkingRecord& name) const;
-};
+// The selection is kept in the Program, below the screens; the printouts name it as their own.
+using kit::kFirstNamePosition;
+using kit::PrintSelection;
 
 } // namespace print

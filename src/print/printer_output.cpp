@@ -1,7 +1,7 @@
 #include "print/printer_output.hpp"
 
+#include "kit/program.hpp"
 #include "platform/run_failure.hpp"
-#include "shell/program.hpp"
 #include "store/number_text.hpp"
 #include "store/reference_tables.hpp"
 
@@ -37,7 +37,7 @@ void check(const platform::PrinterPort& port, PrinterStatus status) {
 
 } // namespace
 
-PrinterOutput::PrinterOutput(shell::Program& program)
+PrinterOutput::PrinterOutput(kit::Program& program)
     : PrinterOutput(program.platform.printer, program.printerColumn) {}
 
 PrinterOutput::~PrinterOutput() {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace shell {
+namespace kit {
 struct Program;
 }
 
@@ -27,7 +27,7 @@ public:
     // `column` is the count of the current printer line, which outlives every printout.
     PrinterOutput(platform::PrinterPort& port, int& column) : port_(port), column_(column) {}
     // The program's printer and column count.
-    explicit PrinterOutput(shell::Program& program);
+    explicit PrinterOutput(kit::Program& program);
     ~PrinterOutput();
     PrinterOutput(const PrinterOutput&) = delete;
     PrinterOutput& operator=(const PrinterOutput&) = delete;

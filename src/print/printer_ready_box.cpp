@@ -4,7 +4,7 @@
 
 namespace print {
 
-using shell::ScreenText;
+using kit::ScreenText;
 using store::ColourSlot;
 
 namespace {
@@ -17,7 +17,7 @@ constexpr std::array<ScreenText, 3> kBoxTexts = {{
 
 } // namespace
 
-bool PrinterReadyBox::ask(shell::ScreenKit& screen) const {
+bool PrinterReadyBox::ask(kit::ScreenKit& screen) const {
     screen.clearToBlack();
     screen.drawHeader();
     screen.drawBox(5, 15, 65, 18);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/screen_kit.hpp"
+#include "kit/screen_kit.hpp"
 
 #include <span>
 
@@ -9,10 +9,10 @@ namespace print {
 // The screen before a print run that asks the user to ready the printer. `ownTexts` are the
 // run's own lines (what any other key prints), written after the box's.
 struct PrinterReadyBox {
-    std::span<const shell::ScreenText> ownTexts;
+    std::span<const kit::ScreenText> ownTexts;
 
     // Shows the screen and reads one key: false for F10, the way back without printing.
-    bool ask(shell::ScreenKit& screen) const;
+    bool ask(kit::ScreenKit& screen) const;
 };
 
 } // namespace print

@@ -1,14 +1,15 @@
 #include "print/selection_menu.hpp"
 
-#include "shell/line_entry.hpp"
-#include "shell/program.hpp"
+#include "kit/line_entry.hpp"
+#include "kit/program.hpp"
+#include "print/print_selection.hpp"
 
 #include <array>
 #include <cassert>
 
 namespace print {
 
-using shell::ScreenText;
+using kit::ScreenText;
 using store::ColourSlot;
 
 namespace {
@@ -32,18 +33,18 @@ constexpr std::array<ScreenText, 9> kMenuTexts = {{
 
 } // namespace
 
-void choosePrintSelection(shell::Program& program) {
+void choosePrintSelection(kit::Program& program) {
     auto& screen = program.screen;
     screen.clearToBlack();
     screen.drawHeader();
     screen.drawBox(5, 5, 75, 20);
     screen.printTexts(kMenuTexts);
-    shell::LineEntry answer{"", 10, 35, 22};
+    kit::LineEntry answer{"", 10, 35, 22};
     program.selection.take(answer.run(screen), program.browse.currentNamePosition,
                            program.user.sortedCount);
 }
 
-void forEachSelectedName(shell::Program& program,
+void forEachSelectedName(kit::Program& program,
                          const std::function<void(const store::WorkingRecord&)>& printName) {
     const PrintSelection& selection = program.selection;
     auto& records = program.records;

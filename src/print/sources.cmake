@@ -4,7 +4,6 @@ target_sources(kardello_core PRIVATE
   src/print/label_run.cpp
   src/print/order_form.cpp
   src/print/phone_list.cpp
-  src/print/print_selection.cpp
   src/print/printer_output.cpp
   src/print/printer_ready_box.cpp
   src/print/selection_menu.cpp

@@ -1,10 +1,10 @@
 #include "print/total_listing.hpp"
 
+#include "kit/program.hpp"
 #include "print/address_label.hpp"
 #include "print/print_runs.hpp"
 #include "print/printer_ready_box.hpp"
 #include "print/report_pages.hpp"
-#include "shell/program.hpp"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kNamesPerPage = 10;
 
-constexpr std::array<shell::ScreenText, 1> kReadyTexts = {{
+constexpr std::array<kit::ScreenText, 1> kReadyTexts = {{
     {15, 18, store::ColourSlot::instruction, " or any other key to print your entire list. "},
 }};
 
@@ -77,7 +77,7 @@ void ListingEntry::print(PrinterOutput& out) const {
     out.lineEnd();
 }
 
-void runTotalListing(shell::Program& program) {
+void runTotalListing(kit::Program& program) {
     if (!PrinterReadyBox{kReadyTexts}.ask(program.screen)) return;
     auto& records = program.records;
     const auto all = records.readAll();

@@ -1,12 +1,18 @@
 #include "shell/cover.hpp"
 
-#include "shell/line_entry.hpp"
-#include "shell/program.hpp"
+#include "kit/line_entry.hpp"
+#include "kit/program.hpp"
 #include "store/reference_tables.hpp"
 
 #include <string>
 
 namespace shell {
+
+using kit::centreColumn;
+using kit::LineEntry;
+using kit::Program;
+using kit::ScreenKit;
+using store::ColourSlot;
 
 namespace {
 

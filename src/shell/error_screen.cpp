@@ -1,11 +1,16 @@
 #include "shell/error_screen.hpp"
 
-#include "shell/program.hpp"
+#include "kit/program.hpp"
 
 #include <array>
 #include <string_view>
 
 namespace shell {
+
+using kit::Program;
+using kit::ScreenKit;
+using kit::ScreenText;
+using store::ColourSlot;
 
 namespace {
 

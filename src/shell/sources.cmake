@@ -2,8 +2,5 @@ target_sources(kardello_core PRIVATE
   src/shell/command_line.cpp
   src/shell/cover.cpp
   src/shell/error_screen.cpp
-  src/shell/line_entry.cpp
-  src/shell/progress_screen.cpp
-  src/shell/screen_kit.cpp
   src/shell/start_up.cpp
 )

@@ -1,15 +1,17 @@
 #include "shell/start_up.hpp"
 
 #include "browse/book_page.hpp"
+#include "kit/program.hpp"
 #include "letter/letter_file.hpp"
 #include "platform/run_failure.hpp"
 #include "shell/cover.hpp"
 #include "shell/error_screen.hpp"
-#include "shell/program.hpp"
 
 #include <algorithm>
 
 namespace shell {
+
+using kit::Program;
 
 namespace {
 

@@ -258,7 +258,7 @@ TEST(AddNames, TypingModeHoldsFromOneFlowToTheNext) {
     EXPECT_THROW(book.add({}), ScriptEnded);
     EXPECT_EQ(book.machine.console.rowText(24, 70, 78), "Type over");
     EXPECT_THROW(book.add(keyIns), ScriptEnded);
-    EXPECT_EQ(book.program.typingMode, shell::TypingMode::insert);
+    EXPECT_EQ(book.program.typingMode, kit::TypingMode::insert);
 }
 
 } // namespace

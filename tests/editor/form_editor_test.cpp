@@ -115,11 +115,11 @@ TEST(FormEditor, KeysOnTheCurrentField) {
 TEST(FormEditor, InsSwapsTheProgramWideTypingMode) {
     Book book;
     runForm(book, {}, keyIns);
-    EXPECT_EQ(book.program.typingMode, shell::TypingMode::typeOver);
+    EXPECT_EQ(book.program.typingMode, kit::TypingMode::typeOver);
     EXPECT_EQ(book.machine.console.rowText(24, 70, 78), "Type over");
     EXPECT_EQ(book.machine.console.attrAt(24, 70), kHighlight);
     runForm(book, {}, keyIns);
-    EXPECT_EQ(book.program.typingMode, shell::TypingMode::insert);
+    EXPECT_EQ(book.program.typingMode, kit::TypingMode::insert);
     EXPECT_EQ(book.machine.console.rowText(24, 70, 78), "Insert   ");
 }
 

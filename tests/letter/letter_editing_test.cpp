@@ -9,11 +9,11 @@
 
 namespace {
 
+using kit::TypingMode;
 using letter::Cursor;
 using letter::LetterEditing;
 using letter::LetterText;
 using letter::Redraw;
-using shell::TypingMode;
 using namespace testing_support;
 
 std::string chars(int n, char c = 'a') {

@@ -12,9 +12,9 @@
 
 namespace {
 
+using kit::TypingMode;
 using letter::LetterText;
 using platform::Attr;
-using shell::TypingMode;
 using namespace testing_support;
 
 constexpr Attr kRegular{0, 7}, kInstruction{7, 1}, kHighlight{15, 0}, kBlack{0, 0};

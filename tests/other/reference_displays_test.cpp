@@ -40,7 +40,7 @@ struct Column {
 
 struct Display {
     const char* name;
-    void (*show)(shell::Program&);
+    void (*show)(kit::Program&);
     const std::array<int, 12>& rows;
     const std::array<int, 6>& rules;
     int ruleLength;

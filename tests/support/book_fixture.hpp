@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kit/program.hpp"
 #include "platform/memory_platform.hpp"
-#include "shell/program.hpp"
 #include "store/address_record.hpp"
 
 #include <filesystem>
@@ -46,7 +46,7 @@ void writeBook(const std::filesystem::path& dir, const std::vector<store::Addres
 struct Book {
     TempDir dir;
     platform::MemoryPlatform machine;
-    shell::Program program{machine.platform, dir.path()};
+    kit::Program program{machine.platform, dir.path()};
 
     // Loads the book's files the way the start-up does.
     void load() { program.load(); }

@@ -18,7 +18,7 @@ store::WorkingRecord workingOf(const Fields& fields) {
     return working;
 }
 
-bool runWith(Book& book, void (*run)(shell::Program&), const Keys& keys) {
+bool runWith(Book& book, void (*run)(kit::Program&), const Keys& keys) {
     press(book.machine.keyboard, keys);
     try {
         run(book.program);

@@ -17,6 +17,6 @@ store::AddressRecord recordOf(const Fields& fields);
 store::WorkingRecord workingOf(const Fields& fields);
 
 // Runs a printout of the program with `keys` typed ahead; false when the keys ran out first.
-bool runWith(Book& book, void (*run)(shell::Program&), const Keys& keys);
+bool runWith(Book& book, void (*run)(kit::Program&), const Keys& keys);
 
 } // namespace testing_support

@@ -11,7 +11,7 @@ namespace store {
 struct UserData;
 }
 
-namespace shell {
+namespace kit {
 
 using store::ColourSlot;
 
@@ -77,4 +77,4 @@ private:
     std::string statusText_;
 };
 
-} // namespace shell
+} // namespace kit

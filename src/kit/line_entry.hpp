@@ -1,11 +1,11 @@
 #pragma once
 
-#include "shell/screen_kit.hpp"
+#include "kit/screen_kit.hpp"
 
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace kit {
 
 // The one-line text entry field: a prompt, a field of `width` blanks between colons, typed text
 // in the highlight colours. Ends with Enter, or by itself when the field is full.
@@ -20,4 +20,4 @@ struct LineEntry {
     std::string run(ScreenKit& screen);
 };
 
-} // namespace shell
+} // namespace kit

@@ -14,7 +14,7 @@ TEST(CentreColumn, HalvesGoToTheEvenNeighbour) {
     const std::pair<int, int> cases[] = {{17, 32}, {18, 31}, {19, 30}, {21, 30}, {23, 28},
                                          {32, 24}, {0, 40},  {1, 40},  {3, 38}};
     for (auto [length, column] : cases)
-        EXPECT_EQ(shell::centreColumn(length), column) << "length " << length;
+        EXPECT_EQ(kit::centreColumn(length), column) << "length " << length;
 }
 
 TEST(Header, CountIsCentredWithItsCaption) {

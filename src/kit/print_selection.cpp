@@ -1,9 +1,9 @@
-#include "print/print_selection.hpp"
+#include "kit/print_selection.hpp"
 
 #include <algorithm>
 #include <array>
 
-namespace print {
+namespace kit {
 
 using store::Field;
 
@@ -64,4 +64,4 @@ bool PrintSelection::matches(const store::WorkingRecord& name) const {
                       [](char a, char b) { return upper(a) == upper(b); });
 }
 
-} // namespace print
+} // namespace kit

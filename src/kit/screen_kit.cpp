@@ -1,4 +1,4 @@
-#include "shell/screen_kit.hpp"
+#include "kit/screen_kit.hpp"
 
 #include "platform/run_failure.hpp"
 #include "store/number_text.hpp"
@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-namespace shell {
+namespace kit {
 
 using platform::Attr;
 using platform::RunFailure;
@@ -130,4 +130,4 @@ platform::Key ScreenKit::nextKey() {
     return readKey();
 }
 
-} // namespace shell
+} // namespace kit

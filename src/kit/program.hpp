@@ -1,16 +1,16 @@
 #pragma once
 
-#include "browse/navigation.hpp"
-#include "letter/letter_text.hpp"
+#include "kit/browse_state.hpp"
+#include "kit/letter_text.hpp"
+#include "kit/print_selection.hpp"
+#include "kit/screen_kit.hpp"
 #include "platform/platform.hpp"
-#include "print/print_selection.hpp"
-#include "shell/screen_kit.hpp"
 #include "store/book.hpp"
 
 #include <filesystem>
 #include <string>
 
-namespace shell {
+namespace kit {
 
 // All state of one run, handed to every screen: the book, and what the screens keep between
 // their visits. A restart after a failure builds a new one, which clears every value held in
@@ -20,10 +20,10 @@ struct Program : store::Book {
         : store::Book(std::move(bookDir)), platform(platform), screen(platform, user) {}
 
     platform::Platform& platform;
-    browse::BrowseState browse;
+    BrowseState browse;
     TypingMode typingMode = kInitialTypingMode;
-    print::PrintSelection selection;
-    letter::LetterText letter;
+    PrintSelection selection;
+    LetterText letter;
     int printerColumn = 0; // the column count of the printer line, kept between printouts
     ScreenKit screen;
 
@@ -31,4 +31,4 @@ struct Program : store::Book {
     void closeFiles() { records.closeRecordFile(); }
 };
 
-} // namespace shell
+} // namespace kit

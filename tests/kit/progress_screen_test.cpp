@@ -1,4 +1,4 @@
-#include "shell/progress_screen.hpp"
+#include "kit/progress_screen.hpp"
 
 #include "store/alphabetize.hpp"
 #include "support/book_fixture.hpp"
@@ -8,8 +8,8 @@
 
 namespace {
 
+using kit::ProgressScreen;
 using platform::Attr;
-using shell::ProgressScreen;
 using testing_support::appendNames;
 using testing_support::Book;
 using testing_support::person;

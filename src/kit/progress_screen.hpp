@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace kit {
 
 class ScreenKit;
 
@@ -44,4 +44,4 @@ private:
     std::string line_;
 };
 
-} // namespace shell
+} // namespace kit

@@ -1,6 +1,6 @@
-#include "shell/line_entry.hpp"
+#include "kit/line_entry.hpp"
 
-namespace shell {
+namespace kit {
 
 std::string LineEntry::run(ScreenKit& screen) {
     text.clear();
@@ -26,4 +26,4 @@ std::string LineEntry::run(ScreenKit& screen) {
     }
 }
 
-} // namespace shell
+} // namespace kit

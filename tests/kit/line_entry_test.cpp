@@ -1,7 +1,7 @@
 #include "support/book_fixture.hpp"
 #include "support/editor_fixture.hpp"
 
-#include "shell/line_entry.hpp"
+#include "kit/line_entry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST(LineEntry, ReturnsTheTypedText) {
         SCOPED_TRACE(c.result);
         Book book;
         testing_support::press(book.machine.keyboard, c.keys);
-        shell::LineEntry entry{
+        kit::LineEntry entry{
             .prompt = "", .width = 8, .column = 35, .row = 12, .asciiOnly = c.asciiOnly};
         EXPECT_EQ(entry.run(book.program.screen), c.result);
         EXPECT_EQ(book.machine.keyboard.pending(), c.keysLeft);
@@ -44,7 +44,7 @@ TEST(LineEntry, ReturnsTheTypedText) {
 TEST(LineEntry, DrawsPromptFieldAndTypedText) {
     Book book;
     book.machine.keyboard.type("abc\b");
-    EXPECT_THROW((shell::LineEntry{"Enter memo", 33, 20, 19}.run(book.program.screen)),
+    EXPECT_THROW((kit::LineEntry{"Enter memo", 33, 20, 19}.run(book.program.screen)),
                  platform::ScriptEnded);
     const auto& c = book.machine.console;
     EXPECT_EQ(c.rowText(19, 20, 30), "Enter memo:");

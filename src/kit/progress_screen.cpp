@@ -1,10 +1,10 @@
-#include "shell/progress_screen.hpp"
+#include "kit/progress_screen.hpp"
 
-#include "shell/screen_kit.hpp"
+#include "kit/screen_kit.hpp"
 
 #include <string>
 
-namespace shell {
+namespace kit {
 
 void ProgressScreen::begin() {
     screen_.clearToBlack();
@@ -36,4 +36,4 @@ void ProgressScreen::showName(int row, std::string_view familyName) {
     screen_.print(row, kNameColumn, line_);
 }
 
-} // namespace shell
+} // namespace kit
