@@ -3,6 +3,8 @@
 #include "commands/export_run.hpp"
 #include "commands/open_book.hpp"
 #include "interchange/code_page_text.hpp"
+#include "interchange/formats.hpp"
+#include "interchange/vcard_syntax.hpp"
 #include "store/commit.hpp"
 
 #include <exception>
@@ -66,16 +68,13 @@ int main(int argc, char** argv) {
               .take =
                   [&](const std::string& value) {
                       versionGiven = true;
-                      if (value == "4.0") {
-                          run.version = interchange::VcardVersion::v4_0;
-                      } else if (value == "3.0") {
-                          run.version = interchange::VcardVersion::v3_0;
-                      } else if (value == "2.1") {
-                          run.version = interchange::VcardVersion::v2_1;
-                      } else {
-                          return "the vCard version is 4.0, 3.0 or 2.1, not '" + value + "'";
+                      using enum interchange::VcardVersion;
+                      for (const interchange::VcardVersion version : {v4_0, v3_0, v2_1}) {
+                          if (interchange::versionText(version) != value) continue;
+                          run.version = version;
+                          return std::string();
                       }
-                      return std::string();
+                      return "the vCard version is 4.0, 3.0 or 2.1, not '" + value + "'";
                   },
               .verbatim = kVersionHelp},
              {.name = "select",

@@ -48,8 +48,8 @@ struct Command {
     std::string_view missing = {};    // the usage error when the operand is needed and not given
     std::string_view tooMany = {};    // the usage error for more operands; {} is the first extra
 
-    // The options in order, each taken as it comes; the first that cannot be taken, or a
-    // wrong count of operands, is a usage error.
+    // Takes the options in their order; --help and --version end at once. The first option that
+    // cannot be taken, or a wrong count of operands, is a usage error.
     CommandLine parse(int argc, char** argv) const;
     std::string helpText() const;
 
