@@ -7,11 +7,11 @@
 #include "interchange/import_plan.hpp"
 #include "interchange/malformed_input.hpp"
 #include "interchange/vcard.hpp"
-#include "platform/run_failure.hpp"
 #include "store/regular_file.hpp"
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace interchange {
 
