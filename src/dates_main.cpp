@@ -23,13 +23,16 @@ constexpr const char* kNotes =
     "meanwhile. See kardello-dates(1).\n";
 constexpr int kMostDays = 366 * 10;
 
-} // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks of the list.
+struct Settings {
     int days = 14;
     std::optional<std::chrono::year_month_day> from;
     bool check = false;
-    const commands::Command command{
+};
+
+// The command: its usage, help and options, each option taking its value into `settings`.
+commands::Command describe(Settings& settings) {
+    return {
         .name = "kardello-dates",
         .synopsis = "Usage: kardello-dates [--days N] [--from YYYY-MM-DD] [--check] [DIRECTORY]\n",
         .about = kAbout,
@@ -37,31 +40,39 @@ int main(int argc, char** argv) {
                      .argument = "N",
                      .help = "the days to look ahead, today included (default 14)",
                      .take =
-                         [&](const std::string& value) {
+                         [&settings](const std::string& value) {
                              const auto n = dates::wholeNumber(value);
                              if (!n || *n < 1 || *n > kMostDays)
                                  return "--days takes a number of days from 1 to " +
                                         std::to_string(kMostDays) + ", not '" + value + "'";
-                             days = *n;
+                             settings.days = *n;
                              return std::string();
                          }},
                     {.name = "from",
                      .argument = "YYYY-MM-DD",
                      .help = "from this day instead of today",
                      .take =
-                         [&](const std::string& value) {
-                             from = dates::isoDay(value);
-                             return from ? std::string()
-                                         : "--from takes a day as YYYY-MM-DD, not '" + value + "'";
+                         [&settings](const std::string& value) {
+                             settings.from = dates::isoDay(value);
+                             return settings.from
+                                        ? std::string()
+                                        : "--from takes a day as YYYY-MM-DD, not '" + value + "'";
                          }},
                     {.name = "check",
                      .help = "list the fields that read as no date, instead",
-                     .take = commands::setFlag(check)}},
+                     .take = commands::setFlag(settings.check)}},
         .notes = kNotes,
         .column = 27,
         .operand = true,
         .tooMany = "one book at a time, not '{}' too",
     };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    const commands::Command command = describe(settings);
     const commands::CommandLine line = command.parse(argc, argv);
     if (line.end) return *line.end;
     try {
@@ -75,10 +86,11 @@ int main(int argc, char** argv) {
         std::optional<store::BookLock> lock;
         store::loadToRead(book, lock);
         const auto today = dates::clockDay(platform::SystemClock().today());
-        const dates::BookDates found = dates::comingDates(interchange::readRecords(book),
-                                                          book.index, from.value_or(today), days);
+        const dates::BookDates found =
+            dates::comingDates(interchange::readRecords(book), book.index,
+                               settings.from.value_or(today), settings.days);
         lock.reset();
-        if (check) {
+        if (settings.check) {
             for (const dates::NoDate& field : found.noDates)
                 command.tell(dates::noDateLine(field));
             return found.noDates.empty() ? 0 : 1;

@@ -39,13 +39,16 @@ bool isBookFile(const fs::path& file, const fs::path& dir) {
     return false;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks of the export.
+struct Settings {
     commands::ExportRun run;
     bool versionGiven = false;
     std::optional<fs::path> output;
-    const commands::Command command{
+};
+
+// The command: its usage, help and options, each option taking its value into `settings`.
+commands::Command describe(Settings& settings) {
+    return {
         .name = "kardello-export",
         .synopsis = "Usage: kardello-export [--format=vcard|csv|ics] [--vcard=VERSION] "
                     "[--select=ANSWER] [--with-owner] [-o FILE]\n",
@@ -54,24 +57,24 @@ int main(int argc, char** argv) {
             {{.name = "format",
               .argument = "FORMAT",
               .take =
-                  [&](const std::string& value) {
+                  [&settings](const std::string& value) {
                       const auto format = interchange::writtenFormat(value);
                       if (!format)
                           return "the format is " + interchange::writtenFormatNames() + ", not '" +
                                  value + "'";
-                      run.format = *format;
+                      settings.run.format = *format;
                       return std::string();
                   },
               .verbatim = kFormatHelp},
              {.name = "vcard",
               .argument = "VERSION",
               .take =
-                  [&](const std::string& value) {
-                      versionGiven = true;
+                  [&settings](const std::string& value) {
+                      settings.versionGiven = true;
                       using enum interchange::VcardVersion;
                       for (const interchange::VcardVersion version : {v4_0, v3_0, v2_1}) {
                           if (interchange::versionText(version) != value) continue;
-                          run.version = version;
+                          settings.run.version = version;
                           return std::string();
                       }
                       return "the vCard version is 4.0, 3.0 or 2.1, not '" + value + "'";
@@ -83,11 +86,12 @@ int main(int argc, char** argv) {
                       "selection menu: * (all), A-Jun, B-Dec, H-613, W-613, T-Perth, or\n"
                       "the first words of the note",
               .take =
-                  [&](const std::string& value) {
+                  [&settings](const std::string& value) {
                       // Typed as the menu takes it: Enter alone, the current name, means nothing
                       // here.
-                      run.answer = interchange::codePageFromUtf8(value).bytes;
-                      if (!run.answer->empty() && run.answer->size() <= 10) return std::string();
+                      settings.run.answer = interchange::codePageFromUtf8(value).bytes;
+                      if (!settings.run.answer->empty() && settings.run.answer->size() <= 10)
+                          return std::string();
                       return "the answer to select is what the print selection menu takes, 1 to "
                              "10 characters (*, A-Jun, B-Dec, H-613, W-613, T-Perth or the first "
                              "words of the note), not '" +
@@ -95,23 +99,30 @@ int main(int argc, char** argv) {
                   }},
              {.name = "with-owner",
               .help = "the owner's own entry too, before the names",
-              .take = commands::setFlag(run.withOwner)},
+              .take = commands::setFlag(settings.run.withOwner)},
              {.name = "output",
               .letter = 'o',
               .argument = "FILE",
               .help = "write FILE instead (replaced whole, never half written)",
               .take =
-                  [&](const std::string& value) {
-                      output = value;
+                  [&settings](const std::string& value) {
+                      settings.output = value;
                       return std::string();
                   }}},
         .notes = kNotes,
         .column = 22,
         .tooMany = "unexpected argument '{}'",
     };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    const commands::Command command = describe(settings);
     const commands::CommandLine line = command.parse(argc, argv);
     if (line.end) return *line.end;
-    if (run.format != interchange::Format::vcard && versionGiven)
+    if (settings.run.format != interchange::Format::vcard && settings.versionGiven)
         return command.usageError("--vcard names the version of vCards, not of a CSV table or "
                                   "a calendar");
 
@@ -121,21 +132,21 @@ int main(int argc, char** argv) {
                 commands::bookProblem(dir, "; start it in the directory of your book");
             !problem.empty())
             return command.fail(problem);
-        if (output && isBookFile(*output, dir))
-            return command.fail(output->string() +
+        if (settings.output && isBookFile(*settings.output, dir))
+            return command.fail(settings.output->string() +
                                 " is a file of the book; write the export to another file");
         store::Book book(dir);
         std::optional<store::BookLock> lock;
         store::loadToRead(book, lock);
-        const commands::Exported exported = commands::exportNames(book, run);
+        const commands::Exported exported = commands::exportNames(book, settings.run);
         lock.reset();
-        if (!output) {
+        if (!settings.output) {
             std::cout << exported.text << std::flush;
             if (!std::cout) throw std::runtime_error("cannot write to standard output");
             return 0;
         }
-        store::replaceFile(fs::absolute(*output), exported.text);
-        command.tell(exported.told + " written to " + output->string());
+        store::replaceFile(fs::absolute(*settings.output), exported.text);
+        command.tell(exported.told + " written to " + settings.output->string());
         return 0;
     } catch (const std::exception& failure) {
         return command.fail(failure.what());

@@ -29,26 +29,36 @@ constexpr const char* kNotes =
     "names than the book has room for (500 in all), adds nothing. The book must not be open in\n"
     "kardello. See kardello-import(1).\n";
 
-} // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks of the import.
+struct Settings {
     bool dryRun = false, strict = false;
-    const commands::Command command{
+};
+
+// The command: its usage, help and options, each option taking its value into `settings`.
+commands::Command describe(Settings& settings) {
+    return {
         .name = "kardello-import",
         .synopsis = "Usage: kardello-import [--dry-run] [--strict] FILE\n",
         .about = kAbout,
         .options = {{.name = "dry-run",
                      .help = "show what would be added, and change nothing",
-                     .take = commands::setFlag(dryRun)},
+                     .take = commands::setFlag(settings.dryRun)},
                     {.name = "strict",
                      .help = "add nothing when a card, a row or a line cannot be read",
-                     .take = commands::setFlag(strict)}},
+                     .take = commands::setFlag(settings.strict)}},
         .notes = kNotes,
         .column = 17,
         .operand = true,
         .missing = "which file? Name the .vcf or .csv file to import",
         .tooMany = "one file at a time, not '{}' too",
     };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    const commands::Command command = describe(settings);
     const commands::CommandLine line = command.parse(argc, argv);
     if (line.end) return *line.end;
     const std::string& fileName = line.operands[0];
@@ -60,7 +70,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path dir = std::filesystem::current_path();
         interchange::ImportSource source;
         try {
-            source = interchange::readImport(fileName, strict);
+            source = interchange::readImport(fileName, settings.strict);
         } catch (const interchange::MalformedInput& malformed) {
             return nothingAdded(fileName + ", " + malformed.what());
         }
@@ -71,12 +81,12 @@ int main(int argc, char** argv) {
         store::Book book(dir);
         std::optional<store::BookLock> lock;
         try {
-            commands::loadToChange(book, lock, dryRun);
+            commands::loadToChange(book, lock, settings.dryRun);
         } catch (const store::BookInUse& inUse) {
             return nothingAdded(inUse.what());
         }
         const interchange::ImportResult result = interchange::importNames(
-            book, source, {fileName, dryRun, platform::SystemClock().today()},
+            book, source, {fileName, settings.dryRun, platform::SystemClock().today()},
             [&](const std::string& told) { command.tell(told); });
         if (!result.refused.empty()) return nothingAdded(result.refused);
         return result.passedOver ? 1 : 0;

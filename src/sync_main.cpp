@@ -28,32 +28,42 @@ constexpr const char* kNotes =
     "What the last run left is kept in Sync.kdl beside the book. The book must not be open in\n"
     "kardello. See kardello-sync(1).\n";
 
-} // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks of the sync.
+struct Settings {
     vdir::SyncOptions options;
     bool dryRun = false;
-    const commands::Command command{
+};
+
+// The command: its usage, help and options, each option taking its value into `settings`.
+commands::Command describe(Settings& settings) {
+    return {
         .name = "kardello-sync",
         .synopsis = "Usage: kardello-sync [--dry-run] [--new-folder] DIR\n",
         .about = kAbout,
         .options = {{.name = "dry-run",
                      .help = "show what would change, and change nothing",
-                     .take = commands::setFlag(dryRun)},
+                     .take = commands::setFlag(settings.dryRun)},
                     {.name = "new-folder",
                      .help = "keep the book in step with DIR from now on, in place of the folder\n"
                              "it was kept in step with so far",
-                     .take = commands::setFlag(options.newFolder)}},
+                     .take = commands::setFlag(settings.options.newFolder)}},
         .notes = kNotes,
         .column = 20,
         .operand = true,
         .missing = "which folder? Name the folder of the vCard files",
         .tooMany = "one folder at a time, not '{}' too",
     };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    const commands::Command command = describe(settings);
     const commands::CommandLine line = command.parse(argc, argv);
     if (line.end) return *line.end;
     const std::string& folderName = line.operands[0];
-    options.write = !dryRun;
+    settings.options.write = !settings.dryRun;
     const auto nothingChanged = [&](const std::string& why) {
         return command.fail(why + "\nkardello-sync: nothing was changed");
     };
@@ -74,19 +84,19 @@ int main(int argc, char** argv) {
         store::Book book(dir);
         std::optional<store::BookLock> lock;
         try {
-            commands::loadToChange(book, lock, dryRun);
+            commands::loadToChange(book, lock, settings.dryRun);
         } catch (const store::BookInUse& inUse) {
             return nothingChanged(inUse.what());
         }
         vdir::SyncPlan plan;
         try {
-            plan = vdir::syncBook(book, folder, options, platform::SystemClock().today());
+            plan = vdir::syncBook(book, folder, settings.options, platform::SystemClock().today());
         } catch (const vdir::OtherFolder& other) {
             return nothingChanged(std::string(other.what()) +
                                   "; name that folder, or give --new-folder to keep the book in "
                                   "step with this one from now on");
         }
-        const vdir::SyncReport report = vdir::syncReport(plan, dir, folder, dryRun);
+        const vdir::SyncReport report = vdir::syncReport(plan, dir, folder, settings.dryRun);
         for (const std::string& told : report.lines)
             command.tell(told);
         return report.leftOut ? 1 : 0;
