@@ -1,13 +1,11 @@
 // kardello-sync: makes the book in the current directory and a folder of vCard files agree.
+#include "commands/command_line.hpp"
+#include "commands/open_book.hpp"
 #include "platform/system_clock.hpp"
-#include "shell/command_line.hpp"
-#include "store/book.hpp"
-#include "store/book_lock.hpp"
 #include "vdir/sync_book.hpp"
 
 #include <exception>
 #include <filesystem>
-#include <getopt.h>
 #include <optional>
 #include <string>
 
@@ -15,8 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage = "Usage: kardello-sync [--dry-run] [--new-folder] DIR\n";
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "Makes the book in the current directory and the folder DIR agree. DIR is a vdir: one\n"
     "vCard file for each card, as vdirsyncer keeps one in step with a CardDAV server (Nextcloud,\n"
     "iCloud, Fastmail, Radicale) and so with a phone.\n"
@@ -26,127 +23,84 @@ constexpr const char* kHelp =
     "in its own version, and the rest of the card stays as it is. Changed on both sides, the\n"
     "book's fields win and the folder's card is kept in NAME.vcf.conflict. A new card is added\n"
     "to the book and filed in alphabetical order. A card deleted from DIR is told; its name\n"
-    "stays in the book. Cards are read as kardello-import reads them.\n"
-    "\n"
-    "      --dry-run     show what would change, and change nothing\n"
-    "      --new-folder  keep the book in step with DIR from now on, in place of the folder\n"
-    "                    it was kept in step with so far\n"
-    "      --help        show this help and end\n"
-    "      --version     show the version and end\n"
-    "\n"
+    "stays in the book. Cards are read as kardello-import reads them.\n";
+constexpr const char* kNotes =
     "What the last run left is kept in Sync.kdl beside the book. The book must not be open in\n"
     "kardello. See kardello-sync(1).\n";
 
-constexpr shell::Command kCommand{"kardello-sync", kUsage, kHelp};
+// What the command line asks of the sync.
+struct Settings {
+    vdir::SyncOptions options;
+    bool dryRun = false;
+};
 
-std::string count(int n, std::string_view one, std::string_view many) {
-    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-
-std::string summary(const vdir::SyncCounts& c) {
-    std::string done, also;
-    const auto add = [](std::string& list, int n, std::string_view one, std::string_view many,
-                        std::string_view what) {
-        if (n == 0) return;
-        list += (list.empty() ? "" : ", ") + count(n, one, many) + std::string(what);
+// The command: its usage, help and options, each option taking its value into `settings`.
+commands::Command describe(Settings& settings) {
+    return {
+        .name = "kardello-sync",
+        .synopsis = "Usage: kardello-sync [--dry-run] [--new-folder] DIR\n",
+        .about = kAbout,
+        .options = {{.name = "dry-run",
+                     .help = "show what would change, and change nothing",
+                     .take = commands::setFlag(settings.dryRun)},
+                    {.name = "new-folder",
+                     .help = "keep the book in step with DIR from now on, in place of the folder\n"
+                             "it was kept in step with so far",
+                     .take = commands::setFlag(settings.options.newFolder)}},
+        .notes = kNotes,
+        .column = 20,
+        .operand = true,
+        .missing = "which folder? Name the folder of the vCard files",
+        .tooMany = "one folder at a time, not '{}' too",
     };
-    add(done, c.changed, "name", "names", " changed in the book");
-    add(done, c.added, "name", "names", " added to the book");
-    add(done, c.written, "card", "cards", " written to the folder");
-    add(done, c.found, "name", "names", " found in the folder already");
-    add(also, c.conflicts, "conflict", "conflicts", " (the book's version kept)");
-    add(also, c.deleted, "card", "cards", " deleted from the folder");
-    add(also, c.cutValues, "value", "values", " cut");
-    add(also, c.replacedCharacters, "character", "characters",
-        " the code page lacks written with near ones");
-    add(also, c.unreadable, "file", "files", " left as they are");
-    add(also, c.waiting, "new card", "new cards", " waiting for room in the book");
-    return (done.empty() ? "nothing changed" : done) + (also.empty() ? "" : "; " + also);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bool dryRun = false, newFolder = false;
-    const option options[] = {{"dry-run", no_argument, nullptr, 'n'},
-                              {"new-folder", no_argument, nullptr, 'f'},
-                              {"help", no_argument, nullptr, 'h'},
-                              {"version", no_argument, nullptr, 'v'},
-                              {nullptr, 0, nullptr, 0}};
-    for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
-        switch (c) {
-        case 'n':
-            dryRun = true;
-            break;
-        case 'f':
-            newFolder = true;
-            break;
-        case 'h':
-            return kCommand.showHelp();
-        case 'v':
-            return kCommand.showVersion();
-        default:
-            return kCommand.usageError("");
-        }
-    }
-    if (optind == argc)
-        return kCommand.usageError("which folder? Name the folder of the vCard files");
-    if (argc - optind > 1)
-        return kCommand.usageError("one folder at a time, not '" + std::string(argv[optind + 1]) +
-                                   "' too");
-    const std::string folderName = argv[optind];
+    Settings settings;
+    const commands::Command command = describe(settings);
+    const commands::CommandLine line = command.parse(argc, argv);
+    if (line.end) return *line.end;
+    const std::string& folderName = line.operands[0];
+    settings.options.write = !settings.dryRun;
+    const auto nothingChanged = [&](const std::string& why) {
+        return command.fail(why + "\nkardello-sync: nothing was changed");
+    };
 
     try {
         const fs::path dir = fs::current_path();
-        if (const std::string problem = shell::Command::bookProblem(
+        if (const std::string problem = commands::bookProblem(
                 dir, "; make one with kardello-init, or start in the directory of your book");
             !problem.empty())
-            return kCommand.fail(problem);
+            return command.fail(problem);
         std::error_code error;
         if (!fs::is_directory(folderName, error)) {
-            return kCommand.fail(folderName +
-                                 " is no folder; make it (mkdir -p) and name it as the path of "
-                                 "the filesystem storage in vdirsyncer's configuration");
+            return command.fail(folderName +
+                                " is no folder; make it (mkdir -p) and name it as the path of "
+                                "the filesystem storage in vdirsyncer's configuration");
         }
         const fs::path folder = fs::canonical(folderName);
-
         store::Book book(dir);
         std::optional<store::BookLock> lock;
-        if (dryRun) {
-            // Changes nothing, so it neither waits for the book nor completes a save.
-            book.loadWithoutRecovery();
-        } else {
-            try {
-                lock.emplace(dir);
-            } catch (const store::BookInUse& inUse) {
-                return kCommand.fail(std::string(inUse.what()) +
-                                     "\nkardello-sync: nothing was changed");
-            }
-            book.load();
+        try {
+            commands::loadToChange(book, lock, settings.dryRun);
+        } catch (const store::BookInUse& inUse) {
+            return nothingChanged(inUse.what());
         }
-
         vdir::SyncPlan plan;
         try {
-            plan = vdir::syncBook(book, folder, {.write = !dryRun, .newFolder = newFolder},
-                                  platform::SystemClock().today());
+            plan = vdir::syncBook(book, folder, settings.options, platform::SystemClock().today());
         } catch (const vdir::OtherFolder& other) {
-            return kCommand.fail(std::string(other.what()) +
-                                 "; name that folder, or give --new-folder to keep the book in "
-                                 "step with this one from now on\nkardello-sync: nothing was "
-                                 "changed");
+            return nothingChanged(std::string(other.what()) +
+                                  "; name that folder, or give --new-folder to keep the book in "
+                                  "step with this one from now on");
         }
-        for (const std::string& note : plan.notes)
-            kCommand.tell(note);
-        const bool leftOut = plan.counts.unreadable > 0 || plan.counts.waiting > 0;
-        if (dryRun) {
-            kCommand.tell("Dry run: the sync would leave " + summary(plan.counts) +
-                          "; nothing was changed.");
-        } else {
-            kCommand.tell("The book in " + dir.string() + " and the folder " + folder.string() +
-                          " agree: " + summary(plan.counts) + ".");
-        }
-        return leftOut ? 1 : 0;
+        const vdir::SyncReport report = vdir::syncReport(plan, dir, folder, settings.dryRun);
+        for (const std::string& told : report.lines)
+            command.tell(told);
+        return report.leftOut ? 1 : 0;
     } catch (const std::exception& failure) {
-        return kCommand.fail(failure.what());
+        return command.fail(failure.what());
     }
 }

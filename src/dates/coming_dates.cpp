@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 
 namespace dates {
@@ -109,6 +110,33 @@ std::string dateLine(const ComingDate& date, year_month_day today) {
                     ? "  turns " + std::to_string(*date.years)
                     : "  " + std::to_string(*date.years) + (*date.years == 1 ? " year" : " years");
     return line;
+}
+
+std::string noDateLine(const NoDate& field) {
+    return field.name + ": the " + (field.kind == Kind::birthday ? "birthday" : "anniversary") +
+           " \"" + field.text + "\" reads as no date (record " + std::to_string(field.record) + ")";
+}
+
+std::optional<int> wholeNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<year_month_day> isoDay(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const auto y = wholeNumber(text.substr(0, 4)), m = wholeNumber(text.substr(5, 2)),
+               d = wholeNumber(text.substr(8, 2));
+    if (!y || !m || !d) return std::nullopt;
+    const year_month_day date{year{*y}, month{static_cast<unsigned>(*m)},
+                              day{static_cast<unsigned>(*d)}};
+    return date.ok() ? std::optional(date) : std::nullopt;
+}
+
+year_month_day clockDay(std::string_view mmddyyyy) {
+    const std::string mdy(mmddyyyy);
+    return *isoDay(mdy.substr(6, 4) + "-" + mdy.substr(0, 2) + "-" + mdy.substr(3, 2));
 }
 
 } // namespace dates

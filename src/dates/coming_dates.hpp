@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dates {
@@ -45,5 +46,15 @@ BookDates comingDates(const std::vector<store::AddressRecord>& records,
 // One line of the list, how far ahead told from `today`:
 // "Thu 2026-12-24  today        birthday     Mills, Ann  (613) 555-0100  turns 40".
 std::string dateLine(const ComingDate& date, std::chrono::year_month_day today);
+
+// One line of --check: "Mills, Ann: the birthday "ask Bob" reads as no date (record 3)".
+std::string noDateLine(const NoDate& field);
+
+// A whole number written in digits ("14", "-1"), or none.
+std::optional<int> wholeNumber(std::string_view text);
+// A day written "YYYY-MM-DD", or none when it is no day of the calendar.
+std::optional<std::chrono::year_month_day> isoDay(std::string_view text);
+// The day of the program's clock, "MM-DD-YYYY".
+std::chrono::year_month_day clockDay(std::string_view mmddyyyy);
 
 } // namespace dates

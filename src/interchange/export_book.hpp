@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interchange/formats.hpp"
 #include "interchange/vcard_syntax.hpp"
 #include "store/address_record.hpp"
 #include "store/book.hpp"
@@ -10,14 +11,12 @@
 
 namespace interchange {
 
-enum class Format { vcard, csv };
-
 // Records 1 to recordCount, read from the record file without writing to it (a record the file
 // lacks reads as blanks).
 std::vector<store::AddressRecord> readRecords(const store::Book& book);
 
 struct ExportOptions {
-    Format format = Format::vcard;
+    Format format = Format::vcard; // vcard or csv
     VcardVersion version = VcardVersion::v4_0;
     bool withOwner = false; // the owner's own entry first
     // Whether the name at a sorted position goes out; empty: every name.

@@ -6,6 +6,8 @@ target_sources(kardello_core PRIVATE
   src/interchange/csv.cpp
   src/interchange/csv_contacts.cpp
   src/interchange/export_book.cpp
+  src/interchange/formats.cpp
+  src/interchange/import_file.cpp
   src/interchange/import_plan.cpp
   src/interchange/month_day.cpp
   src/interchange/source_name.cpp

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vdir {
 
@@ -35,5 +36,14 @@ std::string nameUid(const SyncState& state, int n);
 // so that they are found again by their UIDs or names. Saved on `today` when names are added.
 SyncPlan syncBook(store::Book& book, const std::filesystem::path& folder, SyncOptions options,
                   std::string_view today);
+
+// What kardello-sync tells of a sync: the plan's notes, then one line of what it did (or would,
+// on a dry run) to the book in `bookDir` and `folder`.
+struct SyncReport {
+    std::vector<std::string> lines;
+    bool leftOut = false; // a file left as it is, or a new card without room: status 1
+};
+SyncReport syncReport(const SyncPlan& plan, const std::filesystem::path& bookDir,
+                      const std::filesystem::path& folder, bool dryRun);
 
 } // namespace vdir

@@ -34,6 +34,13 @@ for command in "$kardello" "$init" "$export" "$import" "$sync" "$dates"; do
     run "$command" --no-such-option
     expect 2 "Try '$name --help'."
     [[ ! -s $work/out ]] || fail "$name wrote to standard output on a usage error"
+    # Every option the help lists (the command's table) heads an entry of the man page.
+    "$command" --help | sed -n 's/^      \(--[a-z-]*\).*/\1/p; s/^  \(-[a-z]\), \(--[a-z-]*\).*/\1 \2/p' >"$work/options"
+    [[ -s $work/options ]] || fail "no options in $name --help"
+    for option in $(cat "$work/options"); do
+        grep -E '^\*-' "$source/docs/man/$name.1.scd" | grep -qE -- "\*$option(\*|=)" ||
+            fail "$name.1.scd lacks $option"
+    done
 done
 run "$kardello" one two;               expect 2 "one book at a time"
 run "$init" somewhere;                 expect 2 "cd there first"
@@ -108,6 +115,12 @@ for format in vcf csv; do
     run "$import" "$work/demo.$format"
     grep -q "^0 names added to the book in $PWD (60 names already there).$" "$work/out" || fail "$(cat "$work/out")"
 done
+
+# Standard input has no name to tell vCards by: its first line does.
+mkdir "$work/stdin" && cd "$work/stdin" && "$init" >/dev/null
+run "$import" - <"$work/demo.vcf"
+expect 0 -
+grep -q "^60 names added to the book in $PWD.$" "$work/out" || fail "vCards on standard input: $(cat "$work/out")"
 
 # A card that cannot be read is passed over and told, the others come in, and the status is 1;
 # with --strict, or more names than fit, nothing is added: the book untouched byte for byte.

@@ -3,6 +3,7 @@ target_sources(kardello_tests PRIVATE
   interchange/code_page_text_test.cpp
   interchange/csv_test.cpp
   interchange/demo_round_trip_test.cpp
+  interchange/formats_test.cpp
   interchange/import_plan_test.cpp
   interchange/month_day_test.cpp
   interchange/phone_cards_test.cpp

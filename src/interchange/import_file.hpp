@@ -1,0 +1,40 @@
+#pragma once
+
+#include "interchange/source_name.hpp"
+#include "store/book.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace interchange {
+
+// A file to import, read whole: its names, and whether they came as vCards (else as CSV rows).
+struct ImportSource {
+    SourceFile file = {};
+    bool vcard = false;
+};
+
+// Reads the file `name`, or standard input for "-", as vCards or CSV (isVcardFile). A file that
+// is no vCard or CSV table at all is a MalformedInput; with `strict`, so is the first card, row or
+// line that cannot be read.
+ImportSource readImport(const std::string& name, bool strict);
+
+struct ImportRun {
+    std::string_view fileName; // as the user named it
+    bool dryRun = false;       // tell what would be added, and change nothing
+    std::string_view today;    // "MM-DD-YYYY", for the book's last change
+};
+
+struct ImportResult {
+    std::string refused = {}; // why nothing was added, or ""
+    bool passedOver = false;  // a card or row that cannot be read was passed over
+};
+
+// Adds the names of `source` that the loaded book lacks, and tells, line by line as it goes,
+// what was changed of them and what came in (or would, on a dry run). More names than fit add
+// nothing and tell nothing.
+ImportResult importNames(store::Book& book, const ImportSource& source, const ImportRun& run,
+                         const std::function<void(const std::string&)>& tell);
+
+} // namespace interchange
