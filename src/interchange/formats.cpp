@@ -1,5 +1,8 @@
 #include "interchange/formats.hpp"
 
+#include "interchange/csv.hpp"
+#include "interchange/vcard.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -23,6 +26,13 @@ bool beginsWithVcard(std::string_view bytes) {
 
 } // namespace
 
+const std::array<FileFormat, 3> kFormats{{
+    {Format::vcard, "vcard", readVcardFile, true, {".vcf", ".vcard"}},
+    {Format::csv, "csv", readCsvFile, true, {".csv"}},
+    // The birthdays and anniversaries as a calendar: kardello-dates reads them from the book.
+    {Format::ics, "ics", nullptr, true, {".ics"}},
+}};
+
 std::optional<Format> writtenFormat(std::string_view name) {
     for (const FileFormat& f : kFormats)
         if (f.written && f.name == name) return f.format;
@@ -39,14 +49,16 @@ std::string writtenFormatNames() {
     return names.empty() ? last : names + " or " + last;
 }
 
-bool isVcardFile(std::string_view name, std::string_view bytes) {
+const FileFormat& importFormat(std::string_view name, std::string_view bytes) {
     const std::string extension =
         lowerCase(std::filesystem::path(std::string(name)).extension().string());
     for (const FileFormat& f : kFormats)
         if (f.read && !extension.empty() &&
             std::find(f.extensions.begin(), f.extensions.end(), extension) != f.extensions.end())
-            return f.format == Format::vcard;
-    return beginsWithVcard(bytes);
+            return f;
+    const Format sniffed = beginsWithVcard(bytes) ? Format::vcard : Format::csv;
+    return *std::find_if(kFormats.begin(), kFormats.end(),
+                         [&](const FileFormat& f) { return f.format == sniffed; });
 }
 
 } // namespace interchange

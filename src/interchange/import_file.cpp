@@ -1,12 +1,10 @@
 #include "interchange/import_file.hpp"
 
 #include "interchange/counted.hpp"
-#include "interchange/csv.hpp"
 #include "interchange/export_book.hpp"
 #include "interchange/formats.hpp"
 #include "interchange/import_plan.hpp"
 #include "interchange/malformed_input.hpp"
-#include "interchange/vcard.hpp"
 #include "store/regular_file.hpp"
 
 #include <algorithm>
@@ -55,8 +53,9 @@ std::string summary(const ImportPlan& plan, bool vcard) {
 
 ImportSource readImport(const std::string& name, bool strict) {
     const std::string bytes = readInput(name);
-    ImportSource source{.vcard = isVcardFile(name, bytes)};
-    source.file = source.vcard ? readVcardFile(bytes) : readCsvFile(bytes);
+    const FileFormat& format = importFormat(name, bytes);
+    ImportSource source{.vcard = format.format == Format::vcard};
+    source.file = format.read(bytes);
     std::vector<Problem> problems = source.file.skipped;
     problems.insert(problems.end(), source.file.passedLines.begin(), source.file.passedLines.end());
     if (strict && !problems.empty())

@@ -15,7 +15,7 @@ struct ImportSource {
     bool vcard = false;
 };
 
-// Reads the file `name`, or standard input for "-", as vCards or CSV (isVcardFile). A file that
+// Reads the file `name`, or standard input for "-", in its format (importFormat). A file that
 // is no vCard or CSV table at all is a MalformedInput; with `strict`, so is the first card, row or
 // line that cannot be read.
 ImportSource readImport(const std::string& name, bool strict);
