@@ -76,7 +76,8 @@ CommandLine Command::parse(int argc, char** argv) const {
     if (operands.empty() && !missing.empty()) return {usageError(std::string(missing)), {}};
     if (const std::size_t most = operand ? 1 : 0; operands.size() > most) {
         std::string why(tooMany);
-        why.replace(why.find("{}"), 2, operands[most]);
+        if (const std::size_t at = why.find("{}"); at != std::string::npos)
+            why.replace(at, 2, operands[most]);
         return {usageError(why), {}};
     }
     return {std::nullopt, std::move(operands)};
