@@ -21,6 +21,9 @@ struct CodePageText {
 // (Иванов, 山田) in Latin letters (Ivanov, shan tian), through ICU.
 CodePageText codePageFromUtf8(std::string_view utf8);
 
+// Whether a character is a Latin letter, or a sign or mark that every script shares (ICU's Latin,
+// Common and Inherited).
+bool isLatinOrCommon(char32_t c);
 // Whether every letter of the text is a Latin one.
 bool isLatinScript(std::string_view utf8);
 

@@ -1,6 +1,7 @@
 #include "interchange/code_page_text.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/uscript.h>
 
 namespace {
 
@@ -57,6 +58,18 @@ TEST(CodePageText, EveryByteFromBlankUpComesBackAsItself) {
         const auto back = codePageFromUtf8(utf8FromCodePage(byte));
         EXPECT_EQ(back.bytes, byte) << b;
         EXPECT_EQ(back.replaced, 0) << b;
+    }
+}
+
+// The blocks it answers without ICU must hold no letter of another script.
+TEST(CodePageText, TellsLatinAndCommonCharactersAsIcuDoes) {
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        UErrorCode error = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &error);
+        const bool latin =
+            script == USCRIPT_LATIN || script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
+        if (interchange::isLatinOrCommon(c) != latin)
+            FAIL() << std::hex << "U+" << static_cast<std::uint32_t>(c);
     }
 }
 
