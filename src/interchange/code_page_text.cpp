@@ -15,6 +15,9 @@
 namespace interchange {
 
 std::string utf8FromCodePage(std::string_view cp437) {
+    // The blank to the tilde are ASCII as they stand; below them are the PC's glyphs.
+    if (std::all_of(cp437.begin(), cp437.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return std::string(cp437);
     std::string out;
     out.reserve(cp437.size());
     for (const char c : cp437)
@@ -169,7 +172,13 @@ bool isLatinOrCommon(char32_t c) {
 }
 
 CodePageText codePageFromUtf8(std::string_view utf8) {
+    // Most text is printable ASCII, which the code page holds as it is.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80;
+        }))
+        return {std::string(utf8), 0};
     CodePageText out;
+    out.bytes.reserve(utf8.size());
     bool afterLetter = false; // the last byte written may take a combining mark
     std::u32string run;       // characters of another script, written together
     // A word of another script is written in Latin letters whole, unless the code page has all of

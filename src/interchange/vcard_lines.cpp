@@ -121,10 +121,18 @@ std::optional<ContentLine> parseContentLine(std::string_view text, int lineNumbe
     return line;
 }
 
-bool isEncoded(const ContentLine& line, std::string_view encoding) {
-    for (const std::string& e : line.param("ENCODING"))
-        if (sameLetters(e, encoding)) return true;
+// Whether a value of a parameter of that name is `value`, in any case: without the copies of
+// ContentLine::param, for what every line is asked.
+bool hasParam(const ContentLine& line, std::string_view name, std::string_view value) {
+    for (const Parameter& p : line.params)
+        if (p.name == name)
+            for (const std::string& v : p.values)
+                if (sameLetters(v, value)) return true;
     return false;
+}
+
+bool isEncoded(const ContentLine& line, std::string_view encoding) {
+    return hasParam(line, "ENCODING", encoding);
 }
 
 int hexDigit(char c) {
@@ -170,8 +178,13 @@ struct PhysicalLine {
 std::vector<PhysicalLine> physicalLines(std::string_view file) {
     std::vector<PhysicalLine> lines;
     int number = 1;
+    lines.reserve(static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')) + 1);
     while (!file.empty()) {
-        const auto end = file.find_first_of("\r\n");
+        // Not find_first_of, which looks for each of the two at every byte.
+        const auto found =
+            std::find_if(file.begin(), file.end(), [](char c) { return c == '\r' || c == '\n'; });
+        const auto end = found == file.end() ? std::string_view::npos
+                                             : static_cast<std::size_t>(found - file.begin());
         lines.push_back({number++, file.substr(0, end)});
         if (end == std::string_view::npos) break;
         // CR CR LF: a CR LF file whose line ends were converted once more, as some phones' exports.
@@ -194,17 +207,20 @@ bool isBlank(std::string_view text) {
 // One logical line from physical line i on, i moved past it: a quoted-printable value that ends in
 // = goes on in the next line as it is (a blank there is the value's), else a line that begins
 // with a blank or a tab goes on the line before. Whether the value is quoted-printable its first
-// line tells.
+// line tells. `content` is the line read as a content line, when it is one.
 struct LogicalLine {
     int number;
     std::string text, raw;
+    std::optional<ContentLine> content;
 };
 
 LogicalLine joinLines(const std::vector<PhysicalLine>& physical, std::size_t& i) {
-    LogicalLine out{physical[i].number, std::string(physical[i].text),
-                    std::string(physical[i].text) + "\r\n"};
-    const auto first = parseContentLine(out.text, 0);
-    const bool quotedPrintable = first && first->isQuotedPrintable();
+    const PhysicalLine& head = physical[i];
+    LogicalLine out{
+        head.number, std::string(head.text), {}, parseContentLine(head.text, head.number)};
+    const bool quotedPrintable = out.content && out.content->isQuotedPrintable();
+    std::size_t rawLength = head.text.size() + 2;
+    const std::size_t first = i;
     for (++i; i < physical.size(); ++i) {
         const std::string_view next = physical[i].text;
         if (quotedPrintable && out.text.ends_with('=')) {
@@ -215,8 +231,15 @@ LogicalLine joinLines(const std::vector<PhysicalLine>& physical, std::size_t& i)
         } else {
             break;
         }
-        out.raw += std::string(next) + "\r\n";
+        rawLength += next.size() + 2;
     }
+    out.raw.reserve(rawLength);
+    for (std::size_t k = first; k < i; ++k) {
+        out.raw += physical[k].text;
+        out.raw += "\r\n";
+    }
+    // Most lines are not folded: the first line read is the whole.
+    if (i > first + 1) out.content = parseContentLine(out.text, out.number);
     return out;
 }
 
@@ -230,9 +253,7 @@ std::vector<std::string> ContentLine::param(std::string_view name) const {
 }
 
 bool ContentLine::hasType(std::string_view type) const {
-    for (const std::string& t : param("TYPE"))
-        if (sameLetters(t, type)) return true;
-    return false;
+    return hasParam(*this, "TYPE", type);
 }
 
 bool ContentLine::isQuotedPrintable() const {
@@ -241,13 +262,13 @@ bool ContentLine::isQuotedPrintable() const {
 
 std::string ContentLine::decoded(bool* notUtf8) const {
     std::string bytes = isQuotedPrintable() ? decodeQuotedPrintable(value) : value;
-    const auto charsets = param("CHARSET");
-    if (!charsets.empty() && !sameLetters(charsets.front(), "UTF-8") &&
-        !sameLetters(charsets.front(), "US-ASCII")) {
-        const auto converted = convertCharset(bytes, charsets.front());
+    const std::string* charset = nullptr;
+    for (auto p = params.begin(); p != params.end() && !charset; ++p)
+        if (p->name == "CHARSET" && !p->values.empty()) charset = &p->values.front();
+    if (charset && !sameLetters(*charset, "UTF-8") && !sameLetters(*charset, "US-ASCII")) {
+        const auto converted = convertCharset(bytes, *charset);
         if (!converted)
-            throw MalformedInput(line, "the text cannot be read in the character set " +
-                                           charsets.front());
+            throw MalformedInput(line, "the text cannot be read in the character set " + *charset);
         return *converted;
     }
     if (isUtf8(bytes)) return bytes;
@@ -278,7 +299,7 @@ CardFile readCardFile(std::string_view file) {
             continue;
         }
         LogicalLine logical = joinLines(physical, i);
-        auto line = parseContentLine(logical.text, logical.number);
+        auto& line = logical.content;
         if (!line) {
             if (!card) {
                 if (outside == 0) outside = logical.number;
