@@ -44,20 +44,22 @@ SourceName readVcard(std::string_view text) {
 }
 
 SourceFile readVcardFile(std::string_view file) {
-    CardFile cards = readCardFile(file);
     SourceFile read;
-    read.skipped = std::move(cards.skipped);
-    for (const CardLines& card : cards.cards) {
+    std::vector<Problem> unreadable;
+    // Each card is read as soon as it ends, and dropped.
+    CardFile cards = readCardFile(file, [&](CardLines& card) {
         try {
             read.names.push_back(readVcard(card));
             read.passedLines.insert(read.passedLines.end(), card.skippedLines.begin(),
                                     card.skippedLines.end());
         } catch (const MalformedInput& malformed) {
-            read.skipped.push_back({card.line, "this card cannot be read (line " +
-                                                   std::to_string(malformed.line) + ": " +
-                                                   malformed.reason + ")"});
+            unreadable.push_back({card.line, "this card cannot be read (line " +
+                                                 std::to_string(malformed.line) + ": " +
+                                                 malformed.reason + ")"});
         }
-    }
+    });
+    read.skipped = std::move(cards.skipped);
+    read.skipped.insert(read.skipped.end(), unreadable.begin(), unreadable.end());
     std::sort(read.skipped.begin(), read.skipped.end(),
               [](const Problem& a, const Problem& b) { return a.line < b.line; });
     return read;

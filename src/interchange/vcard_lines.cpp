@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <iconv.h>
 #include <optional>
 
@@ -175,26 +176,41 @@ struct PhysicalLine {
     std::string_view text;
 };
 
-std::vector<PhysicalLine> physicalLines(std::string_view file) {
-    std::vector<PhysicalLine> lines;
-    int number = 1;
-    lines.reserve(static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')) + 1);
-    while (!file.empty()) {
+// The lines of a file one at a time, numbered from 1: a file of 500 cards is thousands of lines,
+// which need not be listed before they are read.
+class PhysicalLines {
+public:
+    explicit PhysicalLines(std::string_view file) : rest_(file) { advance(); }
+
+    bool done() const { return !current_; }
+    const PhysicalLine& current() const { return *current_; }
+
+    void advance() {
+        if (rest_.empty()) {
+            current_.reset();
+            return;
+        }
         // Not find_first_of, which looks for each of the two at every byte.
         const auto found =
-            std::find_if(file.begin(), file.end(), [](char c) { return c == '\r' || c == '\n'; });
-        const auto end = found == file.end() ? std::string_view::npos
-                                             : static_cast<std::size_t>(found - file.begin());
-        lines.push_back({number++, file.substr(0, end)});
-        if (end == std::string_view::npos) break;
+            std::find_if(rest_.begin(), rest_.end(), [](char c) { return c == '\r' || c == '\n'; });
+        const auto end = static_cast<std::size_t>(found - rest_.begin());
+        current_ = PhysicalLine{number_++, rest_.substr(0, end)};
+        if (found == rest_.end()) {
+            rest_ = {};
+            return;
+        }
         // CR CR LF: a CR LF file whose line ends were converted once more, as some phones' exports.
-        const std::size_t breakLength = file.compare(end, 3, "\r\r\n") == 0 ? 3
-                                        : file.compare(end, 2, "\r\n") == 0 ? 2
-                                                                            : 1;
-        file.remove_prefix(end + breakLength);
+        const std::size_t breakLength = rest_.compare(end, 3, "\r\r\n") == 0 ? 3
+                                        : rest_.compare(end, 2, "\r\n") == 0 ? 2
+                                                                             : 1;
+        rest_.remove_prefix(end + breakLength);
     }
-    return lines;
-}
+
+private:
+    std::string_view rest_;
+    std::optional<PhysicalLine> current_;
+    int number_ = 1;
+};
 
 bool isFoldContinuation(std::string_view text) {
     return !text.empty() && (text.front() == ' ' || text.front() == '\t');
@@ -214,15 +230,14 @@ struct LogicalLine {
     std::optional<ContentLine> content;
 };
 
-LogicalLine joinLines(const std::vector<PhysicalLine>& physical, std::size_t& i) {
-    const PhysicalLine& head = physical[i];
-    LogicalLine out{
-        head.number, std::string(head.text), {}, parseContentLine(head.text, head.number)};
+LogicalLine joinLines(PhysicalLines& physical) {
+    const PhysicalLine head = physical.current();
+    LogicalLine out{head.number, std::string(head.text), std::string(head.text) + "\r\n",
+                    parseContentLine(head.text, head.number)};
     const bool quotedPrintable = out.content && out.content->isQuotedPrintable();
-    std::size_t rawLength = head.text.size() + 2;
-    const std::size_t first = i;
-    for (++i; i < physical.size(); ++i) {
-        const std::string_view next = physical[i].text;
+    bool joined = false;
+    for (physical.advance(); !physical.done(); physical.advance()) {
+        const std::string_view next = physical.current().text;
         if (quotedPrintable && out.text.ends_with('=')) {
             out.text.pop_back();
             out.text += next;
@@ -231,15 +246,12 @@ LogicalLine joinLines(const std::vector<PhysicalLine>& physical, std::size_t& i)
         } else {
             break;
         }
-        rawLength += next.size() + 2;
-    }
-    out.raw.reserve(rawLength);
-    for (std::size_t k = first; k < i; ++k) {
-        out.raw += physical[k].text;
+        out.raw += next;
         out.raw += "\r\n";
+        joined = true;
     }
     // Most lines are not folded: the first line read is the whole.
-    if (i > first + 1) out.content = parseContentLine(out.text, out.number);
+    if (joined) out.content = parseContentLine(out.text, out.number);
     return out;
 }
 
@@ -276,10 +288,11 @@ std::string ContentLine::decoded(bool* notUtf8) const {
     return utf8FromWindows1252(bytes);
 }
 
-CardFile readCardFile(std::string_view file) {
+CardFile readCardFile(std::string_view file, const std::function<void(CardLines&)>& take) {
     if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
-    const std::vector<PhysicalLine> physical = physicalLines(file);
+    PhysicalLines physical(file);
     CardFile read;
+    bool anyCard = false;
     std::optional<CardLines> card; // the card being read
     int nested = 0;                // cards open inside it (2.1 AGENT)
     bool inBinary = false;         // 2.1 base64 data may follow its line unindented
@@ -289,16 +302,16 @@ CardFile readCardFile(std::string_view file) {
             read.skipped.push_back({outside, "this is outside a card (BEGIN:VCARD to END:VCARD)"});
         outside = 0;
     };
-    for (std::size_t i = 0; i < physical.size();) {
-        if (isBlank(physical[i].text)) {
+    while (!physical.done()) {
+        if (isBlank(physical.current().text)) {
             // The blank line that ends 2.1 base64 data belongs to it.
             if (inBinary && card && nested == 0 && !card->lines.empty())
                 card->lines.back().raw += "\r\n";
             inBinary = false;
-            ++i;
+            physical.advance();
             continue;
         }
-        LogicalLine logical = joinLines(physical, i);
+        LogicalLine logical = joinLines(physical);
         auto& line = logical.content;
         if (!line) {
             if (!card) {
@@ -337,7 +350,8 @@ CardFile readCardFile(std::string_view file) {
             } else if (nested > 0) {
                 --nested;
             } else {
-                read.cards.push_back(std::move(*card));
+                take(*card);
+                anyCard = true;
                 card.reset();
             }
         } else if (!card) {
@@ -350,12 +364,19 @@ CardFile readCardFile(std::string_view file) {
     tellOutside();
     std::sort(read.skipped.begin(), read.skipped.end(),
               [](const Problem& a, const Problem& b) { return a.line < b.line; });
-    if (read.cards.empty() && !read.skipped.empty()) {
+    if (!anyCard && !read.skipped.empty()) {
         const Problem& first = read.skipped.front();
         throw MalformedInput(first.line, first.what.starts_with("this is outside")
                                              ? "this is no vCard (BEGIN:VCARD)"
                                              : first.what);
     }
+    return read;
+}
+
+CardFile readCardFile(std::string_view file) {
+    std::vector<CardLines> cards;
+    CardFile read = readCardFile(file, [&](CardLines& card) { cards.push_back(std::move(card)); });
+    read.cards = std::move(cards);
     return read;
 }
 
