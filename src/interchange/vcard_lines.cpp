@@ -15,10 +15,11 @@ namespace {
 
 constexpr std::size_t kLineOctets = 75;
 
+// Names and parameters are ASCII.
 std::string upper(std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
 
@@ -30,6 +31,7 @@ bool isEncodingName(std::string_view value) {
 
 // RFC 6868: ^^ is ^, ^n a line end, ^' a double quote.
 std::string uncaret(std::string_view text) {
+    if (text.find('^') == std::string_view::npos) return std::string(text);
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '^' && i + 1 < text.size()) {
@@ -45,20 +47,18 @@ std::string uncaret(std::string_view text) {
     return out;
 }
 
-// Splits at `separator` outside double quotes.
-std::vector<std::string_view> splitOutsideQuotes(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
+// Each part of the text between `separator`s outside double quotes, in order, to `take`.
+template <class Take> void forEachPart(std::string_view text, char separator, Take take) {
     bool quoted = false;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '"') quoted = !quoted;
         if (text[i] == separator && !quoted) {
-            parts.push_back(text.substr(start, i - start));
+            take(text.substr(start, i - start));
             start = i + 1;
         }
     }
-    parts.push_back(text.substr(start));
-    return parts;
+    take(text.substr(start));
 }
 
 Parameter parseParameter(std::string_view text) {
@@ -72,17 +72,16 @@ Parameter parseParameter(std::string_view text) {
         p.name = upper(text.substr(0, equals));
         values = text.substr(equals + 1);
     }
-    for (std::string_view v : splitOutsideQuotes(values, ',')) {
+    forEachPart(values, ',', [&](std::string_view v) {
         const bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
         if (quoted) v = v.substr(1, v.size() - 2);
         // RFC 6350 quotes a list of types as one value: TYPE="work,voice".
         if (quoted && p.name == "TYPE") {
-            for (std::string_view type : splitOutsideQuotes(v, ','))
-                p.values.push_back(uncaret(type));
+            forEachPart(v, ',', [&](std::string_view type) { p.values.push_back(uncaret(type)); });
         } else {
             p.values.push_back(uncaret(v));
         }
-    }
+    });
     return p;
 }
 
@@ -104,21 +103,27 @@ std::optional<ContentLine> parseContentLine(std::string_view text, int lineNumbe
         }
     }
     if (colon == std::string_view::npos) return std::nullopt;
-    ContentLine line;
-    line.line = lineNumber;
     const std::string_view head = text.substr(0, colon);
-    line.value = std::string(text.substr(colon + 1));
-    const auto parts = splitOutsideQuotes(head, ';');
-    std::string_view name = parts.front();
+    ContentLine line;
+    std::string_view name; // the first part, the parameters after it
+    bool first = true;
+    forEachPart(head, ';', [&](std::string_view part) {
+        if (first) {
+            name = part;
+        } else if (!part.empty()) {
+            line.params.push_back(parseParameter(part));
+        }
+        first = false;
+    });
     if (const auto dot = name.rfind('.'); dot != std::string_view::npos) {
         line.group = std::string(name.substr(0, dot));
         name = name.substr(dot + 1);
     }
     if (name.empty() || !std::all_of(name.begin(), name.end(), isNameCharacter))
         return std::nullopt;
+    line.line = lineNumber;
     line.name = upper(name);
-    for (std::size_t i = 1; i < parts.size(); ++i)
-        if (!parts[i].empty()) line.params.push_back(parseParameter(parts[i]));
+    line.value = std::string(text.substr(colon + 1));
     return line;
 }
 
@@ -392,7 +397,9 @@ std::vector<CardLines> splitCards(std::string_view file) {
 }
 
 std::string unescapeText(std::string_view value) {
+    if (value.find('\\') == std::string_view::npos) return std::string(value);
     std::string out;
+    out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '\\' && i + 1 < value.size()) {
             const char next = value[i + 1];
@@ -414,26 +421,23 @@ std::string unescapeText(std::string_view value) {
 
 std::vector<std::vector<std::string>> components(std::string_view value, bool commaLists) {
     std::vector<std::vector<std::string>> result(1);
-    std::string piece;
-    const auto endPiece = [&] {
-        result.back().push_back(unescapeText(piece));
-        piece.clear();
+    std::size_t start = 0; // of the piece, its escapes in it
+    const auto endPiece = [&](std::size_t end) {
+        result.back().push_back(unescapeText(value.substr(start, end - start)));
+        start = end + 1;
     };
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
         if (c == '\\' && i + 1 < value.size()) {
-            piece += c;
-            piece += value[++i];
+            ++i;
         } else if (c == ';') {
-            endPiece();
+            endPiece(i);
             result.emplace_back();
         } else if (c == ',' && commaLists) {
-            endPiece();
-        } else {
-            piece += c;
+            endPiece(i);
         }
     }
-    endPiece();
+    endPiece(value.size());
     return result;
 }
 
