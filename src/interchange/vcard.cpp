@@ -45,6 +45,13 @@ SourceName readVcard(std::string_view text) {
 
 SourceFile readVcardFile(std::string_view file) {
     SourceFile read;
+    // Room for every name at once: a vector of 500 grown by doubling is copied nine times, much of
+    // it into memory never touched before.
+    std::size_t ends = 0;
+    for (auto at = file.find("END:VCARD"); at != std::string_view::npos;
+         at = file.find("END:VCARD", at + 1))
+        ++ends;
+    read.names.reserve(ends);
     std::vector<Problem> unreadable;
     // Each card is read as soon as it ends, and dropped.
     CardFile cards = readCardFile(file, [&](CardLines& card) {

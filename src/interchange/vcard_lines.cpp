@@ -225,38 +225,42 @@ bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// One logical line from physical line i on, i moved past it: a quoted-printable value that ends in
-// = goes on in the next line as it is (a blank there is the value's), else a line that begins
-// with a blank or a tab goes on the line before. Whether the value is quoted-printable its first
-// line tells. `content` is the line read as a content line, when it is one.
+// One logical line from the current physical line on, the lines moved past it: a quoted-printable
+// value that ends in = goes on in the next line as it is (a blank there is the value's), else a
+// line that begins with a blank or a tab goes on the line before. Whether the value is
+// quoted-printable its first line tells. `content` is the line read as a content line, when it is
+// one.
 struct LogicalLine {
     int number;
-    std::string text, raw;
+    std::string_view text; // in the file, or in the caller's buffer when folded
+    std::string raw;
     std::optional<ContentLine> content;
 };
 
-LogicalLine joinLines(PhysicalLines& physical) {
+LogicalLine joinLines(PhysicalLines& physical, std::string& unfolded) {
     const PhysicalLine head = physical.current();
-    LogicalLine out{head.number, std::string(head.text), std::string(head.text) + "\r\n",
+    LogicalLine out{head.number, head.text, std::string(head.text) + "\r\n",
                     parseContentLine(head.text, head.number)};
     const bool quotedPrintable = out.content && out.content->isQuotedPrintable();
-    bool joined = false;
+    bool folded = false;
     for (physical.advance(); !physical.done(); physical.advance()) {
         const std::string_view next = physical.current().text;
-        if (quotedPrintable && out.text.ends_with('=')) {
-            out.text.pop_back();
-            out.text += next;
-        } else if (isFoldContinuation(next)) {
-            out.text += next.substr(1);
+        const bool softBreak = quotedPrintable && out.text.ends_with('=');
+        if (!softBreak && !isFoldContinuation(next)) break;
+        if (!folded) unfolded.assign(head.text);
+        folded = true;
+        if (softBreak) {
+            unfolded.pop_back();
+            unfolded += next;
         } else {
-            break;
+            unfolded += next.substr(1);
         }
+        out.text = unfolded;
         out.raw += next;
         out.raw += "\r\n";
-        joined = true;
     }
     // Most lines are not folded: the first line read is the whole.
-    if (joined) out.content = parseContentLine(out.text, out.number);
+    if (folded) out.content = parseContentLine(out.text, out.number);
     return out;
 }
 
@@ -296,6 +300,7 @@ std::string ContentLine::decoded(bool* notUtf8) const {
 CardFile readCardFile(std::string_view file, const std::function<void(CardLines&)>& take) {
     if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
     PhysicalLines physical(file);
+    std::string unfolded; // the text of a folded line, joined
     CardFile read;
     bool anyCard = false;
     std::optional<CardLines> card; // the card being read
@@ -316,7 +321,7 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
             physical.advance();
             continue;
         }
-        LogicalLine logical = joinLines(physical);
+        LogicalLine logical = joinLines(physical, unfolded);
         auto& line = logical.content;
         if (!line) {
             if (!card) {
