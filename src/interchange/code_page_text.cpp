@@ -53,7 +53,7 @@ private:
 
     Icu() {
         // Never closed: its functions are used until the program ends.
-        void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+        void* library = ::dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
         if (!library) fail();
         script = find<decltype(script)>(library, KARDELLO_ICU_NAME(uscript_getScript));
         openTransliterator =
