@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <dlfcn.h>
 #include <optional>
 #include <stdexcept>
@@ -263,6 +265,14 @@ bool sameLetters(std::string_view a, std::string_view b) {
 bool isUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
+        // Eight bytes of ASCII at a time: a whole file is asked.
+        if (std::uint64_t word; i + 8 <= text.size()) {
+            std::memcpy(&word, text.data() + i, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const auto b = static_cast<unsigned char>(text[i]);
         int length = 0;
         char32_t least = 0;

@@ -10,7 +10,8 @@ FittedName fitName(const SourceName& name) {
         const auto field = static_cast<store::Field>(i);
         const CodePageText text = codePageFromUtf8(name.fields[i]);
         // Trailing blanks are the record's padding: only what is left must fit.
-        const std::string kept = store::trimTrailingBlanks(text.bytes);
+        const std::string_view kept =
+            std::string_view(text.bytes).substr(0, text.bytes.find_last_not_of(' ') + 1);
         if (static_cast<int>(kept.size()) > store::fieldWidth(i)) fitted.cut.push_back(field);
         if (text.replaced > 0) fitted.replaced.push_back(field);
         fitted.replacedCharacters += text.replaced;

@@ -75,8 +75,15 @@ TEST(CodePageText, TellsLatinAndCommonCharactersAsIcuDoes) {
 
 TEST(CodePageText, TellsUtf8FromOtherBytes) {
     EXPECT_TRUE(interchange::isUtf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
-    for (const char* bad : {"\xe9t\xe9", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"})
-        EXPECT_FALSE(interchange::isUtf8(bad)) << bad;
+    // Also after ASCII, which is read eight bytes at a time: at and across the eighth byte.
+    for (const std::string ascii : {"", "7 bytes", "sixteen bytes ok"}) {
+        EXPECT_TRUE(interchange::isUtf8(ascii + "\xc3\xa9 and then more ASCII")) << ascii;
+        for (const char* bad :
+             {"\xe9t\xe9", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
+            EXPECT_FALSE(interchange::isUtf8(ascii + bad)) << ascii << bad;
+            EXPECT_FALSE(interchange::isUtf8(ascii + bad + " and then more ASCII")) << ascii << bad;
+        }
+    }
     EXPECT_EQ(interchange::utf8FromWindows1252("caf\xe9 \x80 \x93x\x94"),
               "caf\u00e9 \u20ac \u201cx\u201d");
 }
