@@ -14,7 +14,6 @@ The import and export run the commands beside --kardello (kardello-import, karde
 import argparse
 import fcntl
 import os
-import pty
 import random
 import select
 import shutil
@@ -117,14 +116,24 @@ class Session:
     """One program on a pseudo-terminal of 80x25."""
 
     def __init__(self, argv, cwd, term):
-        self.start = time.monotonic()
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            # The size is set before the program starts, so that it never sees a window of 0x0.
-            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-            os.chdir(cwd)
-            os.environ["TERM"] = term
-            os.execvp(argv[0], argv)
+        self.fd, terminal = os.openpty()
+        # The size is set before the program starts, so that it never sees a window of 0x0.
+        fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        name = os.ttyname(terminal)
+        here = os.getcwd()
+        os.chdir(cwd)
+        try:
+            self.start = time.monotonic()
+            # posix_spawn runs no Python in the child (pty.fork does, for milliseconds that
+            # varied more than the starts measured). In a session of its own, the program's first
+            # open of the terminal makes it the controlling one.
+            self.pid = os.posix_spawnp(argv[0], argv, dict(os.environ, TERM=term), setsid=True,
+                                       file_actions=[(os.POSIX_SPAWN_OPEN, 0, name, os.O_RDWR, 0),
+                                                     (os.POSIX_SPAWN_DUP2, 0, 1),
+                                                     (os.POSIX_SPAWN_DUP2, 0, 2)])
+        finally:
+            os.chdir(here)
+            os.close(terminal)
 
     def resize(self, rows):
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
