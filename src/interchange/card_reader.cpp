@@ -86,7 +86,7 @@ private:
     std::string decoded(const ContentLine& line) { return line.decoded(&notUtf8_); }
     std::string text(const ContentLine& line) {
         std::string value = decoded(line);
-        // Most values hold no escape: no copy to undo none.
+        // Most values hold no escape: no second copy for them.
         return value.find('\\') == std::string::npos ? value : unescapeText(value);
     }
 

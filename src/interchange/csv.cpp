@@ -145,7 +145,7 @@ SourceFile readCsvFile(std::string_view file) {
                         : fields[c].has_value();
     };
     std::vector<bool> holdsValues(header.values.size());
-    read.names.reserve(rows.size() - 1);
+    read.names.reserve(std::min<std::size_t>(rows.size() - 1, store::kMaxRecords));
     for (std::size_t r = 1; r < rows.size(); ++r) {
         std::vector<std::string>& values = rows[r].values;
         // A row may end before the header does, or go on with empty values (Thunderbird ends

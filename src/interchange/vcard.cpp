@@ -45,10 +45,11 @@ SourceName readVcard(std::string_view text) {
 
 SourceFile readVcardFile(std::string_view file) {
     SourceFile read;
-    // Room for every name at once: a vector of 500 grown by doubling is copied nine times, much of
-    // it into memory never touched before.
+    // Room for the names at once, as many as a book holds: a vector of 500 grown by doubling is
+    // copied nine times, much of it into memory never touched before.
     std::size_t ends = 0;
-    for (auto at = file.find("END:VCARD"); at != std::string_view::npos;
+    for (auto at = file.find("END:VCARD");
+         at != std::string_view::npos && ends < static_cast<std::size_t>(store::kMaxRecords);
          at = file.find("END:VCARD", at + 1))
         ++ends;
     read.names.reserve(ends);

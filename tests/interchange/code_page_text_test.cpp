@@ -37,6 +37,7 @@ TEST(CodePageText, WritesWhatTheCodePageLacksWithNearLettersAndCountsThem) {
         {"\u05db\u05d4\u05df", "khn", 3},
         {"\u0639\u0644\u064a", "'ly", 3},
         {"\u738b", "wang", 1},
+        {"\U00020000\u58ee", "he zhuang", 2},      // past the 16-bit plane
         {"\U0001f600", "?", 1},                    // no letter at all
         {"\u2640 \u263a", "? ?", 2},               // the pictures of control bytes
         {"two\nlines\ttab", "two lines tab", 0},   // control characters are blanks
@@ -50,6 +51,18 @@ TEST(CodePageText, WritesWhatTheCodePageLacksWithNearLettersAndCountsThem) {
         EXPECT_EQ(text.bytes, c.cp437);
         EXPECT_EQ(text.replaced, c.replaced);
     }
+}
+
+// Far longer than the text, past the room first given for the letters.
+TEST(CodePageText, WritesALongWordOfAnotherScriptWhole) {
+    std::string text, latin;
+    for (int i = 0; i < 30; ++i) {
+        text += "\u58ee";
+        latin += i == 0 ? "zhuang" : " zhuang";
+    }
+    const auto written = codePageFromUtf8(text);
+    EXPECT_EQ(written.bytes, latin);
+    EXPECT_EQ(written.replaced, 30);
 }
 
 TEST(CodePageText, EveryByteFromBlankUpComesBackAsItself) {
