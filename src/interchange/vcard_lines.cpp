@@ -461,6 +461,9 @@ std::vector<std::string> rawComponents(std::string_view value) {
 }
 
 std::string escapeText(std::string_view text) {
+    if (std::none_of(text.begin(), text.end(),
+                     [](char c) { return c == '\\' || c == ',' || c == ';' || c == '\n'; }))
+        return std::string(text);
     std::string out;
     for (const char c : text) {
         if (c == '\\' || c == ',' || c == ';') {
@@ -496,6 +499,7 @@ std::string paramValue(std::string_view text) {
 
 std::string foldLine(std::string_view line) {
     std::string out;
+    out.reserve(line.size() + line.size() / (kLineOctets - 1) * 3 + 2);
     std::size_t room = kLineOctets;
     while (line.size() > room) {
         std::size_t cut = room;
