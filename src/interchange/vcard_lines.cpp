@@ -239,8 +239,9 @@ struct LogicalLine {
 
 LogicalLine joinLines(PhysicalLines& physical, std::string& unfolded) {
     const PhysicalLine head = physical.current();
-    LogicalLine out{head.number, head.text, std::string(head.text) + "\r\n",
-                    parseContentLine(head.text, head.number)};
+    LogicalLine out{head.number, head.text, {}, parseContentLine(head.text, head.number)};
+    out.raw.reserve(head.text.size() + 2);
+    out.raw.append(head.text).append("\r\n");
     const bool quotedPrintable = out.content && out.content->isQuotedPrintable();
     bool folded = false;
     for (physical.advance(); !physical.done(); physical.advance()) {
