@@ -173,12 +173,15 @@ bool isLatinOrCommon(char32_t c) {
     return script == USCRIPT_LATIN || script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
 }
 
+bool isPrintableAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80;
+    });
+}
+
 CodePageText codePageFromUtf8(std::string_view utf8) {
-    // Most text is printable ASCII, which the code page holds as it is.
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) {
-            return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80;
-        }))
-        return {std::string(utf8), 0};
+    // Most text is printable ASCII, which goes as it stands.
+    if (isPrintableAscii(utf8)) return {std::string(utf8), 0};
     CodePageText out;
     out.bytes.reserve(utf8.size());
     bool afterLetter = false; // the last byte written may take a combining mark
