@@ -7,11 +7,13 @@ for both and the ratio. Run by hand, not in CI (it needs abook: apt-get install 
 
     bench/compare_abook.py [--kardello build/kardello] [--bench build/bench/kardello_bench]
                            [--runs 5] [--idle 1] [--term tmux-256color xterm-256color screen]
+                           [--convert-runs 21] [--no-screens]
+
+The import and export run the commands beside --kardello (kardello-import, kardello-export).
 """
 import argparse
 import fcntl
 import os
-import pty
 import random
 import select
 import shutil
@@ -114,14 +116,24 @@ class Session:
     """One program on a pseudo-terminal of 80x25."""
 
     def __init__(self, argv, cwd, term):
-        self.start = time.monotonic()
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            # The size is set before the program starts, so that it never sees a window of 0x0.
-            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-            os.chdir(cwd)
-            os.environ["TERM"] = term
-            os.execvp(argv[0], argv)
+        self.fd, terminal = os.openpty()
+        # The size is set before the program starts, so that it never sees a window of 0x0.
+        fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        name = os.ttyname(terminal)
+        here = os.getcwd()
+        os.chdir(cwd)
+        try:
+            self.start = time.monotonic()
+            # posix_spawn runs no Python in the child (pty.fork does, for milliseconds that
+            # varied more than the starts measured). In a session of its own, the program's first
+            # open of the terminal makes it the controlling one.
+            self.pid = os.posix_spawnp(argv[0], argv, dict(os.environ, TERM=term), setsid=True,
+                                       file_actions=[(os.POSIX_SPAWN_OPEN, 0, name, os.O_RDWR, 0),
+                                                     (os.POSIX_SPAWN_DUP2, 0, 1),
+                                                     (os.POSIX_SPAWN_DUP2, 0, 2)])
+        finally:
+            os.chdir(here)
+            os.close(terminal)
 
     def resize(self, rows):
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
@@ -173,23 +185,31 @@ class Program:
         self.name, self.argv, self.open_keys, self.quit_keys = name, argv, open_keys, quit_keys
 
 
-def pty_cost(term):
-    """Milliseconds from the fork to the end of /bin/true on the pseudo-terminal, the least of five:
-    what the timings below would count of the pty and of Python, subtracted from them."""
-    def once():
+START_FIGURES = ("exec to the first full screen (ms)", "start and quit (ms)")
+
+
+def pty_costs(term, costs):
+    """What the timings of a start count of the pty and of Python, in milliseconds, into `costs`:
+    from the fork to the first byte of a program that writes one at once (echo), for the first
+    screen, and to the end of one that ends at once (true), for a start and quit. Their medians over
+    every run are subtracted: one slow run of the least program on a busy machine no longer makes a
+    fast start come out negative."""
+    for _ in range(5):
+        s = Session(["/bin/echo"], "/", term)
+        costs.setdefault(START_FIGURES[0], []).append((s.update()[1] - s.start) * 1000)
+        s.wait()
         s = Session(["/bin/true"], "/", term)
         while s.update(timeout=10)[0]:
             pass
-        return s.wait() * 1000
-    return min(once() for _ in range(5))
+        costs.setdefault(START_FIGURES[1], []).append(s.wait() * 1000)
 
 
-def measure(program, cwd, term, count, idle_minutes, pty_ms, figures):
+def measure(program, cwd, term, count, idle_minutes, figures):
     add = lambda figure, value: figures.setdefault((program.name, figure), []).append(value)
     keys = {name: terminal_key(term, name) for name in ("kcud1", "knp", "kf10")}
     s = Session(program.argv, cwd, term)
     got, last = s.update()
-    add("exec to the first full screen (ms)", (last - s.start) * 1000 - pty_ms)
+    add(START_FIGURES[0], (last - s.start) * 1000)
     add("bytes of the first screen", got)
     if program.open_keys:
         s.send(program.open_keys)
@@ -220,17 +240,17 @@ def measure(program, cwd, term, count, idle_minutes, pty_ms, figures):
     s.wait()
 
 
-def start_and_quit(program, cwd, term, pty_ms, figures):
+def start_and_quit(program, cwd, term, figures):
     """From exec until the program has ended, its quit keys typed ahead."""
     s = Session(program.argv, cwd, term)
     os.write(s.fd, b"".join(terminal_key(term, k) if k == "kf10" else k for k in program.quit_keys))
     while s.update(timeout=10)[0]:
         pass
-    figures.setdefault((program.name, "start and quit (ms)"), []).append(s.wait() * 1000 - pty_ms)
+    figures.setdefault((program.name, START_FIGURES[1]), []).append(s.wait() * 1000)
 
 
 def compare(args, term):
-    figures = {}
+    figures, costs = {}, {}
     with tempfile.TemporaryDirectory() as work:
         # 498 names and the two entries at the front fill a book of 500.
         for count in (60, 498):
@@ -244,14 +264,19 @@ def compare(args, term):
                 Program("abook", ["abook", "-C", "/dev/null", "-f", abook_file], b"", [b"q"]),
             ]
             for run in range(args.runs):
-                pty_ms = pty_cost(term)
+                pty_costs(term, costs)
                 for p in programs:
                     sub = {}
-                    measure(p, kdir, term, count, args.idle if count == 60 else 0, pty_ms, sub)
-                    start_and_quit(p, kdir, term, pty_ms, sub)
+                    measure(p, kdir, term, count, args.idle if count == 60 else 0, sub)
+                    start_and_quit(p, kdir, term, sub)
                     for (name, figure), values in sub.items():
                         figures.setdefault((name, "%s, %d names" % (figure, count)), []).extend(values)
                     kardello_book(kdir, count)  # as it was: the goodbye saved a new date
+    for (name, row), values in figures.items():
+        for figure in START_FIGURES:
+            if row.startswith(figure):
+                cost = statistics.median(costs[figure])
+                values[:] = [v - cost for v in values]
     rows = sorted({k for _, k in figures}, key=lambda k: (k.split(",")[0], k))
     print("\nTERM=%s" % term)
     print("%-52s %10s %10s %7s" % ("figure (median of %d runs)" % args.runs, "Kardello", "abook", "ratio"))
@@ -260,6 +285,94 @@ def compare(args, term):
         a = statistics.median(figures.get(("abook", row), [float("nan")]))
         ratio = "%.2f" % (k / a) if a else "-"
         print("%-52s %10.3f %10.3f %7s" % (row, k, a, ratio))
+    sys.stdout.flush()
+
+
+def spawn_ms(argv, cwd, stdout):
+    """Milliseconds from the start of a program to its end, its output into the file `stdout`.
+    posix_spawn runs no Python in the child, whose start would count with the program's."""
+    here = os.getcwd()
+    os.chdir(cwd)
+    try:
+        start = time.perf_counter()
+        pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=[
+            (os.POSIX_SPAWN_OPEN, 1, stdout, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644),
+            (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)])
+        _, status = os.waitpid(pid, 0)
+        ms = (time.perf_counter() - start) * 1000
+    finally:
+        os.chdir(here)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit("%s failed in %s" % (" ".join(argv), cwd))
+    return ms
+
+
+def compare_convert(args):
+    """The import of 498 names into an empty book and their export, as vCards and as CSV, against
+    abook --convert of the same names: each program reads the file its own export writes and
+    writes its output to a file, abook's to one it has not yet (it writes none over another). A
+    Kardello import puts the records on the disk and saves the book as one change, each step
+    flushed (fsync) before the next; abook flushes nothing. Medians of interleaved runs, less the median of /bin/true started the same
+    way."""
+    count = 498
+    with tempfile.TemporaryDirectory() as work:
+        book, empty, imports = (os.path.join(work, d) for d in ("book", "empty", "import"))
+        for d in (book, empty):
+            os.mkdir(d)
+        kardello_book(book, count)
+        abook_file = os.path.join(work, "abook")
+        abook_book(abook_file, count)
+        bin_dir = os.path.dirname(os.path.abspath(args.kardello))
+        command = lambda name: os.path.join(bin_dir, name)
+        subprocess.run([command("kardello-init")], cwd=empty, check=True, capture_output=True)
+        out = os.path.join(work, "out")
+        sources = {}
+        for fmt, option in (("vcard", "--format=vcard"), ("csv", "--format=csv")):
+            sources[("Kardello", fmt)] = os.path.join(work, "kardello." + fmt)
+            subprocess.run([command("kardello-export"), option, "-o", sources[("Kardello", fmt)]],
+                           cwd=book, check=True, capture_output=True)
+            sources[("abook", fmt)] = os.path.join(work, "abook." + fmt)
+            subprocess.run(["abook", "--convert", "--informat", "abook", "--infile", abook_file,
+                            "--outformat", fmt, "--outfile", sources[("abook", fmt)]], check=True)
+
+        def fresh_book():
+            shutil.rmtree(imports, ignore_errors=True)
+            shutil.copytree(empty, imports)
+
+        def no_output():
+            if os.path.exists(out):
+                os.remove(out)
+
+        cases = []  # (figure, program, prepare, argv, cwd)
+        for fmt, name in (("vcard", "vCard"), ("csv", "CSV")):
+            figure = "import of %d names, %s (ms)" % (count, name)
+            cases.append((figure, "Kardello", fresh_book,
+                          [command("kardello-import"), sources[("Kardello", fmt)]], imports))
+            cases.append((figure, "abook", no_output,
+                          ["abook", "--convert", "--informat", fmt, "--infile",
+                           sources[("abook", fmt)], "--outformat", "abook", "--outfile", out], work))
+            figure = "export of %d names, %s (ms)" % (count, name)
+            cases.append((figure, "Kardello", no_output,
+                          [command("kardello-export"), "--format=" + fmt], book))
+            cases.append((figure, "abook", no_output,
+                          ["abook", "--convert", "--informat", "abook", "--infile", abook_file,
+                           "--outformat", fmt, "--outfile", out], work))
+        figures, start = {}, []
+        for _ in range(args.convert_runs):
+            start.append(spawn_ms(["/bin/true"], work, os.devnull))
+            for figure, name, prepare, argv, cwd in cases:
+                prepare()
+                # Kardello's export writes to its standard output, abook's to its --outfile.
+                ms = spawn_ms(argv, cwd, out if name == "Kardello" and "export" in figure else os.devnull)
+                figures.setdefault((name, figure), []).append(ms)
+    cost = statistics.median(start)
+    print("\nImport and export (median of %d runs, less %.2f ms, the median start of /bin/true)"
+          % (args.convert_runs, cost))
+    print("%-52s %10s %10s %7s" % ("figure", "Kardello", "abook", "ratio"))
+    for figure in dict.fromkeys(f for f, *_ in cases):
+        k = statistics.median(figures[("Kardello", figure)]) - cost
+        a = statistics.median(figures[("abook", figure)]) - cost
+        print("%-52s %10.3f %10.3f %7.2f" % (figure, k, a, k / a))
     sys.stdout.flush()
 
 
@@ -272,11 +385,18 @@ def main():
     parser.add_argument("--idle", type=int, default=1, help="whole minutes of idle measured per run")
     parser.add_argument("--term", nargs="+", default=["tmux-256color"],
                         help="the terminal types both programs are given, one comparison each")
+    parser.add_argument("--convert-runs", type=int, default=21,
+                        help="runs of the import and export (0: none)")
+    parser.add_argument("--no-screens", action="store_true",
+                        help="only the import and export, no terminal comparison")
     args = parser.parse_args()
     if not shutil.which("abook"):
         sys.exit("abook is not installed: apt-get install abook")
-    for term in args.term:
-        compare(args, term)
+    if not args.no_screens:
+        for term in args.term:
+            compare(args, term)
+    if args.convert_runs:
+        compare_convert(args)
     if os.path.exists(args.bench):
         out = subprocess.run([args.bench, "--benchmark_filter=RedoInMemory"], capture_output=True,
                              text=True).stdout

@@ -1,6 +1,7 @@
-// How long the interchange commands take on a full book: 498 names written as vCards and read back,
-// and an import of 498 names into a new book (fitting, the duplicate check, writing the records,
-// filing them and the save).
+// How long the interchange commands take on a full book: 498 names written as vCards and as CSV and
+// read back, and an import of 498 names into a new book (fitting, the duplicate check, writing the
+// records, filing them and the save).
+#include "interchange/csv.hpp"
 #include "interchange/export_book.hpp"
 #include "interchange/import_plan.hpp"
 #include "interchange/vcard.hpp"
@@ -54,6 +55,27 @@ void readVcards(benchmark::State& state) {
         benchmark::DoNotOptimize(interchange::readVcardFile(text));
 }
 BENCHMARK(readVcards)->Unit(benchmark::kMillisecond);
+
+std::string table(const std::vector<store::AddressRecord>& records) {
+    std::string text = interchange::csvHeader();
+    for (const auto& r : records)
+        text += interchange::formatCsvRow(r);
+    return text;
+}
+
+void writeCsv(benchmark::State& state) {
+    const auto records = fullBook();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(table(records));
+}
+BENCHMARK(writeCsv)->Unit(benchmark::kMillisecond);
+
+void readCsv(benchmark::State& state) {
+    const std::string text = table(fullBook());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(interchange::readCsvFile(text));
+}
+BENCHMARK(readCsv)->Unit(benchmark::kMillisecond);
 
 void importIntoANewBook(benchmark::State& state) {
     const auto file = interchange::readVcardFile(cards(fullBook()));

@@ -78,12 +78,17 @@ private:
         return lines;
     }
     const ContentLine* first(std::string_view property) const {
-        const auto lines = all(property);
-        return lines.empty() ? nullptr : lines.front();
+        for (const ContentLine& line : card_.lines)
+            if (line.name == property) return &line;
+        return nullptr;
     }
 
     std::string decoded(const ContentLine& line) { return line.decoded(&notUtf8_); }
-    std::string text(const ContentLine& line) { return unescapeText(decoded(line)); }
+    std::string text(const ContentLine& line) {
+        std::string value = decoded(line);
+        // Most values hold no escape: no second copy for them.
+        return value.find('\\') == std::string::npos ? value : unescapeText(value);
+    }
 
     // Component i, its values (3.0 and 4.0 part them with commas) joined by `separator`.
     static std::string items(const std::vector<std::vector<std::string>>& parts, std::size_t i,

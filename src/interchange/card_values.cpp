@@ -72,8 +72,11 @@ std::optional<Phone> phoneOfArea(std::string_view value, const std::string& area
 }
 
 bool fitsField(std::string_view text, Field f) {
-    return static_cast<int>(store::trimTrailingBlanks(codePageFromUtf8(text).bytes).size()) <=
-           store::fieldWidth(store::fieldNumber(f));
+    const auto fits = [&](std::string_view bytes) {
+        return static_cast<int>(bytes.find_last_not_of(' ') + 1) <=
+               store::fieldWidth(store::fieldNumber(f));
+    };
+    return isPrintableAscii(text) ? fits(text) : fits(codePageFromUtf8(text).bytes);
 }
 
 bool fitsTheBook(const Phone& p) {

@@ -14,6 +14,9 @@ struct CodePageText {
     int replaced = 0; // characters written with near letters (l for ł), or as ?
 };
 
+// Whether the text is all printable ASCII, which the code page holds as it stands.
+bool isPrintableAscii(std::string_view text);
+
 // `utf8` must be valid UTF-8 (isUtf8). Line ends, tabs and other control characters become blanks:
 // a control byte in a record would reach the printer as a command. Invisible format characters are
 // dropped; a letter followed by combining marks is composed where the code page has the result.
@@ -21,6 +24,9 @@ struct CodePageText {
 // (Иванов, 山田) in Latin letters (Ivanov, shan tian), through ICU.
 CodePageText codePageFromUtf8(std::string_view utf8);
 
+// Whether a character is a Latin letter, or a sign or mark that every script shares (ICU's Latin,
+// Common and Inherited).
+bool isLatinOrCommon(char32_t c);
 // Whether every letter of the text is a Latin one.
 bool isLatinScript(std::string_view utf8);
 

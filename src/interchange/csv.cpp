@@ -35,8 +35,11 @@ void onValue(void* text, std::size_t length, void* data) {
 
 void onRowEnd(int, void* data) {
     auto& r = *static_cast<Rows*>(data);
+    const std::size_t columns = r.values.size();
     r.rows.push_back({r.rowLine, std::move(r.values)});
     r.values.clear();
+    // The next row is as wide, most likely: room for its values at once.
+    r.values.reserve(columns);
     r.open = false;
 }
 
@@ -126,12 +129,13 @@ std::string formatCsvRow(const store::AddressRecord& record) {
 SourceFile readCsvFile(std::string_view file) {
     SourceFile read;
     if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
-    std::string text(file);
-    if (!isUtf8(text)) {
-        text = utf8FromWindows1252(text);
+    std::string converted;
+    if (!isUtf8(file)) {
+        converted = utf8FromWindows1252(file);
+        file = converted;
         read.notes.push_back("the file is not UTF-8: read as Windows-1252");
     }
-    const std::vector<Row> rows = parseRows(text);
+    std::vector<Row> rows = parseRows(file);
     if (rows.empty()) return read;
     const Row& header = rows.front();
     const auto contacts = contactColumns(header.values);
@@ -141,8 +145,9 @@ SourceFile readCsvFile(std::string_view file) {
                         : fields[c].has_value();
     };
     std::vector<bool> holdsValues(header.values.size());
+    read.names.reserve(std::min<std::size_t>(rows.size() - 1, store::kMaxRecords));
     for (std::size_t r = 1; r < rows.size(); ++r) {
-        std::vector<std::string> values = rows[r].values;
+        std::vector<std::string>& values = rows[r].values;
         // A row may end before the header does, or go on with empty values (Thunderbird ends
         // every row with a comma).
         if (values.size() > header.values.size() &&
@@ -166,7 +171,7 @@ SourceFile readCsvFile(std::string_view file) {
         SourceName name;
         name.line = rows[r].line;
         for (std::size_t c = 0; c < values.size(); ++c)
-            if (fields[c]) name[*fields[c]] = values[c];
+            if (fields[c]) name[*fields[c]] = std::move(values[c]);
         read.names.push_back(std::move(name));
     }
     std::string unused;

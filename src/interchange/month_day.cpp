@@ -180,14 +180,31 @@ std::string monthDayText(const MonthDay& date) {
 namespace {
 
 // --MMDD or YYYYMMDD, with `separator` between the parts.
-std::string dateText(const MonthDay& date, const char* separator) {
-    char text[24];
-    if (date.year) {
-        std::snprintf(text, sizeof text, "%04d%s%02d%s%02d", *date.year, separator, date.month,
-                      separator, date.day);
+// n in `width` digits, as %0*d writes it, without snprintf: every card of an export has two dates.
+void appendNumber(std::string& out, int n, int width) {
+    char digits[16];
+    int length = 0;
+    if (n < 0 || n >= (width == 2 ? 100 : 10000)) {
+        length = std::snprintf(digits, sizeof digits, "%0*d", width, n);
     } else {
-        std::snprintf(text, sizeof text, "--%02d%s%02d", date.month, separator, date.day);
+        for (int i = width - 1; i >= 0; --i, n /= 10)
+            digits[i] = static_cast<char>('0' + n % 10);
+        length = width;
     }
+    out.append(digits, static_cast<std::size_t>(length));
+}
+
+std::string dateText(const MonthDay& date, const char* separator) {
+    std::string text;
+    if (date.year) {
+        appendNumber(text, *date.year, 4);
+        text += separator;
+    } else {
+        text += "--";
+    }
+    appendNumber(text, date.month, 2);
+    text += separator;
+    appendNumber(text, date.day, 2);
     return text;
 }
 

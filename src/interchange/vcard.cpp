@@ -44,20 +44,30 @@ SourceName readVcard(std::string_view text) {
 }
 
 SourceFile readVcardFile(std::string_view file) {
-    CardFile cards = readCardFile(file);
     SourceFile read;
-    read.skipped = std::move(cards.skipped);
-    for (const CardLines& card : cards.cards) {
+    // Room for the names at once, as many as a book holds: a vector of 500 grown by doubling is
+    // copied nine times, much of it into memory never touched before.
+    std::size_t ends = 0;
+    for (auto at = file.find("END:VCARD");
+         at != std::string_view::npos && ends < static_cast<std::size_t>(store::kMaxRecords);
+         at = file.find("END:VCARD", at + 1))
+        ++ends;
+    read.names.reserve(ends);
+    std::vector<Problem> unreadable;
+    // Each card is read as soon as it ends, and dropped.
+    CardFile cards = readCardFile(file, [&](CardLines& card) {
         try {
             read.names.push_back(readVcard(card));
             read.passedLines.insert(read.passedLines.end(), card.skippedLines.begin(),
                                     card.skippedLines.end());
         } catch (const MalformedInput& malformed) {
-            read.skipped.push_back({card.line, "this card cannot be read (line " +
-                                                   std::to_string(malformed.line) + ": " +
-                                                   malformed.reason + ")"});
+            unreadable.push_back({card.line, "this card cannot be read (line " +
+                                                 std::to_string(malformed.line) + ": " +
+                                                 malformed.reason + ")"});
         }
-    }
+    });
+    read.skipped = std::move(cards.skipped);
+    read.skipped.insert(read.skipped.end(), unreadable.begin(), unreadable.end());
     std::sort(read.skipped.begin(), read.skipped.end(),
               [](const Problem& a, const Problem& b) { return a.line < b.line; });
     return read;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <iconv.h>
 #include <optional>
 
@@ -14,10 +15,11 @@ namespace {
 
 constexpr std::size_t kLineOctets = 75;
 
+// Names and parameters are ASCII.
 std::string upper(std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
 
@@ -29,6 +31,7 @@ bool isEncodingName(std::string_view value) {
 
 // RFC 6868: ^^ is ^, ^n a line end, ^' a double quote.
 std::string uncaret(std::string_view text) {
+    if (text.find('^') == std::string_view::npos) return std::string(text);
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '^' && i + 1 < text.size()) {
@@ -44,20 +47,18 @@ std::string uncaret(std::string_view text) {
     return out;
 }
 
-// Splits at `separator` outside double quotes.
-std::vector<std::string_view> splitOutsideQuotes(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
+// Each part of the text between `separator`s outside double quotes, in order, to `take`.
+template <class Take> void forEachPart(std::string_view text, char separator, Take take) {
     bool quoted = false;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '"') quoted = !quoted;
         if (text[i] == separator && !quoted) {
-            parts.push_back(text.substr(start, i - start));
+            take(text.substr(start, i - start));
             start = i + 1;
         }
     }
-    parts.push_back(text.substr(start));
-    return parts;
+    take(text.substr(start));
 }
 
 Parameter parseParameter(std::string_view text) {
@@ -71,17 +72,16 @@ Parameter parseParameter(std::string_view text) {
         p.name = upper(text.substr(0, equals));
         values = text.substr(equals + 1);
     }
-    for (std::string_view v : splitOutsideQuotes(values, ',')) {
+    forEachPart(values, ',', [&](std::string_view v) {
         const bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
         if (quoted) v = v.substr(1, v.size() - 2);
         // RFC 6350 quotes a list of types as one value: TYPE="work,voice".
         if (quoted && p.name == "TYPE") {
-            for (std::string_view type : splitOutsideQuotes(v, ','))
-                p.values.push_back(uncaret(type));
+            forEachPart(v, ',', [&](std::string_view type) { p.values.push_back(uncaret(type)); });
         } else {
             p.values.push_back(uncaret(v));
         }
-    }
+    });
     return p;
 }
 
@@ -103,28 +103,42 @@ std::optional<ContentLine> parseContentLine(std::string_view text, int lineNumbe
         }
     }
     if (colon == std::string_view::npos) return std::nullopt;
-    ContentLine line;
-    line.line = lineNumber;
     const std::string_view head = text.substr(0, colon);
-    line.value = std::string(text.substr(colon + 1));
-    const auto parts = splitOutsideQuotes(head, ';');
-    std::string_view name = parts.front();
+    ContentLine line;
+    std::string_view name; // the first part, the parameters after it
+    bool first = true;
+    forEachPart(head, ';', [&](std::string_view part) {
+        if (first) {
+            name = part;
+        } else if (!part.empty()) {
+            line.params.push_back(parseParameter(part));
+        }
+        first = false;
+    });
     if (const auto dot = name.rfind('.'); dot != std::string_view::npos) {
         line.group = std::string(name.substr(0, dot));
         name = name.substr(dot + 1);
     }
     if (name.empty() || !std::all_of(name.begin(), name.end(), isNameCharacter))
         return std::nullopt;
+    line.line = lineNumber;
     line.name = upper(name);
-    for (std::size_t i = 1; i < parts.size(); ++i)
-        if (!parts[i].empty()) line.params.push_back(parseParameter(parts[i]));
+    line.value = std::string(text.substr(colon + 1));
     return line;
 }
 
-bool isEncoded(const ContentLine& line, std::string_view encoding) {
-    for (const std::string& e : line.param("ENCODING"))
-        if (sameLetters(e, encoding)) return true;
+// Whether a value of a parameter of that name is `value`, in any case: without the copies of
+// ContentLine::param, for what every line is asked.
+bool hasParam(const ContentLine& line, std::string_view name, std::string_view value) {
+    for (const Parameter& p : line.params)
+        if (p.name == name)
+            for (const std::string& v : p.values)
+                if (sameLetters(v, value)) return true;
     return false;
+}
+
+bool isEncoded(const ContentLine& line, std::string_view encoding) {
+    return hasParam(line, "ENCODING", encoding);
 }
 
 int hexDigit(char c) {
@@ -167,21 +181,41 @@ struct PhysicalLine {
     std::string_view text;
 };
 
-std::vector<PhysicalLine> physicalLines(std::string_view file) {
-    std::vector<PhysicalLine> lines;
-    int number = 1;
-    while (!file.empty()) {
-        const auto end = file.find_first_of("\r\n");
-        lines.push_back({number++, file.substr(0, end)});
-        if (end == std::string_view::npos) break;
+// The lines of a file one at a time, numbered from 1: a file of 500 cards is thousands of lines,
+// which need not be listed before they are read.
+class PhysicalLines {
+public:
+    explicit PhysicalLines(std::string_view file) : rest_(file) { advance(); }
+
+    bool done() const { return !current_; }
+    const PhysicalLine& current() const { return *current_; }
+
+    void advance() {
+        if (rest_.empty()) {
+            current_.reset();
+            return;
+        }
+        // Not find_first_of, which looks for each of the two at every byte.
+        const auto found =
+            std::find_if(rest_.begin(), rest_.end(), [](char c) { return c == '\r' || c == '\n'; });
+        const auto end = static_cast<std::size_t>(found - rest_.begin());
+        current_ = PhysicalLine{number_++, rest_.substr(0, end)};
+        if (found == rest_.end()) {
+            rest_ = {};
+            return;
+        }
         // CR CR LF: a CR LF file whose line ends were converted once more, as some phones' exports.
-        const std::size_t breakLength = file.compare(end, 3, "\r\r\n") == 0 ? 3
-                                        : file.compare(end, 2, "\r\n") == 0 ? 2
-                                                                            : 1;
-        file.remove_prefix(end + breakLength);
+        const std::size_t breakLength = rest_.compare(end, 3, "\r\r\n") == 0 ? 3
+                                        : rest_.compare(end, 2, "\r\n") == 0 ? 2
+                                                                             : 1;
+        rest_.remove_prefix(end + breakLength);
     }
-    return lines;
-}
+
+private:
+    std::string_view rest_;
+    std::optional<PhysicalLine> current_;
+    int number_ = 1;
+};
 
 bool isFoldContinuation(std::string_view text) {
     return !text.empty() && (text.front() == ' ' || text.front() == '\t');
@@ -191,32 +225,43 @@ bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// One logical line from physical line i on, i moved past it: a quoted-printable value that ends in
-// = goes on in the next line as it is (a blank there is the value's), else a line that begins
-// with a blank or a tab goes on the line before. Whether the value is quoted-printable its first
-// line tells.
+// One logical line from the current physical line on, the lines moved past it: a quoted-printable
+// value that ends in = goes on in the next line as it is (a blank there is the value's), else a
+// line that begins with a blank or a tab goes on the line before. Whether the value is
+// quoted-printable its first line tells. `content` is the line read as a content line, when it is
+// one.
 struct LogicalLine {
     int number;
-    std::string text, raw;
+    std::string_view text; // in the file, or in the caller's buffer when folded
+    std::string raw;
+    std::optional<ContentLine> content;
 };
 
-LogicalLine joinLines(const std::vector<PhysicalLine>& physical, std::size_t& i) {
-    LogicalLine out{physical[i].number, std::string(physical[i].text),
-                    std::string(physical[i].text) + "\r\n"};
-    const auto first = parseContentLine(out.text, 0);
-    const bool quotedPrintable = first && first->isQuotedPrintable();
-    for (++i; i < physical.size(); ++i) {
-        const std::string_view next = physical[i].text;
-        if (quotedPrintable && out.text.ends_with('=')) {
-            out.text.pop_back();
-            out.text += next;
-        } else if (isFoldContinuation(next)) {
-            out.text += next.substr(1);
+LogicalLine joinLines(PhysicalLines& physical, std::string& unfolded) {
+    const PhysicalLine head = physical.current();
+    LogicalLine out{head.number, head.text, {}, parseContentLine(head.text, head.number)};
+    out.raw.reserve(head.text.size() + 2);
+    out.raw.append(head.text).append("\r\n");
+    const bool quotedPrintable = out.content && out.content->isQuotedPrintable();
+    bool folded = false;
+    for (physical.advance(); !physical.done(); physical.advance()) {
+        const std::string_view next = physical.current().text;
+        const bool softBreak = quotedPrintable && out.text.ends_with('=');
+        if (!softBreak && !isFoldContinuation(next)) break;
+        if (!folded) unfolded.assign(head.text);
+        folded = true;
+        if (softBreak) {
+            unfolded.pop_back();
+            unfolded += next;
         } else {
-            break;
+            unfolded += next.substr(1);
         }
-        out.raw += std::string(next) + "\r\n";
+        out.text = unfolded;
+        out.raw += next;
+        out.raw += "\r\n";
     }
+    // Most lines are not folded: the first line read is the whole.
+    if (folded) out.content = parseContentLine(out.text, out.number);
     return out;
 }
 
@@ -230,9 +275,7 @@ std::vector<std::string> ContentLine::param(std::string_view name) const {
 }
 
 bool ContentLine::hasType(std::string_view type) const {
-    for (const std::string& t : param("TYPE"))
-        if (sameLetters(t, type)) return true;
-    return false;
+    return hasParam(*this, "TYPE", type);
 }
 
 bool ContentLine::isQuotedPrintable() const {
@@ -241,13 +284,13 @@ bool ContentLine::isQuotedPrintable() const {
 
 std::string ContentLine::decoded(bool* notUtf8) const {
     std::string bytes = isQuotedPrintable() ? decodeQuotedPrintable(value) : value;
-    const auto charsets = param("CHARSET");
-    if (!charsets.empty() && !sameLetters(charsets.front(), "UTF-8") &&
-        !sameLetters(charsets.front(), "US-ASCII")) {
-        const auto converted = convertCharset(bytes, charsets.front());
+    const std::string* charset = nullptr;
+    for (auto p = params.begin(); p != params.end() && !charset; ++p)
+        if (p->name == "CHARSET" && !p->values.empty()) charset = &p->values.front();
+    if (charset && !sameLetters(*charset, "UTF-8") && !sameLetters(*charset, "US-ASCII")) {
+        const auto converted = convertCharset(bytes, *charset);
         if (!converted)
-            throw MalformedInput(line, "the text cannot be read in the character set " +
-                                           charsets.front());
+            throw MalformedInput(line, "the text cannot be read in the character set " + *charset);
         return *converted;
     }
     if (isUtf8(bytes)) return bytes;
@@ -255,10 +298,12 @@ std::string ContentLine::decoded(bool* notUtf8) const {
     return utf8FromWindows1252(bytes);
 }
 
-CardFile readCardFile(std::string_view file) {
+CardFile readCardFile(std::string_view file, const std::function<void(CardLines&)>& take) {
     if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
-    const std::vector<PhysicalLine> physical = physicalLines(file);
+    PhysicalLines physical(file);
+    std::string unfolded; // the text of a folded line, joined
     CardFile read;
+    bool anyCard = false;
     std::optional<CardLines> card; // the card being read
     int nested = 0;                // cards open inside it (2.1 AGENT)
     bool inBinary = false;         // 2.1 base64 data may follow its line unindented
@@ -268,17 +313,17 @@ CardFile readCardFile(std::string_view file) {
             read.skipped.push_back({outside, "this is outside a card (BEGIN:VCARD to END:VCARD)"});
         outside = 0;
     };
-    for (std::size_t i = 0; i < physical.size();) {
-        if (isBlank(physical[i].text)) {
+    while (!physical.done()) {
+        if (isBlank(physical.current().text)) {
             // The blank line that ends 2.1 base64 data belongs to it.
             if (inBinary && card && nested == 0 && !card->lines.empty())
                 card->lines.back().raw += "\r\n";
             inBinary = false;
-            ++i;
+            physical.advance();
             continue;
         }
-        LogicalLine logical = joinLines(physical, i);
-        auto line = parseContentLine(logical.text, logical.number);
+        LogicalLine logical = joinLines(physical, unfolded);
+        auto& line = logical.content;
         if (!line) {
             if (!card) {
                 if (outside == 0) outside = logical.number;
@@ -316,7 +361,8 @@ CardFile readCardFile(std::string_view file) {
             } else if (nested > 0) {
                 --nested;
             } else {
-                read.cards.push_back(std::move(*card));
+                take(*card);
+                anyCard = true;
                 card.reset();
             }
         } else if (!card) {
@@ -329,12 +375,19 @@ CardFile readCardFile(std::string_view file) {
     tellOutside();
     std::sort(read.skipped.begin(), read.skipped.end(),
               [](const Problem& a, const Problem& b) { return a.line < b.line; });
-    if (read.cards.empty() && !read.skipped.empty()) {
+    if (!anyCard && !read.skipped.empty()) {
         const Problem& first = read.skipped.front();
         throw MalformedInput(first.line, first.what.starts_with("this is outside")
                                              ? "this is no vCard (BEGIN:VCARD)"
                                              : first.what);
     }
+    return read;
+}
+
+CardFile readCardFile(std::string_view file) {
+    std::vector<CardLines> cards;
+    CardFile read = readCardFile(file, [&](CardLines& card) { cards.push_back(std::move(card)); });
+    read.cards = std::move(cards);
     return read;
 }
 
@@ -350,7 +403,9 @@ std::vector<CardLines> splitCards(std::string_view file) {
 }
 
 std::string unescapeText(std::string_view value) {
+    if (value.find('\\') == std::string_view::npos) return std::string(value);
     std::string out;
+    out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '\\' && i + 1 < value.size()) {
             const char next = value[i + 1];
@@ -372,26 +427,23 @@ std::string unescapeText(std::string_view value) {
 
 std::vector<std::vector<std::string>> components(std::string_view value, bool commaLists) {
     std::vector<std::vector<std::string>> result(1);
-    std::string piece;
-    const auto endPiece = [&] {
-        result.back().push_back(unescapeText(piece));
-        piece.clear();
+    std::size_t start = 0; // of the piece, its escapes in it
+    const auto endPiece = [&](std::size_t end) {
+        result.back().push_back(unescapeText(value.substr(start, end - start)));
+        start = end + 1;
     };
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
         if (c == '\\' && i + 1 < value.size()) {
-            piece += c;
-            piece += value[++i];
+            ++i;
         } else if (c == ';') {
-            endPiece();
+            endPiece(i);
             result.emplace_back();
         } else if (c == ',' && commaLists) {
-            endPiece();
-        } else {
-            piece += c;
+            endPiece(i);
         }
     }
-    endPiece();
+    endPiece(value.size());
     return result;
 }
 
@@ -410,6 +462,9 @@ std::vector<std::string> rawComponents(std::string_view value) {
 }
 
 std::string escapeText(std::string_view text) {
+    if (std::none_of(text.begin(), text.end(),
+                     [](char c) { return c == '\\' || c == ',' || c == ';' || c == '\n'; }))
+        return std::string(text);
     std::string out;
     for (const char c : text) {
         if (c == '\\' || c == ',' || c == ';') {
@@ -445,6 +500,7 @@ std::string paramValue(std::string_view text) {
 
 std::string foldLine(std::string_view line) {
     std::string out;
+    out.reserve(line.size() + line.size() / (kLineOctets - 1) * 3 + 2);
     std::size_t room = kLineOctets;
     while (line.size() > room) {
         std::size_t cut = room;

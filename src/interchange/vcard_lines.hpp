@@ -2,6 +2,7 @@
 
 #include "interchange/malformed_input.hpp"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,9 @@ struct CardFile {
 // without its END:VCARD (the next BEGIN:VCARD begins another), and text outside the cards, are
 // passed over whole. MalformedInput when the file holds text but no card: it is no vCard file.
 CardFile readCardFile(std::string_view file);
+// The same, each card handed to `take` when it ends instead of kept in `cards`, which stays empty:
+// a file of 500 cards is read in the memory of one.
+CardFile readCardFile(std::string_view file, const std::function<void(CardLines&)>& take);
 
 // The same cards, with MalformedInput at the first line that readCardFile passes over.
 std::vector<CardLines> splitCards(std::string_view file);

@@ -66,6 +66,8 @@ std::string_view versionText(VcardVersion version) {
 
 std::string escapeFor(VcardVersion version, std::string_view text) {
     if (version != VcardVersion::v2_1) return escapeText(text);
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\\' || c == ';'; }))
+        return std::string(text);
     std::string out;
     for (const char c : text) {
         if (c == '\\' || c == ';') out += '\\';
@@ -85,13 +87,17 @@ std::string typeParam(VcardVersion version, std::string_view type) {
 std::string propertyLine(VcardVersion version, std::string_view head,
                          const std::vector<std::string>& components) {
     std::string value;
-    for (std::size_t i = 0; i < components.size(); ++i)
-        value += (i > 0 ? ";" : "") + escapeFor(version, components[i]);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (i > 0) value += ';';
+        value += escapeFor(version, components[i]);
+    }
     return encodedLine(version, head, value);
 }
 
 std::string encodedLine(VcardVersion version, std::string_view head, std::string_view value) {
-    const std::string line = std::string(head) + ":" + std::string(value);
+    std::string line;
+    line.reserve(head.size() + 1 + value.size());
+    line.append(head).append(":").append(value);
     if (version != VcardVersion::v2_1) return foldLine(line);
     if (!isPlainAscii(value) || line.size() > kLineOctets) return quotedPrintableLine(head, value);
     return line + "\r\n";

@@ -1,6 +1,7 @@
 #include "interchange/code_page_text.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/uscript.h>
 
 namespace {
 
@@ -36,6 +37,7 @@ TEST(CodePageText, WritesWhatTheCodePageLacksWithNearLettersAndCountsThem) {
         {"\u05db\u05d4\u05df", "khn", 3},
         {"\u0639\u0644\u064a", "'ly", 3},
         {"\u738b", "wang", 1},
+        {"\U00020000\u58ee", "he zhuang", 2},      // past the 16-bit plane
         {"\U0001f600", "?", 1},                    // no letter at all
         {"\u2640 \u263a", "? ?", 2},               // the pictures of control bytes
         {"two\nlines\ttab", "two lines tab", 0},   // control characters are blanks
@@ -51,6 +53,18 @@ TEST(CodePageText, WritesWhatTheCodePageLacksWithNearLettersAndCountsThem) {
     }
 }
 
+// Far longer than the text, past the room first given for the letters.
+TEST(CodePageText, WritesALongWordOfAnotherScriptWhole) {
+    std::string text, latin;
+    for (int i = 0; i < 30; ++i) {
+        text += "\u58ee";
+        latin += i == 0 ? "zhuang" : " zhuang";
+    }
+    const auto written = codePageFromUtf8(text);
+    EXPECT_EQ(written.bytes, latin);
+    EXPECT_EQ(written.replaced, 30);
+}
+
 TEST(CodePageText, EveryByteFromBlankUpComesBackAsItself) {
     for (int b = 0x20; b < 0x100; ++b) {
         const std::string byte(1, static_cast<char>(b));
@@ -60,10 +74,29 @@ TEST(CodePageText, EveryByteFromBlankUpComesBackAsItself) {
     }
 }
 
+// The blocks it answers without ICU must hold no letter of another script.
+TEST(CodePageText, TellsLatinAndCommonCharactersAsIcuDoes) {
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        UErrorCode error = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &error);
+        const bool latin =
+            script == USCRIPT_LATIN || script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
+        if (interchange::isLatinOrCommon(c) != latin)
+            FAIL() << std::hex << "U+" << static_cast<std::uint32_t>(c);
+    }
+}
+
 TEST(CodePageText, TellsUtf8FromOtherBytes) {
     EXPECT_TRUE(interchange::isUtf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
-    for (const char* bad : {"\xe9t\xe9", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"})
-        EXPECT_FALSE(interchange::isUtf8(bad)) << bad;
+    // Also after ASCII, which is read eight bytes at a time: at and across the eighth byte.
+    for (const std::string ascii : {"", "7 bytes", "sixteen bytes ok"}) {
+        EXPECT_TRUE(interchange::isUtf8(ascii + "\xc3\xa9 and then more ASCII")) << ascii;
+        for (const char* bad :
+             {"\xe9t\xe9", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
+            EXPECT_FALSE(interchange::isUtf8(ascii + bad)) << ascii << bad;
+            EXPECT_FALSE(interchange::isUtf8(ascii + bad + " and then more ASCII")) << ascii << bad;
+        }
+    }
     EXPECT_EQ(interchange::utf8FromWindows1252("caf\xe9 \x80 \x93x\x94"),
               "caf\u00e9 \u20ac \u201cx\u201d");
 }

@@ -189,6 +189,12 @@ grep -q "^2 names added to the book in $PWD (1 value cut; 3 characters the code 
     fail "$(cat "$work/out")"
 run "$export"
 grep -q '^N:Lukasiewicz;Zofia;;Pani;' "$work/out" || fail "$(cat "$work/out")"
+# A name of another script: the command loads ICU only then, to write it in Latin letters.
+mkdir "$work/script" && cd "$work/script" && "$init" >/dev/null
+printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2;\xe5\xa4\xaa\xe9\x83\x8e;;;\r\nEND:VCARD\r\n' >"$work/script.vcf"
+run "$import" "$work/script.vcf";      expect 0 -
+grep -qF 'line 1: Иванов, 太郎: first_name written as "tai lang"' "$work/out" || fail "$(cat "$work/out")"
+grep -qF 'line 1: Иванов, 太郎: family_name written as "Ivanov"' "$work/out" || fail "$(cat "$work/out")"
 # Names with control codes (a window title, a clear screen): told with ?, never sent as they are.
 mkdir "$work/hostile" && cd "$work/hostile" && "$init" >/dev/null
 printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nN:Evil\e]0;owned\a;Eve\e[2J;;;\r\nEND:VCARD\r\n' >"$work/hostile.vcf"

@@ -51,6 +51,14 @@ TEST(MonthDay, ReadsTheWaysPeopleWriteAMonthAndDay) {
     }
 }
 
+TEST(MonthDay, WritesDatesInDigitsWithTheirZeros) {
+    EXPECT_EQ(interchange::vcardDate({12, 31, 1970}), "19701231");
+    EXPECT_EQ(interchange::isoDate({6, 1, 1970}), "1970-06-01");
+    EXPECT_EQ(interchange::isoDate({6, 1, {}}), "--06-01");
+    EXPECT_EQ(interchange::vcardDate({6, 1, 999}), "09990601");
+    EXPECT_EQ(interchange::isoDate({6, 1, 12345}), "12345-06-01"); // more digits than four
+}
+
 TEST(MonthDay, WritesTheMonthsNameShortenedOnlyWhereTheFieldIsTooNarrow) {
     EXPECT_EQ(interchange::monthDayText({6, 1, {}}), "June 1");
     EXPECT_EQ(interchange::monthDayText({9, 9, {}}), "September 9");
