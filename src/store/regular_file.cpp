@@ -39,16 +39,20 @@ std::string readRegularFile(const std::filesystem::path& file, std::uintmax_t li
         throw platform::RunFailure(file.string() +
                                    " is no regular file (a FIFO, a device or a folder)");
     if (static_cast<std::uintmax_t>(st.st_size) > limit) tooLarge(file, limit);
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[8192];
+    // Read whole in one call where it can be; one byte more shows a file that grew meanwhile.
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t done = 0;
     for (;;) {
-        const ssize_t got = ::read(open.fd, chunk, sizeof chunk);
+        if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(open.fd, bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) fileFailure("cannot read", file);
-        if (got == 0) return bytes;
-        bytes.append(chunk, static_cast<std::size_t>(got));
-        if (bytes.size() > limit) tooLarge(file, limit); // it grew while being read
+        if (got == 0) {
+            bytes.resize(done);
+            return bytes;
+        }
+        done += static_cast<std::size_t>(got);
+        if (done > limit) tooLarge(file, limit); // it grew while being read
     }
 }
 
