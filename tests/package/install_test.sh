@@ -50,12 +50,12 @@ kardello-export --format=csv -o names.csv
 printf "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nTEL;TYPE=HOME:613-555-0100\r\nEND:VCARD\r\n" > ann.vcf
 kardello-import ann.vcf
 kardello-export | grep -q "^TEL;TYPE=home:(613) 555-0100"
+mkdir cards
+kardello-sync cards | grep -q "agree: 1 card written to the folder"
+grep -q "^N:Lee;Ann;;;" cards/*.vcf
 # Another script: written in Latin letters by ICU, which the import opens only then.
 printf "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\320\230\320\262\320\260\320\275\320\276\320\262\320\260;\320\220\320\275\320\275\320\260;;;\r\nEND:VCARD\r\n" > anna.vcf
 kardello-import anna.vcf
 kardello-export | grep -q "^N:Ivanova;Anna;;;"
-mkdir cards
-kardello-sync cards | grep -q "agree: 1 card written to the folder"
-grep -q "^N:Lee;Ann;;;" cards/*.vcf
 '
 echo "package: installed and ran on a clean $PRETTY_NAME"
