@@ -102,25 +102,10 @@ std::optional<std::string> journalBytes(const fs::path& dir) {
     if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kLongestJournal)
         refuse(dir, S_ISREG(st.st_mode) ? "is too long to be one" : "is no plain file",
                kFromElsewhere);
-    const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) fileFailure("cannot open", journal);
-    std::string bytes(kLongestJournal + 1, '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int reason = errno;
-            ::close(fd);
-            errno = reason;
-            fileFailure("cannot read", journal);
-        }
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    if (done > kLongestJournal) refuse(dir, "is too long to be one", kFromElsewhere);
-    bytes.resize(done);
+    const OpenFile open{::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (open.fd < 0) fileFailure("cannot open", journal);
+    std::string bytes = readUpTo(open.fd, kLongestJournal, journal);
+    if (bytes.size() > kLongestJournal) refuse(dir, "is too long to be one", kFromElsewhere);
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/run_failure.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -38,24 +39,31 @@ std::filesystem::path followLinks(const std::filesystem::path& path) {
 }
 
 std::string readWholeFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fileFailure("cannot open", file);
+    const OpenFile open{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (open.fd < 0) fileFailure("cannot open", file);
+    return readUpTo(open.fd, std::string().max_size() - 1, file);
+}
+
+std::string readUpTo(int fd, std::size_t most, const std::filesystem::path& file,
+                     std::size_t expected) {
     std::string bytes;
-    char chunk[8192];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    std::size_t done = 0;
+    while (done <= most) {
+        if (done == bytes.size())
+            bytes.resize(
+                std::min(most + 1, std::max({expected + 1, 2 * done, std::size_t{65536}})));
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int reason = errno;
-            ::close(fd);
-            errno = reason;
-            fileFailure("cannot read", file);
-        }
+        if (got < 0) fileFailure("cannot read", file);
         if (got == 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(got));
+        done += static_cast<std::size_t>(got);
     }
-    ::close(fd);
+    bytes.resize(done);
     return bytes;
+}
+
+OpenFile::~OpenFile() {
+    if (fd >= 0) ::close(fd);
 }
 
 } // namespace store

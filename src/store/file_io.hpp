@@ -10,6 +10,21 @@ namespace store {
 // Whole contents of a file; a missing or unreadable file is a RunFailure.
 std::string readWholeFile(const std::filesystem::path& file);
 
+// What the open `fd` holds from where it stands, up to one byte more than `most`, so that the
+// caller tells a file that is too long; `file` names it in a failure. `expected`, the size the
+// file is known to have, lets it read in one call.
+std::string readUpTo(int fd, std::size_t most, const std::filesystem::path& file,
+                     std::size_t expected = 0);
+
+// Closes a file descriptor on every way out.
+struct OpenFile {
+    explicit OpenFile(int fd) : fd(fd) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile();
+    int fd;
+};
+
 // A RunFailure naming the file and the system's reason (errno).
 [[noreturn]] void fileFailure(std::string_view what, const std::filesystem::path& file);
 
