@@ -16,13 +16,6 @@ using store::Field;
 
 namespace {
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool startsWithLetters(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && sameLetters(text.substr(0, prefix.size()), prefix);
 }
@@ -111,9 +104,9 @@ private:
             labels_.emplace();
             for (const ContentLine& other : card_.lines)
                 if (other.name == "X-ABLABEL")
-                    labels_->emplace(lower(other.group), lower(text(other)));
+                    labels_->emplace(asciiLower(other.group), asciiLower(text(other)));
         }
-        const auto found = labels_->find(lower(line.group));
+        const auto found = labels_->find(asciiLower(line.group));
         return found == labels_->end() ? "" : found->second;
     }
     bool isKind(const ContentLine& line, std::string_view kind) {

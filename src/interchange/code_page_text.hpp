@@ -32,6 +32,8 @@ bool isLatinScript(std::string_view utf8);
 
 // Whether two texts are equal when ASCII letters are compared without their case.
 bool sameLetters(std::string_view a, std::string_view b);
+// The text with its ASCII capitals made small, and every other byte as it is.
+std::string asciiLower(std::string_view text);
 
 bool isUtf8(std::string_view text);
 // Text of Windows-1252, as programs on Windows write it, in UTF-8.

@@ -18,13 +18,6 @@ namespace {
 
 using Role = ContactColumn::Role;
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return "";
@@ -155,7 +148,7 @@ std::vector<std::string> cellValues(const std::string& cell) {
 
 // The kinds a label names, as TYPE values: "* Home" is the preferred home number.
 std::vector<std::string> typesOf(const std::string& label) {
-    const std::string l = lower(label);
+    const std::string l = asciiLower(label);
     std::vector<std::string> types;
     for (const auto& [word, type] :
          {std::pair{"home", "home"}, std::pair{"work", "work"}, std::pair{"business", "work"},
@@ -211,7 +204,7 @@ std::optional<std::vector<ContactColumn>> contactColumns(const std::vector<std::
     std::vector<ContactColumn> columns;
     bool theirs = false;
     for (const std::string& written : header) {
-        const std::string name = lower(trimmed(written));
+        const std::string name = asciiLower(trimmed(written));
         ContactColumn column;
         const auto& plain = plainColumns();
         if (const auto found = std::find_if(plain.begin(), plain.end(),
@@ -331,7 +324,7 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
     // The home address first, so that of several it is the book's.
     for (const bool home : {true, false})
         for (const auto& [group, address] : addresses) {
-            const std::string kind = group.starts_with('g') ? lower(address.label) : group;
+            const std::string kind = group.starts_with('g') ? asciiLower(address.label) : group;
             if ((kind.find("home") != std::string::npos) == home)
                 card.addStructured("ADR", typesOf(kind),
                                    {address.parts.begin(), address.parts.end()});

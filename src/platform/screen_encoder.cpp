@@ -183,25 +183,24 @@ void ScreenEncoder::updateRow(int row, const Row& wanted) {
         encodeRow(row, wanted, first, false);
         return;
     }
-    const RowState before{shown_[row], erased_[row], row_, col_, wrapRow_, pen_, out_};
+    const auto save = [&] {
+        return RowState{shown_[row], erased_[row], row_, col_, wrapRow_, pen_, out_};
+    };
+    const auto restore = [&](RowState state) {
+        shown_[row] = state.shown;
+        erased_[row] = state.erased;
+        row_ = state.cursorRow;
+        col_ = state.cursorCol;
+        wrapRow_ = state.wrapRow;
+        pen_ = state.pen;
+        out_ = std::move(state.out);
+    };
+    const RowState before = save();
     encodeRow(row, wanted, first, false);
-    RowState writing{shown_[row], erased_[row], row_, col_, wrapRow_, pen_, out_};
-    shown_[row] = before.shown;
-    erased_[row] = before.erased;
-    row_ = before.cursorRow;
-    col_ = before.cursorCol;
-    wrapRow_ = before.wrapRow;
-    pen_ = before.pen;
-    out_ = before.out;
+    RowState writing = save();
+    restore(before);
     encodeRow(row, wanted, first, true);
-    if (out_.size() < writing.out.size()) return;
-    shown_[row] = writing.shown;
-    erased_[row] = writing.erased;
-    row_ = writing.cursorRow;
-    col_ = writing.cursorCol;
-    wrapRow_ = writing.wrapRow;
-    pen_ = writing.pen;
-    out_ = std::move(writing.out);
+    if (out_.size() >= writing.out.size()) restore(std::move(writing));
 }
 
 void ScreenEncoder::encodeRow(int row, const Row& wanted, int col, bool eraseFirst) {
