@@ -104,27 +104,28 @@ if ((soak > 0)); then
   [ "$damaged" -eq 0 ]
   exit
 fi
-for scenario in add edit import goodbye redo letter sync; do
-  outcomes=()
-  for mode in fail kill; do
-    for ((at = 1; at <= total[$scenario]; at++)); do
+# Runs SCENARIO with the fault at each of its operations 1 to COUNT, in each MODE; the books it
+# left, counted by what they were, go to $after.
+every_fault() {
+  local scenario=$1 count=$2 mode at
+  shift 2
+  local -a outcomes=()
+  for mode in "$@"; do
+    for ((at = 1; at <= count; at++)); do
       trial "$scenario" "$mode" "$at"
       outcomes+=("$result")
     done
   done
-  echo "$scenario: ${total[$scenario]} file operations, each failed and each killed; books after:" \
-    "$(printf '%s\n' "${outcomes[@]}" | sort | uniq -c | tr -s ' \n' ' ')"
+  after=$(printf '%s\n' "${outcomes[@]}" | sort | uniq -c | tr -s ' \n' ' ')
+}
+for scenario in add edit import goodbye redo letter sync; do
+  every_fault "$scenario" "${total[$scenario]}" fail kill
+  echo "$scenario: ${total[$scenario]} file operations, each failed and each killed; books after: $after"
 done
 for scenario in add edit import; do
-  outcomes=()
-  for mode in tear full; do
-    for ((at = 1; at <= writes[$scenario]; at++)); do
-      trial "$scenario" "$mode" "$at"
-      outcomes+=("$result")
-    done
-  done
+  every_fault "$scenario" "${writes[$scenario]}" tear full
   echo "$scenario, writes of the record file's bytes: ${writes[$scenario]}, each torn and each on a" \
-    "full disk; books after: $(printf '%s\n' "${outcomes[@]}" | sort | uniq -c | tr -s ' \n' ' ')"
+    "full disk; books after: $after"
 done
 pending=0
 for ((at = 1; at <= total[add]; at++)); do
