@@ -9,25 +9,7 @@ set -euo pipefail
 build=$(dirname "$(realpath "$1")") source=$(realpath "$3")
 export=$build/kardello-export dates=$build/kardello-dates
 source "$(dirname "$0")/dav_lib.sh"
-dav_require_tools
-
-work=$(mktemp -d)
-server_pid=''
-cleanup() {
-    dav_stop_server
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -s $work/server.log ]] && { echo "--- radicale:" >&2; tail -20 "$work/server.log" >&2; }
-    exit 1
-}
-
-dav_isolate
+work=$dav_top
 export HOME=$work/home
 mkdir "$HOME"
 dav_free_port

@@ -15,25 +15,7 @@ set -euo pipefail
 build=$(dirname "$(realpath "$1")") source=$(realpath "$3")
 sync=$build/kardello-sync export=$build/kardello-export
 source "$(dirname "$0")/dav_lib.sh"
-dav_require_tools
-
-top=$(mktemp -d)
-server='' server_pid='' work=''
-cleanup() {
-    dav_stop_server
-    rm -rf "$top"
-}
-trap cleanup EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-fail() {
-    echo "FAIL ($server): $*" >&2
-    [[ -s $work/server.log ]] && { echo "--- $server:" >&2; tail -20 "$work/server.log" >&2; }
-    exit 1
-}
-
-dav_isolate
+top=$dav_top
 
 dav() { curl -sS --fail -u ann:x "$@"; }
 # The names of the cards of the address book on the server.

@@ -1,22 +1,32 @@
-# What the tests with a private CalDAV or CardDAV server share: sourced after the script defines
-# fail and $work. Nothing leaves this machine: no proxy, and a home of the test's own.
-dav_tools=(radicale vdirsyncer curl python3)
+# What the tests with a private CalDAV or CardDAV server share. Sourcing it exits 77 (skipped)
+# where a tool cannot run, makes the test's own folder $dav_top (removed at the end, the server
+# stopped), and keeps everything on this machine: no proxy. fail shows the end of the log of
+# $server in $work/server.log.
+for dav_tool in radicale vdirsyncer curl python3; do
+    if ! "$dav_tool" --version >/dev/null 2>&1; then
+        echo "skipped: $dav_tool cannot run here"
+        exit 77
+    fi
+done
 
-# Exits 77 (skipped) when one of the tools cannot run here.
-dav_require_tools() {
-    local tool
-    for tool in "${dav_tools[@]}" "$@"; do
-        if ! "$tool" --version >/dev/null 2>&1; then
-            echo "skipped: $tool cannot run here"
-            exit 77
-        fi
-    done
+dav_top=$(mktemp -d)
+server=radicale server_pid='' work=''
+dav_cleanup() {
+    dav_stop_server
+    rm -rf "$dav_top"
+}
+trap dav_cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+fail() {
+    echo "FAIL ($server): $*" >&2
+    [[ -s $work/server.log ]] && { echo "--- $server:" >&2; tail -20 "$work/server.log" >&2; }
+    exit 1
 }
 
-dav_isolate() {
-    unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
-    export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1
-}
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1
 
 # A free port of 127.0.0.1, into $port.
 dav_free_port() {
