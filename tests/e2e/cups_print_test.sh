@@ -88,16 +88,8 @@ e2e_close_book_and_leave
 
 # Nothing to wait for: lp fails at once.
 missing_queue=$(printf '|CUPS_SERVER=%q lp -d nosuch' "$CUPS_SERVER")
-e2e_start "$listing_book" KARDELLO_PRINTER="$missing_queue"
-e2e_wait_for "Push a key to open book"
-e2e_keys a
-e2e_wait_for "F2/EDIT"
-e2e_keys F5
-e2e_wait_for " Printer is OFF, OFFLINE, or OUT OF PAPER. "
-e2e_keys q
-e2e_expect_exit 1
+e2e_expect_print_failure "$listing_book" "$missing_queue" "the command ended with status 1"
 e2e_tmux capture-pane -p -J -S - -t k |
-    grep -F "kardello: the last failure: cannot print to $missing_queue: the command ended with status 1" |
     grep -qF "; it said: lp: Error - The printer or class does not exist." ||
     e2e_fail "lp's reason did not reach the user"
 

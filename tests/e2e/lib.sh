@@ -295,6 +295,23 @@ e2e_expect_colours_at() {
         e2e_fail "row $1, column $2: expected colours \"$3\", the cell has \"$(e2e_colours_at "$1" "$2")\""
 }
 
+# F5 on the book in DIR with KARDELLO_PRINTER set to DESTINATION, then Q on the error screen:
+# status 1, and the program says that it cannot print to DESTINATION because of CAUSE.
+e2e_expect_print_failure() {
+    local dir=$1 destination=$2 cause=$3
+    e2e_start "$dir" KARDELLO_PRINTER="$destination" KARDELLO_PRINTER_TIMEOUT=1
+    e2e_wait_for "Push a key to open book"
+    e2e_type c
+    e2e_wait_for "F2/EDIT"
+    e2e_keys F5
+    e2e_wait_for " Printer is OFF, OFFLINE, or OUT OF PAPER. "
+    e2e_keys q
+    e2e_expect_exit 1
+    e2e_tmux capture-pane -p -J -S - -t k |
+        grep -qF -- "kardello: the last failure: cannot print to $destination: $cause" ||
+        e2e_fail "it did not say why: \"cannot print to $destination: $cause\""
+}
+
 # Waits until the program has ended and checks its exit status.
 e2e_expect_exit() {
     local expected=$1 deadline=$((SECONDS + E2E_TIMEOUT)) status
