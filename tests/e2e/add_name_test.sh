@@ -74,7 +74,7 @@ e2e_wait_for_text_at 6 1 "►                 "
 e2e_keys F10
 e2e_wait_for " 7 names in use. "
 cmp -s <(tail -c 243 "$book/kdl.kdl") <(record "" $'H\x82l\x8ane' $'C\x93t\x82-Luk' "" "" "" "" "" "" "" "" "" "" "" "" "" "" "") ||
-    e2e_fail "record 7 does not hold the typed letters with marks: $(tail -c 243 "$book/kdl.kdl" | od -c | head -3)"
+    e2e_fail "record 7 does not hold the typed letters with marks: $(od -c -j $((6 * 243)) -N 48 "$book/kdl.kdl")"
 
 e2e_keys F10
 e2e_wait_for "Push a key to open book"

@@ -78,9 +78,7 @@ e2e_keys q
 e2e_expect_exit 1
 [[ ! -e $broken/Order.kdl ]] || e2e_fail "the error screen wrote a sort index file"
 # Once the terminal is given back, the cause is there to read.
-e2e_tmux capture-pane -p -J -S - -t k |
-    grep -qF "kardello: the last failure: cannot open $broken/Order.kdl: No such file or directory" ||
-    e2e_fail "the cause of the failure was not told after Q"
+e2e_expect_said "kardello: the last failure: cannot open $broken/Order.kdl: No such file or directory"
 
 # A book named on the command line opens from anywhere.
 e2e_start "$(e2e_dir)" "$book"

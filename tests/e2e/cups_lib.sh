@@ -200,6 +200,6 @@ cups_expect_pages() {
 cups_expect_page_size() {
     local pdf=$1 size=$2 other
     other=$(pdfinfo -f 1 -l "$(cups_pages "$pdf")" "$pdf" |
-        sed -n 's/^Page *[0-9]* size: *//p' | grep -vx "$size pts" | head -n 1) || true
+        sed -n 's/^Page *[0-9]* size: *//p' | grep -vx "$size pts" | sed -n 1p) || true
     [[ -z $other ]] || cups_fail "$pdf has a page of $other, expected $size pts"
 }

@@ -89,9 +89,7 @@ e2e_close_book_and_leave
 # Nothing to wait for: lp fails at once.
 missing_queue=$(printf '|CUPS_SERVER=%q lp -d nosuch' "$CUPS_SERVER")
 e2e_expect_print_failure "$listing_book" "$missing_queue" "the command ended with status 1"
-e2e_tmux capture-pane -p -J -S - -t k |
-    grep -qF "; it said: lp: Error - The printer or class does not exist." ||
-    e2e_fail "lp's reason did not reach the user"
+e2e_expect_said "; it said: lp: Error - The printer or class does not exist."
 
 cups_wait_for_pdfs 7
 for pdf in "${CUPS_PDFS[@]:0:4}"; do

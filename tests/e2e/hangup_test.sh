@@ -55,7 +55,8 @@ for ((run = 1; run <= runs; ++run)); do
         e2e_type Dr; e2e_keys Enter; e2e_type Zed
         e2e_wait_for_text_at 6 18 "Zed"
         close_window "$how"
-        [[ $(head -c $((3 * 243)) "$book/kdl.kdl" | tail -c 243 | head -c 20) == "Dr          Carol   " ]] ||
+        record=$(e2e_record "$book" 3)
+        [[ ${record:0:20} == "Dr          Carol   " ]] ||
             e2e_fail "change form, $how: the title was not written"
 
         # The goodbye: the memo typed so far is saved.

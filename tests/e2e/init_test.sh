@@ -2,8 +2,9 @@
 # kardello-init writes a new book, and refuses to touch a directory that already holds one.
 set -euo pipefail
 init=$2
-faketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$faketime" ] || { echo "libfaketime is needed for this test (apt-get install faketime)"; exit 1; }
+libraries=(/usr/lib/*/faketime/libfaketime.so.1)
+faketime=${libraries[0]}
+[ -e "$faketime" ] || { echo "libfaketime is needed for this test (apt-get install faketime)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

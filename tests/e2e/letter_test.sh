@@ -25,10 +25,6 @@ open_letter() {
     e2e_wait_for "F1/PRINT"
 }
 
-# What the program said on standard error once it ended; a long line wraps in the pane.
-expect_said() {
-    e2e_tmux capture-pane -p -J -S - -t k | grep -qF -- "$1" || e2e_fail "it did not say \"$1\""
-}
 
 e2e_start "$book"
 open_letter
@@ -97,7 +93,7 @@ e2e_wait_for "Not saved yet"
 kill -HUP "$(e2e_kardello_pid)" # as when the window closes
 e2e_expect_exit 129
 grep -q '^"Not saved yet"' "$book/unsaved.ltr" || e2e_fail "the letter was not kept: $(ls "$book")"
-expect_said "kardello: your letter is kept in $book/unsaved.ltr"
+e2e_expect_said "kardello: your letter is kept in $book/unsaved.ltr"
 
 # A folder typed in the file name is one of the book's directory. A mistyped name at F3 is the
 # error screen; Q there ends the program after a failure, and says where the letter went (not
@@ -122,8 +118,8 @@ e2e_keys Enter
 e2e_wait_for "An ERROR has occured."
 e2e_type Q
 e2e_expect_exit 1
-expect_said "kardello: the last failure: cannot open $book/typo.ltr"
-expect_said "kardello: your letter is kept in $book/unsaved2.ltr"
+e2e_expect_said "kardello: the last failure: cannot open $book/typo.ltr"
+e2e_expect_said "kardello: your letter is kept in $book/unsaved2.ltr"
 grep -q '^"In a folder, changed"' "$book/unsaved2.ltr" || e2e_fail "unsaved2.ltr is not the letter"
 grep -q '^"Not saved yet"' "$book/unsaved.ltr" || e2e_fail "unsaved.ltr was replaced"
 [[ -z $(find "$book" -name '.*' -type f) ]] || e2e_fail "temporary files left: $(ls -aR "$book")"

@@ -45,8 +45,9 @@ e2e_init() {
     # libfaketime preloaded as it is, not through the faketime wrapper: the wrapper names a
     # semaphore after its process number, and one left by a wrapper that a test killed makes a
     # later wrapper with the same number fail to start.
-    E2E_FAKETIME=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-    [[ -n $E2E_FAKETIME ]] ||
+    local libraries=(/usr/lib/*/faketime/libfaketime.so.1)
+    E2E_FAKETIME=${libraries[0]}
+    [[ -e $E2E_FAKETIME ]] ||
         e2e_fail "libfaketime is not installed; the end-to-end tests need it (apt-get install faketime)"
     [[ -x $KARDELLO ]] || e2e_fail "not a program: $KARDELLO"
     [[ -x $KARDELLO_INIT ]] || e2e_fail "not a program: $KARDELLO_INIT"
@@ -147,7 +148,7 @@ e2e_kardello_pid() {
     pid=$(e2e_tmux display-message -p -t k '#{pane_pid}')
     until [[ $(ps -o comm= -p "$pid") == kardello ]]; do
         ((SECONDS < deadline)) || e2e_fail "no kardello process under the pane"
-        child=$(pgrep -P "$pid" | head -n 1) && pid=$child || sleep 0.05
+        child=$(pgrep -o -P "$pid") && pid=$child || sleep 0.05
     done
     echo "$pid"
 }
@@ -175,14 +176,13 @@ e2e_screen() {
         e2e_pad line
         screen+=$line$'\n'
     done < <(e2e_tmux capture-pane -p -N -t k)
-    # In one write: a reader that has seen enough and ends must not fail the pipe (pipefail).
     printf '%s' "$screen"
 }
 
 # Waits until TEXT shows anywhere on the screen.
 e2e_wait_for() {
     local text=$1 deadline=$((SECONDS + E2E_TIMEOUT))
-    until e2e_screen | grep -qF -- "$text"; do
+    until [[ $(e2e_screen) == *"$text"* ]]; do
         ((SECONDS < deadline)) || e2e_fail "waited ${E2E_TIMEOUT}s for \"$text\""
         sleep 0.1
     done
@@ -307,9 +307,13 @@ e2e_expect_print_failure() {
     e2e_wait_for " Printer is OFF, OFFLINE, or OUT OF PAPER. "
     e2e_keys q
     e2e_expect_exit 1
-    e2e_tmux capture-pane -p -J -S - -t k |
-        grep -qF -- "kardello: the last failure: cannot print to $destination: $cause" ||
-        e2e_fail "it did not say why: \"cannot print to $destination: $cause\""
+    e2e_expect_said "kardello: the last failure: cannot print to $destination: $cause"
+}
+
+# What the program wrote once it ended (standard error, in the pane's history; a long line wraps
+# there) holds TEXT.
+e2e_expect_said() {
+    [[ $(e2e_tmux capture-pane -p -J -S - -t k) == *"$1"* ]] || e2e_fail "it did not say \"$1\""
 }
 
 # Waits until the program has ended and checks its exit status.
@@ -321,6 +325,11 @@ e2e_expect_exit() {
     done
     status=$(<"$E2E_STATUS")
     [[ $status == "$expected" ]] || e2e_fail "the program ended with status $status, expected $expected"
+}
+
+# Record N of the book in DIR, as it stands in its record file.
+e2e_record() {
+    dd if="$1/kdl.kdl" bs=243 skip=$(($2 - 1)) count=1 status=none
 }
 
 # FILE holds exactly the bytes that printf FORMAT ARGS... makes.

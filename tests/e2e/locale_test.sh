@@ -87,7 +87,7 @@ leave_with_memo() {
     e2e_keys Enter
     e2e_expect_exit 0
     grep -qa $'^"01-05-2026",63,63,"Th\x82 \x85 5",' "$book/Udat.kdl" ||
-        e2e_fail "the typed memo is not kept as code page letters: $(od -c "$book/Udat.kdl" | head -3)"
+        e2e_fail "the typed memo is not kept as code page letters: $(od -c -N 48 "$book/Udat.kdl")"
 }
 
 # The C locale: letters without their marks; every byte ASCII, the boxes shifted out to the
@@ -105,7 +105,7 @@ leave_with_memo
 sleep 0.3 # what the pipe still holds
 [[ -s $out ]] || e2e_fail "nothing came through the pipe"
 if LC_ALL=C grep -q $'[\x80-\xff]' "$out"; then
-    LC_ALL=C grep -ao $'.[\x80-\xff]\+.' "$out" | head -n 5 | od -c >&2
+    LC_ALL=C grep -ao $'.[\x80-\xff]\+.' "$out" | sed -n 1,5p | od -c >&2
     e2e_fail "bytes outside ASCII reached the terminal in the C locale"
 fi
 LC_ALL=C grep -q $'\016' "$out" || e2e_fail "the boxes did not use the line-drawing set"

@@ -42,7 +42,8 @@ e2e_type Dr; e2e_keys Enter; e2e_type Zed
 e2e_wait_for_text_at 6 18 "Zed"
 kill -INT "$(e2e_kardello_pid)"
 e2e_expect_exit 130
-[[ $(head -c $((3 * 243)) "$book/kdl.kdl" | tail -c 243 | head -c 20) == "Dr          Carol   " ]] ||
+record=$(e2e_record "$book" 3)
+[[ ${record:0:20} == "Dr          Carol   " ]] ||
     e2e_fail "the title typed before Ctrl+C was not written"
 
 # SIGHUP on the goodbye screen (the window closed): the memo typed so far is saved.
@@ -88,6 +89,5 @@ e2e_expect_exit 0
 # A terminal without cursor addressing gets a message, not a screen on one line.
 E2E_TERM=dumb e2e_start "$book"
 e2e_expect_exit 1
-e2e_tmux capture-pane -p -J -S - -t k | grep -qF 'the terminal type "dumb" cannot place text' ||
-    e2e_fail "no message for TERM=dumb"
+e2e_expect_said 'the terminal type "dumb" cannot place text'
 echo "signals: ok"

@@ -38,7 +38,7 @@ for command in "$kardello" "$init" "$export" "$import" "$sync" "$dates"; do
     "$command" --help | sed -n 's/^      \(--[a-z-]*\).*/\1/p; s/^  \(-[a-z]\), \(--[a-z-]*\).*/\1 \2/p' >"$work/options"
     [[ -s $work/options ]] || fail "no options in $name --help"
     for option in $(cat "$work/options"); do
-        grep -E '^\*-' "$source/docs/man/$name.1.scd" | grep -qE -- "\*$option(\*|=)" ||
+        grep -E '^\*-' "$source/docs/man/$name.1.scd" | grep -E -- "\*$option(\*|=)" >/dev/null ||
             fail "$name.1.scd lacks $option"
     done
 done
@@ -77,7 +77,7 @@ run "$export";                         expect 0 -
 mv "$work/out" "$work/demo.vcf"
 [[ $(sed -n 1p Sync.kdl) == "kardello-sync 2" && $(wc -l <Sync.kdl) == 2 ]] || fail "Sync.kdl: $(cat Sync.kdl)"
 identity=$(sed -n 's/^book\t//p' Sync.kdl) demo=$(fingerprint .)
-tr -d '\r' <"$work/demo.vcf" | grep -qx "UID:kardello-$identity-3" || fail "no UID of the book's identity"
+grep -x $'UID:kardello-'"$identity"$'-3\r' "$work/demo.vcf" >/dev/null || fail "no UID of the book's identity"
 run "$export";                         expect 0 -
 cmp -s "$work/out" "$work/demo.vcf" || fail "a second export differs"
 "$python" "$readers" export "$work/demo.vcf" "$work/demo.csv" 4.0
@@ -202,7 +202,7 @@ for told in 'would add line 1: Evil?]0, owned?' '' 'line 1: Evil?]0, owned?: alr
     run "$import" ${told:+--dry-run} "$work/hostile.vcf"
     expect 0 -
     if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$work/out" "$work/err"; then
-        fail "import wrote control codes: $(od -c "$work/out" | head)"
+        fail "import wrote control codes: $(od -c "$work/out" | sed -n 1,10p)"
     fi
     grep -qF -- "$told" "$work/out" || fail "the card is not named with ?: $(cat "$work/out")"
 done

@@ -25,7 +25,7 @@ echo "built $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 
 # The same release and archive as this machine.
 . /etc/os-release
-mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
+mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p;T;q' /etc/apt/sources.list.d/debian.sources 2>/dev/null)
 [[ -n $mirror ]] || mirror=$(awk '$1 == "deb" { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
 debootstrap --variant=minbase "$VERSION_CODENAME" "$root" ${mirror:+"$mirror"} >"$work/debootstrap.log" 2>&1 ||
     { tail -20 "$work/debootstrap.log"; exit 1; }
@@ -45,17 +45,17 @@ cd "$(mktemp -d)"
 if kardello 2>err; then echo "kardello opened no book"; exit 1; fi
 grep -q "there is no book" err
 kardello-init
-kardello-export --with-owner | grep -q "^N:MY OWN ENTRY;use F2;;;"
+kardello-export --with-owner | grep "^N:MY OWN ENTRY;use F2;;;" >/dev/null
 kardello-export --format=csv -o names.csv
 printf "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nTEL;TYPE=HOME:613-555-0100\r\nEND:VCARD\r\n" > ann.vcf
 kardello-import ann.vcf
-kardello-export | grep -q "^TEL;TYPE=home:(613) 555-0100"
+kardello-export | grep "^TEL;TYPE=home:(613) 555-0100" >/dev/null
 mkdir cards
-kardello-sync cards | grep -q "agree: 1 card written to the folder"
+kardello-sync cards | grep "agree: 1 card written to the folder" >/dev/null
 grep -q "^N:Lee;Ann;;;" cards/*.vcf
 # Another script: written in Latin letters by ICU, which the import opens only then.
 printf "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\320\230\320\262\320\260\320\275\320\276\320\262\320\260;\320\220\320\275\320\275\320\260;;;\r\nEND:VCARD\r\n" > anna.vcf
 kardello-import anna.vcf
-kardello-export | grep -q "^N:Ivanova;Anna;;;"
+kardello-export | grep "^N:Ivanova;Anna;;;" >/dev/null
 '
 echo "package: installed and ran on a clean $PRETTY_NAME"
