@@ -3,54 +3,30 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-# Colours as tmux shows the default scheme: frame magenta on black, regular black on light
-# grey, instruction light grey on blue (PC 1, ANSI 4), highlight bright white on black.
-frame='35 40' regular='30 47' instruction='37 44' highlight='97 40'
-
 book=$(e2e_new_book '2025-12-24 10:00:00')
 
 # The cover, then F10, a memo and Enter.
 e2e_start "$book"
 e2e_wait_for " Push a key to open book..or <F10> to EXIT "
-e2e_expect_text_at 1 1 " January, 05/26 "
-e2e_expect_text_at 1 73 "  1:05 "
-e2e_expect_text_at 13 24 " Last date of use was 12-24-2025"
-e2e_expect_text_at 24 19 " Push a key to open book..or <F10> to EXIT "
-e2e_expect_text_at 2 20 "┌───────────────────────────────────────┐"
-e2e_expect_text_at 3 60 "│"
-e2e_expect_text_at 4 60 "├A "
-e2e_expect_text_at 7 60 "├DE"
-e2e_expect_text_at 21 60 "├YZ"
-e2e_expect_text_at 22 20 "└"
-e2e_expect_text_at 22 60 "┘"
 e2e_wait_for ">> Kardello <<"
-e2e_expect_colours_at 1 2 "$regular"
-e2e_expect_colours_at 2 20 "$frame"
-e2e_expect_colours_at 13 24 "$highlight"
-e2e_expect_colours_at 24 19 "$highlight"
-e2e_expect_colours_at 24 61 "$highlight"
-e2e_expect_colours_at 25 1 "30 40"
+e2e_expect_screen cover
 
 # A window below 80x25 asks to be enlarged and says its size (80x24: what a status line leaves);
 # back at 80x25 the cover is whole again.
-e2e_tmux resize-window -t k -x 80 -y 24
+e2e_resize 80 24
 e2e_wait_for "Kardello needs at least 80 x 25; this window is 80 x 24. Please enlarge it."
-e2e_tmux resize-window -t k -x 70 -y 20
+e2e_resize 70 20
 e2e_wait_for "Kardello needs at least 80 x 25; this window is 70 x 20. Please enl"
-e2e_tmux resize-window -t k -x 80 -y 25
+e2e_resize 80 25
 e2e_wait_for " Push a key to open book..or <F10> to EXIT "
-e2e_expect_text_at 2 20 "┌───────────────────────────────────────┐"
-e2e_expect_text_at 21 60 "├YZ"
-e2e_expect_colours_at 1 2 "$regular"
+e2e_expect_screen cover-after-resize
 
 e2e_keys F10
 e2e_wait_for " Thank you for using Kardello. "
 e2e_wait_for "Enter memo:"
-e2e_expect_text_at 1 32 " 2 names in use. "
-e2e_expect_colours_at 7 23 "$frame"
-e2e_expect_colours_at 10 8 "$instruction"
 e2e_type "Call the plumber"
 e2e_wait_for "Call the plumber"
+e2e_expect_screen goodbye-with-memo
 e2e_keys Enter
 e2e_expect_exit 0
 e2e_expect_bytes "$book/Udat.kdl" '"01-05-2026",2,2,"Call the plumber",5,0,0,7,7,1,15,0,5\r\n'
@@ -59,11 +35,10 @@ e2e_expect_bytes "$book/Udat.kdl" '"01-05-2026",2,2,"Call the plumber",5,0,0,7,7
 # Enter at once keeps it, and the date is written again.
 e2e_start "$book"
 e2e_wait_for " Push a key to open book..or <F10> to EXIT "
-e2e_expect_text_at 3 23 "Call the plumber"
-e2e_expect_text_at 13 24 " Last date of use was 01-05-2026"
+e2e_expect_screen cover-with-memo
 e2e_keys Escape 0
 e2e_wait_for "Enter memo:"
-e2e_expect_text_at 17 8 " Your last memo was -> Call the plumber"
+e2e_expect_screen goodbye-after-memo
 e2e_keys Enter
 e2e_expect_exit 0
 e2e_expect_bytes "$book/Udat.kdl" '"01-05-2026",2,2,"Call the plumber",5,0,0,7,7,1,15,0,5\r\n'
@@ -74,6 +49,7 @@ rm "$broken/Order.kdl"
 e2e_start "$broken"
 e2e_wait_for " An ERROR has occured. "
 e2e_wait_for " One or more of the files required by Kardello is missing. "
+e2e_expect_screen error-without-order
 e2e_keys q
 e2e_expect_exit 1
 [[ ! -e $broken/Order.kdl ]] || e2e_fail "the error screen wrote a sort index file"

@@ -11,10 +11,17 @@
 #
 # Every failure prints the screen and ends the script with status 1. The tmux server and the
 # temporary files are removed on exit.
+#
+# Screens are compared with golden files: e2e_expect_screen CASE compares the screen with
+# golden/SCRIPT/CASE/screen (its text, then its cells' colours as screen_cells writes them) and
+# the keys sent since e2e_start with golden/SCRIPT/CASE/keys. With E2E_UPDATE_GOLDEN=1 it writes
+# them instead (scripts/test --update-golden), so that a screen changed on purpose is one diff.
 
 set -euo pipefail
 
 E2E_TIME=${E2E_TIME:-'2026-01-05 13:05:00'}
+E2E_SENT=''
+
 E2E_TERM=${E2E_TERM:-tmux-256color}
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 
@@ -31,8 +38,11 @@ e2e_fail() {
 e2e_tmux() { tmux -u -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 e2e_cleanup() {
+    local status=$?
     tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
     rm -rf "$E2E_TMP"
+    ((status == 0)) || return "$status"
+    e2e_golden_unused || exit 1
 }
 
 e2e_init() {
@@ -52,6 +62,9 @@ e2e_init() {
     [[ -x $KARDELLO ]] || e2e_fail "not a program: $KARDELLO"
     [[ -x $KARDELLO_INIT ]] || e2e_fail "not a program: $KARDELLO_INIT"
     unset TMUX # a test started inside tmux must still use only its own server
+    E2E_NAME=$(basename "$0" _test.sh)
+    E2E_GOLDEN=${SOURCE_DIR:+$SOURCE_DIR/tests/e2e/golden/$E2E_NAME}
+    E2E_CASES=()
     E2E_SOCKET="kardello-e2e-$$-$RANDOM"
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kardello-e2e.XXXXXX")
     trap e2e_cleanup EXIT
@@ -140,6 +153,20 @@ e2e_start() {
     e2e_tmux start-server \; set-option -g remain-on-exit on \; \
         new-session -d -s k -x 80 -y 25 "$command" ||
         e2e_fail "tmux could not start a session"
+    e2e_started "$settings$args"
+}
+
+# Begins the record of what the golden cases name: the start, with the terminal type and the
+# clock where they are not the usual ones, and the temporary folders without their random part.
+e2e_started() {
+    local line=start
+    [[ $E2E_TERM == tmux-256color ]] || line+=" TERM=$E2E_TERM"
+    [[ $E2E_TIME == '2026-01-05 13:05:00' ]] || printf -v line '%s FAKETIME=%q' "$line" "$E2E_TIME"
+    line+=${1//"$E2E_TMP"/'$TMP'}
+    while [[ $line =~ (\$TMP/[a-z]+)\.[A-Za-z0-9]{6} ]]; do
+        line=${line/"${BASH_REMATCH[0]}"/"${BASH_REMATCH[1]}"}
+    done
+    E2E_SENT=$line$'\n'
 }
 
 # The kardello process of the session: the child of the pane's shell.
@@ -165,9 +192,20 @@ e2e_close_book_and_leave() {
 }
 
 # tmux key names: F1..F10, Enter, Escape, BSpace, PPage, NPage, IC, DC, Home, End, C-End, Up, ...
-e2e_keys() { e2e_tmux send-keys -t k "$@"; }
+e2e_keys() {
+    E2E_SENT+="keys $*"$'\n'
+    e2e_tmux send-keys -t k "$@"
+}
 # Literal text.
-e2e_type() { e2e_tmux send-keys -t k -l "$1"; }
+e2e_type() {
+    E2E_SENT+="type $1"$'\n'
+    e2e_tmux send-keys -t k -l "$1"
+}
+# The window made COLUMNS x ROWS.
+e2e_resize() {
+    E2E_SENT+="resize $1 $2"$'\n'
+    e2e_tmux resize-window -t k -x "$1" -y "$2"
+}
 
 # The screen as text, one line of 80 characters per row.
 e2e_screen() {
@@ -177,6 +215,66 @@ e2e_screen() {
         screen+=$line$'\n'
     done < <(e2e_tmux capture-pane -p -N -t k)
     printf '%s' "$screen"
+}
+
+# The screen as golden files keep it (see screen_cells.cpp).
+e2e_screen_cells() {
+    e2e_tmux capture-pane -p -e -N -t k | "$E2E_SCREEN_CELLS" || e2e_fail "screen_cells could not read the screen"
+}
+
+# The screen matches golden/SCRIPT/CASE, and the keys sent since e2e_start are those that it
+# names; waits for the screen up to E2E_TIMEOUT. With E2E_UPDATE_GOLDEN=1, writes both once the
+# screen has stopped changing.
+e2e_expect_screen() {
+    local case=$1 dir expected shown previous='' deadline=$((SECONDS + E2E_TIMEOUT))
+    [[ -n $E2E_GOLDEN ]] || e2e_fail "no SOURCE_DIR: the golden screens are not at hand"
+    [[ -x ${E2E_SCREEN_CELLS:-} ]] || e2e_fail "E2E_SCREEN_CELLS names no program (the build's screen_cells)"
+    [[ " ${E2E_CASES[*]} " != *" $case "* ]] || e2e_fail "golden case $case is checked twice"
+    E2E_CASES+=("$case")
+    dir=$E2E_GOLDEN/$case
+    if [[ ${E2E_UPDATE_GOLDEN:-} == 1 ]]; then
+        shown=$(e2e_screen_cells)
+        until [[ $shown == "$previous" ]]; do
+            ((SECONDS < deadline)) || e2e_fail "the screen did not settle for $case"
+            previous=$shown
+            sleep 0.2
+            shown=$(e2e_screen_cells)
+        done
+        mkdir -p "$dir"
+        printf '%s\n' "$shown" >"$dir/screen"
+        printf '%s' "$E2E_SENT" >"$dir/keys"
+        return
+    fi
+    [[ -f $dir/screen && -f $dir/keys ]] ||
+        e2e_fail "no golden screen $dir (scripts/test --update-golden writes it)"
+    [[ $(<"$dir/keys") == "${E2E_SENT%$'\n'}" ]] ||
+        e2e_fail "$case: the keys sent are not those of $dir/keys:"$'\n'"$E2E_SENT(scripts/test --update-golden writes them)"
+    expected=$(<"$dir/screen")
+    until shown=$(e2e_screen_cells) && [[ $shown == "$expected" ]]; do
+        if ((SECONDS >= deadline)); then
+            diff -u --label "$dir/screen" --label "the screen" "$dir/screen" <(printf '%s\n' "$shown") >&2 || true
+            e2e_fail "$case: the screen is not $dir/screen (if the change is meant, scripts/test --update-golden writes it)"
+        fi
+        sleep 0.05
+    done
+}
+
+# At a successful end: every golden case of the script was checked (with E2E_UPDATE_GOLDEN=1, the
+# others are removed).
+e2e_golden_unused() {
+    local dir case
+    [[ -n ${E2E_GOLDEN:-} && -d $E2E_GOLDEN ]] || return 0
+    for dir in "$E2E_GOLDEN"/*/; do
+        [[ -d $dir ]] || continue
+        case=$(basename "$dir")
+        [[ " ${E2E_CASES[*]} " != *" $case "* ]] || continue
+        if [[ ${E2E_UPDATE_GOLDEN:-} == 1 ]]; then
+            rm -r "$dir"
+        else
+            echo "FAIL: golden case $dir is checked by no step of the script" >&2
+            return 1
+        fi
+    done
 }
 
 # Waits until TEXT shows anywhere on the screen.
