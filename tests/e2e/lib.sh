@@ -19,10 +19,10 @@
 
 set -euo pipefail
 
-E2E_TIME=${E2E_TIME:-'2026-01-05 13:05:00'}
-E2E_SENT=''
-
-E2E_TERM=${E2E_TERM:-tmux-256color}
+E2E_USUAL_TIME='2026-01-05 13:05:00' E2E_USUAL_TERM=tmux-256color
+E2E_TIME=${E2E_TIME:-$E2E_USUAL_TIME}
+E2E_TERM=${E2E_TERM:-$E2E_USUAL_TERM}
+E2E_SENT=''  # the start and the keys since, for the golden cases
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 
 e2e_fail() {
@@ -160,8 +160,8 @@ e2e_start() {
 # clock where they are not the usual ones, and the temporary folders without their random part.
 e2e_started() {
     local line=start
-    [[ $E2E_TERM == tmux-256color ]] || line+=" TERM=$E2E_TERM"
-    [[ $E2E_TIME == '2026-01-05 13:05:00' ]] || printf -v line '%s FAKETIME=%q' "$line" "$E2E_TIME"
+    [[ $E2E_TERM == "$E2E_USUAL_TERM" ]] || line+=" TERM=$E2E_TERM"
+    [[ $E2E_TIME == "$E2E_USUAL_TIME" ]] || printf -v line '%s FAKETIME=%q' "$line" "$E2E_TIME"
     line+=${1//"$E2E_TMP"/'$TMP'}
     while [[ $line =~ (\$TMP/[a-z]+)\.[A-Za-z0-9]{6} ]]; do
         line=${line/"${BASH_REMATCH[0]}"/"${BASH_REMATCH[1]}"}
