@@ -15,75 +15,65 @@ cp "$SOURCE_DIR"/examples/demo/*.kdl "$book"
 (cd "$book" && "$import" "$SOURCE_DIR/tests/interchange/cards/iphone-3.0.vcf" >/dev/null) ||
     e2e_fail "kardello-import could not add Amélie Côté to the demo book"
 
-# The screen as the terminal draws it, one line per row: capture-pane -e puts the cells of the
-# line-drawing set between SO and SI (carried across lines); they come out as the glyphs tmux
-# draws for them, and the colour sequences go.
-drawn_screen() {
-    local LC_ALL=C.UTF-8 line c out keys='lkmjtuvwnqx+' glyphs='┌┐└┘├┤┴┬┼─│→' before
-    local sgr=$'^\e\\[[0-9;]*m' lines=0 shifted=0
-    while IFS= read -r line; do
-        out=''
-        while [[ -n $line ]]; do
-            if [[ $line =~ $sgr ]]; then
-                line=${line:${#BASH_REMATCH[0]}}
-                continue
-            fi
-            c=${line:0:1}
-            line=${line:1}
-            case $c in
-            $'\016') shifted=1 ;;
-            $'\017') shifted=0 ;;
-            *)
-                before=${keys%%"$c"*}
-                if ((shifted)) && ((${#before} < ${#keys})); then c=${glyphs:${#before}:1}; fi
-                out+=$c
-                ;;
-            esac
-        done
-        printf '%s\n' "$out"
-        ((++lines))
-    done < <(e2e_tmux capture-pane -p -e -t k)
-    ((lines > 0)) || e2e_fail "capture-pane gave no screen"
+# tmux keeps a cell of the line-drawing set as the letter that chose it, between SO and SI in
+# capture-pane -e, the shift carried across lines. The golden screens hold the glyph the terminal
+# draws for it: the capture reaches screen_cells with those letters as glyphs and without the
+# shifts. That the boxes came as the line-drawing set is checked on the bytes sent.
+if [[ -x ${E2E_SCREEN_CELLS:-} ]]; then
+    cat >"$E2E_TMP/drawn.awk" <<'EOF'
+BEGIN {
+    n = split("l k m j t u v w n q x +", letter, " ")
+    split("┌ ┐ └ ┘ ├ ┤ ┴ ┬ ┼ ─ │ →", glyph, " ")
+    for (i = 1; i <= n; ++i) drawn[letter[i]] = glyph[i]
 }
-
-expect_drawn() {
-    local row=$1 col=$2 text=$3 line
-    local LC_ALL=C.UTF-8
-    line=$(drawn_screen | sed -n "${row}p")
-    e2e_pad line
-    [[ ${line:col-1:${#text}} == "$text" ]] ||
-        e2e_fail "row $row, column $col: expected \"$text\", the terminal draws \"${line:col-1:${#text}}\""
+{
+    out = ""
+    for (i = 1; i <= length($0); ++i) {
+        c = substr($0, i, 1)
+        if (c == "\033" && match(substr($0, i), /^\033\[[0-9;]*[@-~]/)) {
+            out = out substr($0, i, RLENGTH)
+            i += RLENGTH - 1
+        } else if (c == "\016") {
+            shifted = 1
+        } else if (c == "\017") {
+            shifted = 0
+        } else {
+            out = out (shifted && c in drawn ? drawn[c] : c)
+        }
+    }
+    print out
 }
+EOF
+    printf '#!/usr/bin/env bash\nLC_ALL=C awk -f %q | exec %q\n' "$E2E_TMP/drawn.awk" "$E2E_SCREEN_CELLS" >"$E2E_TMP/drawn_cells"
+    chmod +x "$E2E_TMP/drawn_cells"
+    E2E_SCREEN_CELLS=$E2E_TMP/drawn_cells
+fi
 
-# The cover's box, the book's page at C with the pointer on Amélie Côté, and her details, with
-# her names and town written as NAME, FIRST and TOWN and the pointer as POINTER.
+# The cover, and the book's page at C with the pointer on Amélie Côté and her details below, as
+# the golden cases named after LOCALE show them.
 check_screens() {
-    local name=$1 first=$2 town=$3 pointer=$4
+    local locale=$1
     e2e_wait_for "Push a key to open book"
-    expect_drawn 2 20 "┌───────────────────────────────────────┐"
-    expect_drawn 4 60 "├A "
-    expect_drawn 22 20 "└───────────────────────────────────────┘"
+    e2e_expect_screen "cover-$locale"
     e2e_type c
     e2e_wait_for "Clarke"
     e2e_keys Down Enter
     e2e_wait_for "Saint-Denis"
-    expect_drawn 5 1 "┌──────────────────────────────────────┬──────────────────────────────────────┐"
-    expect_drawn 6 1 "│ Campbell        Angus     <555-0188> │  Clarke          Desmond   <555-0126>│"
-    expect_drawn 7 1 "│${pointer}${name}            ${first}    <555-0124> │"
-    expect_drawn 17 1 "└──────────────────────────────────────┴──────────────────────────────────────┘"
-    expect_drawn 18 1 "Mme ${first} ${name} ("
-    expect_drawn 21 1 "${town}, QC, Canada   H2X 3J6"
+    e2e_expect_screen "book-$locale"
 }
 
 # From the book: a memo typed with letters with marks is kept as the code page has them (é is
-# 130, à 133), whatever the locale reads them as.
+# 130, à 133), whatever the locale reads them as; the golden case of the goodbye with it is named
+# after LOCALE.
 leave_with_memo() {
+    local locale=$1
     e2e_keys F10
     e2e_wait_for "Push a key to open book"
     e2e_keys F10
     e2e_wait_for "Enter memo"
     e2e_type "Thé à 5"
     e2e_wait_for "Th"
+    e2e_expect_screen "goodbye-memo-$locale"
     e2e_keys Enter
     e2e_expect_exit 0
     grep -qa $'^"01-05-2026",63,63,"Th\x82 \x85 5",' "$book/Udat.kdl" ||
@@ -97,11 +87,11 @@ e2e_start "$book" LANG=C LC_ALL=C
 e2e_wait_for "Push a key to open book"
 touch "$out"
 e2e_tmux pipe-pane -t k -o "cat >> '$out'"
-e2e_tmux resize-window -t k -x 70 -y 20
+e2e_resize 70 20
 e2e_wait_for "Kardello needs at least 80 x 25; this window is 70 x 20."
-e2e_tmux resize-window -t k -x 80 -y 25
-check_screens "Cote" "Amelie" "Montreal" "→"
-leave_with_memo
+e2e_resize 80 25
+check_screens c-locale
+leave_with_memo c-locale
 sleep 0.3 # what the pipe still holds
 [[ -s $out ]] || e2e_fail "nothing came through the pipe"
 if LC_ALL=C grep -q $'[\x80-\xff]' "$out"; then
@@ -112,18 +102,21 @@ LC_ALL=C grep -q $'\016' "$out" || e2e_fail "the boxes did not use the line-draw
 
 # ISO-8859-1, generated for the test: the locale's own accented letters. Under luit the
 # line-drawing set arrives as the box characters themselves, and the pointer as the plain +
-# that luit's line-drawing set has for it.
+# that luit's line-drawing set has for it. A machine that cannot show this locale skips the rest
+# (status 77), rather than passing with its golden screens unchecked.
 if ! command -v luit >/dev/null; then
     echo "luit is not installed (apt-get install x11-utils): the ISO-8859-1 screens are not checked"
-elif ! localedef -i en_US -f ISO-8859-1 "$E2E_TMP/en_US.ISO-8859-1" >/dev/null 2>&1; then
-    echo "localedef cannot make en_US.ISO-8859-1 (apt-get install locales): the ISO-8859-1 screens are not checked"
-else
-    latin1="$E2E_TMP/kardello-latin1"
-    printf '#!/bin/sh\nexec luit -encoding ISO-8859-1 -- %q "$@"\n' "$KARDELLO" >"$latin1"
-    chmod +x "$latin1"
-    KARDELLO=$latin1 e2e_start "$book" LOCPATH="$E2E_TMP" LANG=en_US.ISO-8859-1 LC_ALL= LC_CTYPE=
-    check_screens "Côté" "Amélie" "Montréal" "+"
-    leave_with_memo
+    exit 77
 fi
+if ! localedef -i en_US -f ISO-8859-1 "$E2E_TMP/en_US.ISO-8859-1" >/dev/null 2>&1; then
+    echo "localedef cannot make en_US.ISO-8859-1 (apt-get install locales): the ISO-8859-1 screens are not checked"
+    exit 77
+fi
+latin1="$E2E_TMP/kardello-latin1"
+printf '#!/bin/sh\nexec luit -encoding ISO-8859-1 -- %q "$@"\n' "$KARDELLO" >"$latin1"
+chmod +x "$latin1"
+KARDELLO=$latin1 e2e_start "$book" LOCPATH="$E2E_TMP" LANG=en_US.ISO-8859-1 LC_ALL= LC_CTYPE=
+check_screens latin1
+leave_with_memo latin1
 
 echo "locale test passed"

@@ -41,14 +41,13 @@ wait_for_bytes() {
     done
 }
 
-# A display, then the key that closes it: the menu comes back, and that key (a menu letter here)
-# chooses nothing.
+# A display, then the key that closes it: the menu comes back as golden CASE shows it, and that
+# key (a menu letter here) chooses nothing.
 close_display_with() {
     e2e_keys "$1"
     e2e_wait_for "$title"
-    sleep 0.3
-    e2e_expect_text_at 3 18 "$title"
-    e2e_expect_text_at 25 1 " F10 is END OTHER FUNCTIONS "
+    sleep 0.3 # time for a display that the key chose by mistake to show
+    e2e_expect_screen "$2"
 }
 
 book=$(e2e_new_book)
@@ -58,40 +57,26 @@ e2e_start "$book"
 e2e_wait_for "Push a key to open book"
 e2e_keys 1
 e2e_wait_for "Young           Al        <555-0100>"
-e2e_expect_text_at 7 3 "Young           Al        <555-0100>"
-e2e_expect_text_at 8 3 "Moore           Al        <555-0100>"
+e2e_expect_screen book-out-of-order
 
 e2e_keys F3
 e2e_wait_for "$title"
-e2e_expect_text_at 6 16 "Large labels(1-7/16) : Small labels(15/16). "
-e2e_expect_text_at 19 16 "Write a short letter up to 20 lines. "
-e2e_expect_text_at 23 10 " Enter the CAPITAL <?> letter for one of the choices above "
-e2e_expect_colours_at 6 16 "97 40"
-e2e_expect_colours_at 6 17 "37 44"
-e2e_expect_colours_at 5 10 "30 47"
-e2e_expect_colours_at 3 18 "35 40"
+e2e_expect_screen other-menu
 
 e2e_keys m
 e2e_wait_for " Month          Flower                   Birthstone "
-e2e_expect_text_at 6 14 " January        Snowdrop                 Garnet "
-e2e_expect_text_at 8 10 "────────────────────────────────────────────────────────────  "
-e2e_expect_text_at 22 14 " December "
-e2e_expect_text_at 25 15 " Press any key to return to the OTHER FUNCTIONS menu "
-e2e_expect_colours_at 3 1 "30 47"
-e2e_expect_colours_at 8 10 "37 44"
-close_display_with a
+e2e_expect_screen months
+close_display_with a menu-after-months
 
 e2e_keys A
 e2e_wait_for "Capricorn the Goat"
-e2e_expect_text_at 5 12 " Capricorn the Goat                      Dec. 22 to Jan. 19 "
-e2e_expect_text_at 22 10 "──────────────────────────────────────────────────────────────"
-close_display_with g
+e2e_expect_screen zodiac
+close_display_with g menu-after-zodiac
 
 e2e_keys g
 e2e_wait_for "1st Paper"
-e2e_expect_text_at 5 15 " 1st Paper                               15th Crystal "
-e2e_expect_text_at 21 15 "$(printf '%41s')75th Diamond " # blanks where the left column ends
-close_display_with F5
+e2e_expect_screen anniversaries
+close_display_with F5 menu-after-anniversaries
 
 # R files every name again; the book, drawn anew at the names without a letter (none here: the
 # first page), shows the new order.
@@ -101,9 +86,7 @@ e2e_wait_for "$title"
 e2e_keys F10
 e2e_wait_for "F2/EDIT"
 e2e_wait_for_text_at 7 3 "Dunn            Al        <555-0100>"
-e2e_expect_text_at 7 43 "Moore           Al        <555-0100>"
-e2e_expect_text_at 8 3 "Young           Al        <555-0100>"
-e2e_expect_text_at 6 2 "►"
+e2e_expect_screen book-after-redo
 e2e_close_book_and_leave
 # The redo leaves the counts to the next save of the user data file: the goodbye here.
 e2e_expect_bytes "$book/Udat.kdl" '"01-05-2026",5,5,"",5,0,0,7,7,1,15,0,5\r\n'
@@ -120,27 +103,22 @@ for term in xterm-256color screen; do
     book_out_of_order "$book" 5,0,0,7,7,1,31,0
     e2e_start "$book"
     e2e_wait_for "Push a key to open book"
-    e2e_expect_colours_at 24 19 "$white blink"
+    e2e_expect_screen "cover-blinking-$term"
     e2e_keys d F3
     e2e_wait_for "$title"
     e2e_keys c
     e2e_wait_for " Press the number key indicated below to change colours. "
-    e2e_expect_text_at 4 1 "┌──"
-    e2e_expect_text_at 6 18 " This is a sample of  REGULAR text colours."
-    e2e_expect_colours_at 6 18 "30 47"
-    e2e_expect_colours_at 12 18 "$white blink"
-    e2e_expect_colours_at 17 10 "30 47"
+    e2e_expect_screen "colour-settings-$term"
 
     # 4 twice: the regular background from light grey (7) to light blue (9), which shows as blue.
     e2e_keys 4 4
     wait_for_colours_at 6 18 "30 44"
-    e2e_expect_colours_at 17 10 "30 47"
-    e2e_expect_colours_at 19 10 "30 47"
-    e2e_expect_colours_at 9 18 "37 44"
+    e2e_expect_screen "colour-settings-blue-$term"
     e2e_keys 7
     wait_for_colours_at 12 18 "30 40"
     for _ in $(seq 15); do e2e_keys 7; done
     wait_for_colours_at 12 18 "$white"
+    e2e_expect_screen "colour-settings-white-$term"
 
     e2e_keys s
     wait_for_bytes "$book/Udat.kdl" '"01-05-2026",5,5,"",5,0,0,9,7,1,15,0,5\r\n'
@@ -149,17 +127,17 @@ for term in xterm-256color screen; do
     wait_for_colours_at 6 18 "30 42"
     e2e_keys q
     e2e_wait_for "$title"
-    e2e_expect_colours_at 5 10 "30 42"
+    e2e_expect_screen "other-menu-green-$term"
     e2e_keys F10
     e2e_wait_for "F2/EDIT"
     wait_for_colours_at 6 3 "30 42"
-    e2e_expect_colours_at 6 2 "$white"
+    e2e_expect_screen "book-green-$term"
 
     # The run ends without a save (the window closed): the next start shows what S saved.
     e2e_start "$book"
     e2e_wait_for "Push a key to open book"
     wait_for_colours_at 1 2 "30 44"
-    e2e_expect_colours_at 24 19 "$white"
+    e2e_expect_screen "cover-saved-colours-$term"
     e2e_keys F10
     e2e_wait_for "Enter memo"
     e2e_keys Enter

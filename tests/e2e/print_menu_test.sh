@@ -8,7 +8,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 [[ -n $SOURCE_DIR ]] || e2e_fail "usage: $0 KARDELLO KARDELLO_INIT SOURCE_DIR"
 
-frame='35 40' instruction='37 44' highlight='97 40' black='30 40'
 menu_title=" This is your MENU of Other things you can do. "
 
 book=$(e2e_new_book)
@@ -24,36 +23,14 @@ golden() { cat "$SOURCE_DIR/tests/print/printouts/$1" && printf .; } # keeps its
 large=$(golden labels_large.txt) small=$(golden labels_small.txt)
 large=${large%.} small=${small%.}
 
-# The box that every printer-ready screen shares, and the run's own line at row 15.
-expect_ready_box() {
-    local own_column=$1 own=$2 row
-    e2e_expect_text_at 1 32 " 5 names in use. "
-    e2e_expect_text_at 5 15 "┌$(printf '─%.0s' $(seq 49))┐"
-    e2e_expect_text_at 18 15 "└$(printf '─%.0s' $(seq 49))┘"
-    for row in 6 11 17; do
-        e2e_expect_text_at "$row" 15 "│"
-        e2e_expect_text_at "$row" 65 "│"
-    done
-    e2e_expect_colours_at 5 15 "$frame"
-    e2e_expect_colours_at 11 65 "$frame"
-    e2e_expect_text_at 7 22 " Ensure your printer is on and ONLINE "
-    e2e_expect_text_at 12 20 " Press  F10  to return to the OTHER MENU "
-    e2e_expect_text_at 15 "$own_column" "$own"
-    for row in 7 9 12; do
-        e2e_expect_colours_at "$row" 22 "$instruction"
-    done
-    e2e_expect_colours_at 15 "$own_column" "$instruction"
-    e2e_expect_colours_at 8 30 "$black" # the inside of the box stays cleared
-}
-
-# LETTER in the menu, then KEYS at its printer-ready box: back in the menu, nothing printed.
+# LETTER in the menu, then KEYS at its printer-ready box (golden CASE, which shows OWN): back in
+# the menu, nothing printed.
 expect_way_back() {
-    local letter=$1 own_column=$2 own=$3 second_line=$4
-    shift 4
+    local letter=$1 case=$2 own=$3
+    shift 3
     e2e_keys "$letter"
     e2e_wait_for "$own"
-    expect_ready_box "$own_column" "$own"
-    e2e_expect_text_at 9 22 "$second_line"
+    e2e_expect_screen "$case"
     e2e_keys "$@"
     e2e_wait_for "$menu_title"
     [[ ! -e $printout ]] || e2e_fail "the way back from the printer-ready box printed"
@@ -68,42 +45,19 @@ e2e_wait_for "Mr. Bo Moss"
 e2e_keys F3
 e2e_wait_for "$menu_title"
 
-paper_line=" and  paper is  positioned properly ! "
-expect_way_back L 23 " or any other key to print Labels. " " and labels are positioned properly ! " F10
-expect_way_back N 18 " or any other key to print your phone list. " "$paper_line" Escape 0
-expect_way_back t 18 " or any other key to print your entire list. " "$paper_line" F10
+expect_way_back L ready-labels " or any other key to print Labels. " F10
+expect_way_back N ready-phone-list " or any other key to print your phone list. " Escape 0
+expect_way_back t ready-total-list " or any other key to print your entire list. " F10
 
 # Large labels of every name. A cursor key is "any other key" too.
 e2e_keys l
 e2e_wait_for " or any other key to print Labels. "
 e2e_keys Down
 e2e_wait_for "--->>>  Print SELECTION Menu  <<<---"
-e2e_expect_text_at 4 22 "--->>>  Print SELECTION Menu  <<<---"
-e2e_expect_colours_at 4 22 "$highlight"
-e2e_expect_text_at 5 5 "┌$(printf '─%.0s' $(seq 69))┐"
-e2e_expect_text_at 20 5 "└$(printf '─%.0s' $(seq 69))┘"
-e2e_expect_text_at 12 75 "│"
-e2e_expect_colours_at 20 75 "$frame"
-while IFS='|' read -r row text; do
-    e2e_expect_text_at "$row" 7 "$text"
-    e2e_expect_colours_at "$row" 7 "$instruction"
-done <<'EOF'
-7| Press the ENTER key to print only the current NAME 
-9| Type: *  for a printout of ALL your NAMES 
-11|     : a short phrase (10 characters) to match with the NOTE area 
-13|     :  A-  + 1st 3 letters for month of anniversaries to print 
-14|     :  B-  + 1st 3 letters for month of birthdays to print 
-16|     :  H-  + area code for HOME telephone numbers to print 
-17|     :  W-  + area code for WORK telephone numbers to print 
-19|     :  T-  + 1st 8 letters of  TOWN  to print 
-EOF
-e2e_expect_text_at 22 35 ":          :"
-e2e_expect_colours_at 22 35 "$instruction"
-e2e_expect_colours_at 22 40 "$instruction"
+e2e_expect_screen selection-menu
 e2e_type "*"
 e2e_wait_for_text_at 22 35 ":*         :"
-e2e_expect_colours_at 22 36 "$highlight"
-e2e_expect_colours_at 22 37 "$instruction"
+e2e_expect_screen selection-menu-all-names
 e2e_keys F10 Enter # F10 does nothing here: there is no way back from the menu
 e2e_wait_for "$menu_title"
 e2e_expect_bytes "$printout" '%s' "$large"
@@ -130,9 +84,7 @@ e2e_expect_bytes "$printout" '%s' "$large$small$current"
 # The order form: every key prints it, F10 as well, and the menu takes no further key.
 e2e_keys i
 e2e_wait_for " Turn printer on, position paper, press any key to continue. "
-e2e_expect_text_at 12 10 " Turn printer on, position paper, press any key to continue. "
-e2e_expect_colours_at 12 10 "$highlight"
-e2e_expect_colours_at 12 70 "$highlight"
+e2e_expect_screen order-form-prompt
 e2e_keys F10
 e2e_wait_for "$menu_title"
 form=$(golden order_form.txt)
