@@ -18,11 +18,11 @@ using platform::Attr;
 using platform::Key;
 using platform::ScriptEnded;
 using store::Field;
-using store::FieldLayout;
 using store::fieldNumber;
 using testing_support::Book;
 using testing_support::caretOnScreen;
 using testing_support::fieldOnScreen;
+using testing_support::FormPlace;
 using testing_support::keyDel;
 using testing_support::keyDown;
 using testing_support::keyF10;
@@ -31,13 +31,14 @@ using testing_support::keyLeft;
 using testing_support::keyRight;
 using testing_support::Keys;
 using testing_support::keyUp;
+using testing_support::kFormPlaces;
 namespace scan = platform::scan;
 
 constexpr Attr kFrame{5, 0}, kRegular{0, 7}, kInstruction{7, 1}, kHighlight{15, 0};
 
 std::string padded(std::string_view text, int field) {
     std::string s(text);
-    s.resize(FieldLayout[field].width, ' ');
+    s.resize(kFormPlaces.at(field).width, ' ');
     return s;
 }
 
@@ -130,7 +131,7 @@ TEST(FormEditor, DrawsFieldsCaptionsAndMarkersInTheirColours) {
     runForm(book, record, "\r");
     const auto& console = book.machine.console;
     for (int i = 0; i < store::kFieldCount; ++i) {
-        const auto& place = FieldLayout[i];
+        const FormPlace& place = kFormPlaces.at(i);
         SCOPED_TRACE(place.caption);
         EXPECT_EQ(console.rowText(place.row - 2, place.column, place.column + place.width - 1),
                   place.caption);
@@ -168,7 +169,7 @@ TEST(FormEditor, FieldOrderWrapsAroundBothWays) {
         Book book;
         runForm(book, {}, c.keys);
         for (int i = 0; i < store::kFieldCount; ++i) {
-            const auto& place = FieldLayout[i];
+            const FormPlace& place = kFormPlaces.at(i);
             EXPECT_EQ(book.machine.console.charAt(place.row, place.column - 2),
                       i == c.field ? 16 : ' ')
                 << i;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+
 namespace {
 
 using interchange::VcardVersion;
@@ -240,9 +243,13 @@ TEST(CardUpdate, EveryChangeReadsBackAsTheBookHasItInEveryVersion) {
     std::vector<store::AddressRecord> records = testing_support::awkwardRecords();
     const auto random = testing_support::randomRecords(300);
     records.insert(records.end(), random.begin(), random.end());
-    for (const VcardVersion version :
-         {VcardVersion::v2_1, VcardVersion::v3_0, VcardVersion::v4_0}) {
-        SCOPED_TRACE(std::string(interchange::versionText(version)));
+    const std::pair<VcardVersion, std::string_view> versions[] = {
+        {VcardVersion::v2_1, "\r\nVERSION:2.1\r\n"},
+        {VcardVersion::v3_0, "\r\nVERSION:3.0\r\n"},
+        {VcardVersion::v4_0, "\r\nVERSION:4.0\r\n"},
+    };
+    for (const auto& [version, versionLine] : versions) {
+        SCOPED_TRACE(versionLine);
         for (std::size_t i = 0; i < records.size(); ++i) {
             const store::AddressRecord& before = records[i];
             const std::string card = interchange::formatVcard(before, version);
@@ -254,9 +261,7 @@ TEST(CardUpdate, EveryChangeReadsBackAsTheBookHasItInEveryVersion) {
                 if ((i + static_cast<std::size_t>(f)) % 3 == 0) after.setField(f, other.field(f));
             const std::string written = interchange::updateCard(cardOf(card), before, after).text;
             ASSERT_EQ(text(fitted(written)), text(after)) << card << written;
-            ASSERT_NE(written.find("\r\nVERSION:" + std::string(interchange::versionText(version)) +
-                                   "\r\n"),
-                      std::string::npos);
+            ASSERT_NE(written.find(versionLine), std::string::npos) << written;
         }
     }
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 const std::filesystem::path kDemo = KARDELLO_DEMO_DIR;
@@ -68,8 +70,9 @@ TEST(DemoRoundTrip, ExportsTheOwnersEntryOnlyWhenAsked) {
     const auto with =
         interchange::exportBook(demo, {.format = interchange::Format::csv, .withOwner = true});
     EXPECT_EQ(with.names, without.names + 1);
-    const std::string header = interchange::csvHeader();
-    EXPECT_TRUE(with.text.starts_with(header + "\"\",\"use F2\",\"MY OWN ENTRY\""));
+    // The row after the header.
+    const std::string_view first = std::string_view(with.text).substr(with.text.find("\r\n") + 2);
+    EXPECT_TRUE(first.starts_with("\"\",\"use F2\",\"MY OWN ENTRY\"")) << with.text.substr(0, 300);
     EXPECT_EQ(with.text.find("KARDELLO"), std::string::npos); // record 1 heads the book only
 }
 

@@ -1,6 +1,11 @@
 #include "interchange/formats.hpp"
 
+#include "commands/export_run.hpp"
+#include "support/store_fixture.hpp"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -42,12 +47,36 @@ TEST(Formats, AVcardFileIsToldByItsNameElseByItsFirstLine) {
     }
 }
 
+// Each name the export takes, read back from what an export under that name writes.
 TEST(Formats, TheExportWritesTheFormatsOfTheTable) {
-    EXPECT_EQ(interchange::writtenFormat("vcard"), interchange::Format::vcard);
-    EXPECT_EQ(interchange::writtenFormat("csv"), interchange::Format::csv);
-    EXPECT_EQ(interchange::writtenFormat("ics"), interchange::Format::ics);
-    EXPECT_EQ(interchange::writtenFormat("VCARD"), std::nullopt);
-    EXPECT_EQ(interchange::writtenFormat("vcf"), std::nullopt);
+    testing_support::FilingBook book;
+    book.write({testing_support::makeRecord({{store::Field::family_name, "Lee"},
+                                             {store::Field::first_name, "Ann"},
+                                             {store::Field::birthday, "June 1"}})});
+    struct Case {
+        const char* name;
+        const char* begins; // what the file begins with
+        const char* holds;  // and the name in it
+    };
+    const Case cases[] = {
+        {"vcard", "BEGIN:VCARD\r\nVERSION:4.0\r\n", "\r\nN:Lee;Ann;;;\r\n"},
+        {"csv", "title,first_name,family_name,spouse,", "\r\n\"\",\"Ann\",\"Lee\",\"\","},
+        {"ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n", "\r\nBEGIN:VEVENT\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto format = interchange::writtenFormat(c.name);
+        ASSERT_TRUE(format.has_value());
+        commands::ExportRun run;
+        run.format = *format;
+        const std::string text = commands::exportNames(book, run).text;
+        EXPECT_TRUE(text.starts_with(c.begins)) << text;
+        EXPECT_NE(text.find(c.holds), std::string::npos) << text;
+    }
+    for (const char* name : {"VCARD", "vcf", "Csv", "ical", "", "csv "}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(interchange::writtenFormat(name), std::nullopt);
+    }
     EXPECT_EQ(interchange::writtenFormatNames(), "vcard, csv or ics");
 }
 

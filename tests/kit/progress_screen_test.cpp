@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using kit::ProgressScreen;
@@ -13,6 +15,8 @@ using platform::Attr;
 using testing_support::appendNames;
 using testing_support::Book;
 using testing_support::person;
+
+const std::string kMessage = " Your names are being alphabetized... please wait. ";
 
 std::string padded(std::string_view text, std::size_t width) {
     std::string out(text);
@@ -45,9 +49,7 @@ TEST(ProgressScreen, ShowsTheMessageAndTheNamesInTheirColours) {
         EXPECT_EQ(screen.attrAt(row, 12), regular);
         EXPECT_EQ(screen.attrAt(row, 68), regular);
     }
-    EXPECT_EQ(screen.rowText(13, 12, 68),
-              std::string("   ") + std::string(ProgressScreen::kMessage) + "   ");
-    EXPECT_EQ(ProgressScreen::kMessage, " Your names are being alphabetized... please wait. ");
+    EXPECT_EQ(screen.rowText(13, 12, 68), "   " + kMessage + "   ");
     EXPECT_EQ(screen.attrAt(13, 14), regular);
     EXPECT_EQ(screen.attrAt(13, 15), frame);
     EXPECT_EQ(screen.attrAt(13, 65), frame);
@@ -102,7 +104,7 @@ TEST(ProgressScreen, RunWithNothingToFileStillShowsOverAStaleScreen) {
     ProgressScreen progress(book.program.screen);
     store::alphabetizeNewRecords(book.program, progress);
 
-    EXPECT_EQ(book.machine.console.rowText(13, 15, 65), ProgressScreen::kMessage);
+    EXPECT_EQ(book.machine.console.rowText(13, 15, 65), kMessage);
     EXPECT_EQ(book.machine.console.rowText(5), std::string(80, ' '));
 }
 

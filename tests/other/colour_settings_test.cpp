@@ -1,6 +1,5 @@
 #include "other/colour_settings.hpp"
 
-#include "store/reference_tables.hpp"
 #include "store/user_data.hpp"
 #include "support/book_fixture.hpp"
 #include "support/keys.hpp"
@@ -19,6 +18,9 @@ using testing_support::Book;
 using testing_support::Keys;
 
 const Attr kGrey{0, 7};
+// The default colours, frame to highlight, foreground before background: a new book has them, and
+// D brings them back.
+const ColourScheme kDefaults{{5, 0, 0, 7, 7, 1, 15, 0}};
 
 const std::array<std::string, 6> kInstructions = {
     " Press the number key indicated below to change colours. ",
@@ -104,7 +106,7 @@ TEST(ColourSettings, DigitsStepTheirColourNumber) {
         const int k = c.digit - '1';
         book.colours().numbers[k] = c.from;
         ASSERT_TRUE(book.run(Keys(std::string(c.presses, c.digit)) + "q"));
-        ColourScheme expected = store::defaultColours;
+        ColourScheme expected = kDefaults;
         expected.numbers[k] = c.to;
         EXPECT_EQ(book.colours().numbers, expected.numbers);
         EXPECT_EQ(book.passes(), c.presses + 1);
@@ -128,7 +130,7 @@ TEST(ColourSettings, DefaultsComeBackWithD) {
         ColourBook book;
         book.colours() = ColourScheme{{1, 2, 3, 4, 5, 6, 7, 0}};
         ASSERT_FALSE(book.run(d));
-        EXPECT_EQ(book.colours(), store::defaultColours);
+        EXPECT_EQ(book.colours(), kDefaults);
         const auto& console = book.machine.console;
         EXPECT_EQ(console.attrAt(4, 1), (Attr{5, 0}));
         EXPECT_EQ(console.attrAt(6, 18), (Attr{0, 7}));

@@ -1,6 +1,5 @@
 #include "other/other_functions_menu.hpp"
 
-#include "kit/progress_screen.hpp"
 #include "store/record_file.hpp"
 #include "store/sort_index.hpp"
 #include "store/user_data.hpp"
@@ -62,7 +61,7 @@ struct MenuBook : Book {
             if (put.text == " Capricorn the Goat ") shown += 'A';
             if (put.text == " 1st Paper ") shown += 'G';
             if (put.text.starts_with(" Press the number key")) shown += 'C';
-            if (put.text == kit::ProgressScreen::kMessage) shown += 'R';
+            if (put.text == " Your names are being alphabetized... please wait. ") shown += 'R';
             if (put.text == " Ensure your printer is on and ONLINE ") shown += 'P';
             if (put.text.starts_with(" Turn printer on")) shown += 'O';
             if (put.text.starts_with(" F1/PRINT F3/RETRIEVE")) shown += 'W';

@@ -1,14 +1,13 @@
 #include "other/reference_displays.hpp"
 
-#include "store/reference_tables.hpp"
 #include "support/book_fixture.hpp"
 #include "support/keys.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,9 +32,48 @@ struct DisplayBook : Book {
     }
 };
 
+// Texts of table rows 1-12, as the displays' tables give them: written out, not read from the
+// tables the displays draw from.
+using Texts = std::array<std::string_view, 12>;
+
+constexpr Texts kMonths = {"January", "February", "March",     "April",   "May",      "June",
+                           "July",    "August",   "September", "October", "November", "December"};
+constexpr Texts kFlowers = {"Snowdrop",      "Primrose",  "Daffodil",      "Daisy",
+                            "Hawthorn",      "Rose",      "Larkspur",      "Poppy",
+                            "Morning Glory", "Calendula", "Chrysamthemum", "Holly"};
+constexpr Texts kBirthstones = {"Garnet",   "Amethyst", "Aquamarine", "Diamond",
+                                "Emerald",  "Pearl",    "Ruby",       "Peridot",
+                                "Sapphire", "Opal",     "Topaz",      "Turquoise"};
+constexpr Texts kSigns = {"Capricorn the Goat",   "Aquarius the Water Bearer",
+                          "Pices the Fishes",     "Aries the Ram",
+                          "Taurus the Bull",      "Gemini the Twins",
+                          "Cancer the Crab",      "Leo the Lion",
+                          "Virgo the Virgin",     "Libra the Balance",
+                          "Scorpio the Scorpion", "Sagittarius the Archer"};
+constexpr Texts kSignDates = {"Dec. 22 to Jan. 19",  "Jan. 20 to Feb. 18", "Feb. 19 to Mar. 20",
+                              "Mar. 21 to Apr. 19",  "Apr. 20 to May 20",  "May 21 to June 20",
+                              "June 21 to July 22",  "July 23 to Aug. 22", "Aug. 23 to Sept. 22",
+                              "Sept. 23 to Oct. 22", "Oct. 23 to Nov. 21", "Nov. 22 to Dec. 21"};
+// Gifts 1-12, the last two empty, and gifts 13-24.
+constexpr Texts kEarlyGifts = {"1st Paper",
+                               "2nd Cotton",
+                               "3rd Leather",
+                               "4th Fruits & Flowers",
+                               "5th Wood",
+                               "6th Iron",
+                               "7th Wool",
+                               "8th Bronze",
+                               "9th Pottery",
+                               "10th Tin",
+                               "",
+                               ""};
+constexpr Texts kLaterGifts = {"15th Crystal", "20th China",   "25th Silver",   "30th Pearl",
+                               "35th Coral",   "40th Ruby",    "45th Sapphire", "50th Gold",
+                               "55th Emerald", "60th Diamond", "70th Diamond",  "75th Diamond"};
+
 struct Column {
     int column;
-    std::function<std::string_view(int)> text; // of table row 0-11
+    const Texts& texts;
 };
 
 struct Display {
@@ -53,23 +91,19 @@ const Display kDisplays[] = {
      kMonthRows,
      kMonthRules,
      60,
-     {{14, [](int i) { return store::MonthTable[i].name; }},
-      {29, [](int i) { return store::MonthTable[i].flower; }},
-      {54, [](int i) { return store::MonthTable[i].birthstone; }}}},
+     {{14, kMonths}, {29, kFlowers}, {54, kBirthstones}}},
     {"zodiac",
      other::showZodiacDisplay,
      kOtherRows,
      kOtherRules,
      62,
-     {{12, [](int i) { return store::MonthTable[i].zodiacSign; }},
-      {52, [](int i) { return store::MonthTable[i].zodiacDates; }}}},
+     {{12, kSigns}, {52, kSignDates}}},
     {"gifts",
      other::showGiftDisplay,
      kOtherRows,
      kOtherRules,
      60,
-     {{15, [](int i) { return store::GiftTable[i]; }},
-      {55, [](int i) { return store::GiftTable[12 + i]; }}}},
+     {{15, kEarlyGifts}, {55, kLaterGifts}}},
 };
 
 // Every text of the table between two blanks at its row and column, a ruled line after every
@@ -83,7 +117,7 @@ TEST(ReferenceDisplays, ShowTheirTablesAtTheirRowsAndColumns) {
         const auto& console = book.machine.console;
         for (int i = 0; i < 12; ++i)
             for (const Column& c : d.columns) {
-                const std::string text = " " + std::string(c.text(i)) + " ";
+                const std::string text = " " + std::string(c.texts[i]) + " ";
                 const int end = c.column + static_cast<int>(text.size()) - 1;
                 EXPECT_EQ(console.rowText(d.rows[i], c.column, end), text) << console.dump();
                 EXPECT_EQ(console.attrAt(d.rows[i], c.column), kRegular);

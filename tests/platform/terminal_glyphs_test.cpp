@@ -1,6 +1,5 @@
 #include "platform/terminal_glyphs.hpp"
 
-#include "platform/cp437.hpp"
 #include "support/book_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <iconv.h>
 #include <langinfo.h>
 #include <string>
 
@@ -73,15 +73,43 @@ void expectTextBelow(const GlyphTable& table, wchar_t limit) {
     }
 }
 
+// The PC's pictures of bytes 0x00-0x1F, which show 0x00 as a blank, and of 0x7F: written out,
+// since a converter of the code page gives control codes for them.
+constexpr char32_t kPictures[32] = {
+    U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
+    U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼',
+};
+constexpr char32_t kPicture7F = U'⌂';
+
+// The other bytes as glibc's converter of the code page reads them; 0 when it cannot.
+char32_t convertedCp437(unsigned char byte) {
+    const iconv_t converter = iconv_open("UTF-32BE", "IBM437");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return 0;
+    char in[1] = {static_cast<char>(byte)};
+    unsigned char out[4] = {};
+    char* from = in;
+    char* to = reinterpret_cast<char*>(out);
+    std::size_t inLeft = 1, outLeft = 4;
+    const bool done =
+        iconv(converter, &from, &inLeft, &to, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(converter);
+    if (!done || outLeft != 0) return 0;
+    return char32_t{out[0]} << 24 | char32_t{out[1]} << 16 | char32_t{out[2]} << 8 | out[3];
+}
+
 TEST(GlyphTable, Utf8LocaleShowsEveryGlyphAsItself) {
     CharacterSet set;
     ASSERT_TRUE(set.use("C.UTF-8"));
     const GlyphTable table = platform::glyphTable();
     for (int c = 0; c < 256; ++c) {
-        const auto glyph =
-            static_cast<wchar_t>(platform::cp437ToUnicode(static_cast<unsigned char>(c)));
-        EXPECT_EQ(table[c].ch, glyph) << "code page byte " << c;
-        EXPECT_FALSE(table[c].lineDrawing) << "code page byte " << c;
+        SCOPED_TRACE(testing::Message() << "code page byte " << c);
+        const auto byte = static_cast<unsigned char>(c);
+        const char32_t expected = c < 0x20    ? kPictures[c]
+                                  : c == 0x7F ? kPicture7F
+                                              : convertedCp437(byte);
+        ASSERT_NE(expected, 0u) << "the converter of IBM437 cannot read it";
+        EXPECT_EQ(static_cast<char32_t>(table[c].ch), expected);
+        EXPECT_FALSE(table[c].lineDrawing);
     }
 }
 

@@ -1,12 +1,13 @@
 #include "print/print_runs.hpp"
 
-#include "store/reference_tables.hpp"
+#include "shell/cover.hpp"
 #include "support/book_fixture.hpp"
 #include "support/print_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -38,10 +39,38 @@ TEST(OrderForm, AnyKeyPrintsThePageAndIsReadByTheForm) {
     }
 }
 
+// The publisher's name and address, as the order form prints them and the cover shows them.
 TEST(OrderForm, NamesThePublisherAsTheCoverDoes) {
-    EXPECT_EQ(store::CoverText[13], "by " + std::string(store::kPublisherName));
-    EXPECT_EQ(store::CoverText[14], store::kPublisherStreet);
-    EXPECT_EQ(store::CoverText[15], store::kPublisherTown);
+    Book form;
+    ASSERT_TRUE(testing_support::runWith(form, print::printOrderForm, "x"));
+    const std::string& page = form.machine.printer.printed;
+    EXPECT_TRUE(page.starts_with(std::string(33, ' ') + "Kardello Software\r\n" +
+                                 std::string(33, ' ') + std::string(17, '^') + "\r\n" +
+                                 std::string(26, ' ') +
+                                 "1207 Lantern Lane, Suite 4, Port Alder, ON  K0L 2H0\r\n"))
+        << page.substr(0, 200);
+
+    Book cover;
+    cover.machine.keyboard.press(platform::Key::character('x'));
+    shell::showCover(cover.program);
+    struct Line {
+        int row, column;
+        const char* text; // centred on column 40 between two blanks
+    };
+    const Line lines[] = {
+        {17, 29, " by Kardello Software "},
+        {18, 26, " 1207 Lantern Lane, Suite 4 "},
+        {19, 28, " Port Alder, ON  K0L 2H0 "},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.text);
+        const int end = l.column + static_cast<int>(std::string_view(l.text).size()) - 1;
+        EXPECT_EQ(cover.machine.console.rowText(l.row, l.column, end), l.text);
+        // Nothing else inside the book on that row.
+        EXPECT_EQ(cover.machine.console.rowText(l.row, 21, l.column - 1),
+                  std::string(l.column - 21, ' '));
+        EXPECT_EQ(cover.machine.console.rowText(l.row, end + 1, 59), std::string(59 - end, ' '));
+    }
 }
 
 TEST(OrderForm, WaitsForTheKeyBeforePrinting) {

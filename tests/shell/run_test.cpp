@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <tuple>
+
 namespace {
 
 using platform::Attr;
@@ -44,9 +47,17 @@ TEST(Cover, ShowsTheBookWithDateMemoAndClock) {
         EXPECT_EQ(s.rowText(row, 60, 62), "\xc3" + std::string(tabs[row - 4])) << row;
         EXPECT_EQ(s.attrAt(row, 61), kFrame);
     }
-    EXPECT_EQ(s.rowText(6, 32, 47), " >> Kardello << ");
-    EXPECT_EQ(s.rowText(9, 24, 55), " software for you to use easy.. ");
-    EXPECT_EQ(s.attrAt(6, 32), kRegular);
+    // The cover's text, each line centred on column 40 between two blanks (the publisher's lines
+    // are the order form's test).
+    const std::tuple<int, int, std::string_view> lines[] = {
+        {6, 32, " >> Kardello << "},
+        {9, 24, " software for you to use easy.. "},
+        {21, 22, " Free to copy and share with friends "},
+    };
+    for (const auto& [row, column, text] : lines) {
+        EXPECT_EQ(s.rowText(row, column, column + static_cast<int>(text.size()) - 1), text);
+        EXPECT_EQ(s.attrAt(row, column), kRegular) << row;
+    }
     EXPECT_EQ(s.rowText(13, 24, 55), " Last date of use was 12-01-1989");
     EXPECT_EQ(s.attrAt(13, 24), kHighlight);
     EXPECT_EQ(s.rowText(3, 21, 34), "  Buy stamps  ");
