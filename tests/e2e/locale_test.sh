@@ -12,42 +12,9 @@ import=$(dirname "$KARDELLO")/kardello-import
 
 book=$(e2e_dir)
 cp "$SOURCE_DIR"/examples/demo/*.kdl "$book"
-(cd "$book" && "$import" "$SOURCE_DIR/tests/interchange/cards/iphone-3.0.vcf" >/dev/null) ||
+# On the tests' day, as the program's runs: the golden cover shows the date of last use it writes.
+(cd "$book" && LD_PRELOAD=$E2E_FAKETIME FAKETIME=$E2E_TIME "$import" "$SOURCE_DIR/tests/interchange/cards/iphone-3.0.vcf" >/dev/null) ||
     e2e_fail "kardello-import could not add Amélie Côté to the demo book"
-
-# tmux keeps a cell of the line-drawing set as the letter that chose it, between SO and SI in
-# capture-pane -e, the shift carried across lines. The golden screens hold the glyph the terminal
-# draws for it: the capture reaches screen_cells with those letters as glyphs and without the
-# shifts. That the boxes came as the line-drawing set is checked on the bytes sent.
-if [[ -x ${E2E_SCREEN_CELLS:-} ]]; then
-    cat >"$E2E_TMP/drawn.awk" <<'EOF'
-BEGIN {
-    n = split("l k m j t u v w n q x +", letter, " ")
-    split("┌ ┐ └ ┘ ├ ┤ ┴ ┬ ┼ ─ │ →", glyph, " ")
-    for (i = 1; i <= n; ++i) drawn[letter[i]] = glyph[i]
-}
-{
-    out = ""
-    for (i = 1; i <= length($0); ++i) {
-        c = substr($0, i, 1)
-        if (c == "\033" && match(substr($0, i), /^\033\[[0-9;]*[@-~]/)) {
-            out = out substr($0, i, RLENGTH)
-            i += RLENGTH - 1
-        } else if (c == "\016") {
-            shifted = 1
-        } else if (c == "\017") {
-            shifted = 0
-        } else {
-            out = out (shifted && c in drawn ? drawn[c] : c)
-        }
-    }
-    print out
-}
-EOF
-    printf '#!/usr/bin/env bash\nLC_ALL=C awk -f %q | exec %q\n' "$E2E_TMP/drawn.awk" "$E2E_SCREEN_CELLS" >"$E2E_TMP/drawn_cells"
-    chmod +x "$E2E_TMP/drawn_cells"
-    E2E_SCREEN_CELLS=$E2E_TMP/drawn_cells
-fi
 
 # The cover, and the book's page at C with the pointer on Amélie Côté and her details below, as
 # the golden cases named after LOCALE show them.

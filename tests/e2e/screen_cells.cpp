@@ -3,7 +3,9 @@
 // that a changed cell is a changed character in a diff. tmux sends only the changes of colour from
 // one cell to the next, carried across lines, and leaves the erased cells at a line's end out;
 // those show as blanks in the last colours. A blank shows no foreground, so its foreground and
-// boldness do not count unless it is reversed.
+// boldness do not count unless it is reversed. A cell of the line-drawing set is kept as the
+// letter that chose it, between SO and SI (the shift carried across lines too); it stands here
+// as the glyph the terminal draws for it.
 //
 // Usage: screen_cells < capture   (exit status 2 on a capture it cannot read)
 
@@ -106,9 +108,19 @@ size_t glyphLength(unsigned char lead) {
     unreadable("the capture is not UTF-8");
 }
 
+// The line-drawing set's letters that a terminal without the glyphs is sent for boxes.
+std::string lineDrawing(const std::string& letter) {
+    static constexpr std::string_view kLetters = "lkmjtuvwnqx+";
+    static constexpr std::array<std::string_view, 12> kGlyphs = {"┌", "┐", "└", "┘", "├", "┤",
+                                                                 "┴", "┬", "┼", "─", "│", "→"};
+    const size_t at = letter.size() == 1 ? kLetters.find(letter[0]) : std::string_view::npos;
+    return at == std::string_view::npos ? letter : std::string(kGlyphs[at]);
+}
+
 std::array<std::array<Cell, kColumns>, kRows> readScreen(std::istream& in) {
     std::array<std::array<Cell, kColumns>, kRows> screen{};
     Rendition current;
+    bool shifted = false; // in the line-drawing set
     std::string line;
     int row = 0;
     while (row < kRows && std::getline(in, line)) {
@@ -127,10 +139,15 @@ std::array<std::array<Cell, kColumns>, kRows> readScreen(std::istream& in) {
                 }
                 continue;
             }
+            if (line[i] == '\x0e' || line[i] == '\x0f') {
+                shifted = line[i++] == '\x0e';
+                continue;
+            }
             const size_t length = glyphLength(static_cast<unsigned char>(line[i]));
             if (col >= kColumns)
                 unreadable("a row of more than 80 cells: " + std::to_string(row + 1));
-            screen[row][col++] = Cell{line.substr(i, length), current};
+            const std::string glyph = line.substr(i, length);
+            screen[row][col++] = Cell{shifted ? lineDrawing(glyph) : glyph, current};
             i += length;
         }
         for (; col < kColumns; ++col)
