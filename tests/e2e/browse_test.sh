@@ -23,11 +23,13 @@ e2e_expect_text_at 6 1 "│►Campbell        Angus     <555-0188> │  Clarke  
 e2e_expect_text_at 17 40 "┴──"
 e2e_expect_text_at 19 12 " Use the  ARROW  keys to  navigate this page. "
 e2e_expect_text_at 25 1 " F2/EDIT  F3/OTHER  F4/Add name  PRINT F5/6/7 Label/List/Total  F10/CLOSE BOOK "
+e2e_expect_screen book-at-c
 
 # The panel's layout is its unit test's; here, that Enter shows it.
 e2e_keys Right Enter
 e2e_wait_for "Mr. Desmond Clarke (Patricia)"
 e2e_expect_text_at 18 1 "Mr. Desmond Clarke (Patricia) "
+e2e_expect_screen detail-panel
 
 before=$(sent)
 e2e_keys Down
@@ -35,6 +37,7 @@ e2e_wait_for_text_at 7 42 "►"
 sleep 0.3
 move=$(($(sent) - before))
 e2e_expect_text_at 6 41 "  Clarke"
+e2e_expect_screen pointer-down
 
 before=$(sent)
 e2e_keys NPage
@@ -50,18 +53,21 @@ e2e_expect_colours_at 7 42 "97 40"
 e2e_expect_colours_at 7 43 "30 47"
 e2e_expect_colours_at 7 1 "35 40"
 e2e_expect_colours_at 6 42 "30 40"
+e2e_expect_screen next-page
 
 e2e_keys Enter
 e2e_wait_for "Ms. Fiona MacDonald"
 e2e_keys NPage
 e2e_wait_for "Ouellette       Lorraine  <555-0119>"
 e2e_expect_text_at 7 42 "►Petrenko"
+e2e_expect_screen third-page
 
 # A letter draws the whole book again: the pointer on its first name, the help lines back.
 e2e_type p
 e2e_wait_for "│►Park            Eun-ji    <555-0131>"
 e2e_expect_text_at 19 12 " Use the  ARROW  keys to  navigate this page. "
 e2e_expect_text_at 7 42 " "
+e2e_expect_screen book-at-p
 
 e2e_close_book_and_leave
 

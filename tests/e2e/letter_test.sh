@@ -39,6 +39,7 @@ e2e_expect_colours_at 3 6 "30 47"
 e2e_expect_colours_at 4 5 "37 44"
 e2e_expect_colours_at 24 5 "37 44"
 e2e_expect_colours_at 24 70 "97 40"
+e2e_expect_screen letter-greeting
 
 # Merge codes on lines 1 and 2; a long line wraps onto line 3.
 e2e_keys C-End
@@ -49,6 +50,7 @@ e2e_type "Coffee soon, **? The harbour in Halifax is lovely at this time of the 
 e2e_wait_for_text_at 5 5 "year "
 e2e_expect_text_at 4 5 "Coffee soon, **? The harbour in Halifax is lovely at this time of the  "
 e2e_expect_colours_at 5 9 "97 40"
+e2e_expect_screen letter-wrapped
 
 e2e_keys F4
 e2e_wait_for "Enter a filename to save, maximum 8 characters, .LTR is added."
@@ -66,11 +68,13 @@ e2e_wait_for "This is your MENU"
 e2e_type w
 e2e_wait_for_text_at 3 5 "Dear Desmond;"
 e2e_expect_text_at 4 5 "Coffee soon"
+e2e_expect_screen letter-reopened
 e2e_keys F3
 e2e_wait_for "Enter a file to retrieve, maximum 8 characters, .LTR is added."
 e2e_type halifax
 e2e_keys Enter
 e2e_wait_for_text_at 3 5 "Dear *&; "
+e2e_expect_screen letter-retrieved
 
 # Print it for the names in Halifax: the printer prompt, then the selection menu. The merged
 # second line no longer fits beside the margin, so it starts on a printer line of its own.
