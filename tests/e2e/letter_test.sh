@@ -58,6 +58,7 @@ e2e_type halifax
 e2e_keys Enter
 # Once written, the lines are drawn again over the prompt.
 e2e_wait_for_text_at 10 5 "$(printf '%70s' '')"
+e2e_expect_screen letter-saved
 empty_lines=""
 for _ in {5..20}; do empty_lines+=$'""\r\n'; done
 e2e_expect_bytes "$book/halifax.ltr" '%s' $'"Dear *&;"\r\n"Coffee soon, **? The harbour in Halifax is lovely at this time of the"\r\n"year"\r\n'"$empty_lines"$'"Yours truly;"\r\n'
@@ -86,6 +87,7 @@ e2e_type "T-Halifax"
 e2e_keys Enter
 # The " To: " line names the record read last: the last name of the book, which is not in Halifax.
 e2e_wait_for_text_at 2 1 "   To: Ms. Mei Zhou "
+e2e_expect_screen letter-after-print
 # The bytes are the unit test's: here they must come through the keys, the file and the clock.
 expected=$(cat "$SOURCE_DIR/tests/letter/printouts/demo_halifax.txt" && printf .) # keep its last line end
 e2e_expect_bytes "$printout" '%s' "${expected%.}"
