@@ -10,7 +10,6 @@ unset KARDELLO_PRINTER
 book=$(e2e_dir)
 cp "$SOURCE_DIR"/examples/demo/*.kdl "$book"
 printout="$book/printout.txt"
-status=" F1/PRINT F3/RETRIEVE F4/SAVE  LINE: F5/insert F6/remove F10/QUITInsert   "
 
 # The letter writer greets the name last shown in the book.
 open_letter() {
@@ -28,17 +27,8 @@ open_letter() {
 
 e2e_start "$book"
 open_letter
-e2e_expect_text_at 2 1 "   To: Mr. Desmond Clarke "
-e2e_expect_text_at 3 5 "Dear Desmond;"
-e2e_expect_text_at 22 5 "Yours truly;"
-e2e_expect_text_at 24 1 "    $status"
 # The cursor line in the regular colours, the cursor in the highlight ones, the others in the
 # instruction colours.
-e2e_expect_colours_at 3 5 "97 40"
-e2e_expect_colours_at 3 6 "30 47"
-e2e_expect_colours_at 4 5 "37 44"
-e2e_expect_colours_at 24 5 "37 44"
-e2e_expect_colours_at 24 70 "97 40"
 e2e_expect_screen letter-greeting
 
 # Merge codes on lines 1 and 2; a long line wraps onto line 3.
@@ -48,8 +38,6 @@ e2e_keys '\;' # tmux would take a ";" at the end of a word for the end of its co
 e2e_keys Down
 e2e_type "Coffee soon, **? The harbour in Halifax is lovely at this time of the year"
 e2e_wait_for_text_at 5 5 "year "
-e2e_expect_text_at 4 5 "Coffee soon, **? The harbour in Halifax is lovely at this time of the  "
-e2e_expect_colours_at 5 9 "97 40"
 e2e_expect_screen letter-wrapped
 
 e2e_keys F4
@@ -68,7 +56,6 @@ e2e_keys F10
 e2e_wait_for "This is your MENU"
 e2e_type w
 e2e_wait_for_text_at 3 5 "Dear Desmond;"
-e2e_expect_text_at 4 5 "Coffee soon"
 e2e_expect_screen letter-reopened
 e2e_keys F3
 e2e_wait_for "Enter a file to retrieve, maximum 8 characters, .LTR is added."
