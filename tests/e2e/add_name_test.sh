@@ -4,8 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-regular='30 47' instruction='37 44' highlight='97 40'
-
 record() {
     printf '%-12.12s%-15.15s%-20.20s%-15.15s%-6.6s%-8.8s%-20.20s%-20.20s%-6.6s%-20.20s%-11.11s%-3.3s%-8.8s%-3.3s%-8.8s%-11.11s%-11.11s%-46.46s' "$@"
 }
@@ -27,31 +25,22 @@ e2e_wait_for "►Moore"
 
 e2e_keys F4
 e2e_wait_for " F10 is END ADD NAMES "
-e2e_expect_text_at 4 3 ".. title ...   . first name ..   ... family name ...."
-e2e_expect_text_at 24 70 "Insert   "
+e2e_expect_screen add-form
 e2e_keys Enter
 e2e_type Carol
 e2e_keys Enter
 e2e_type Clark
 e2e_wait_for_text_at 6 34 "► Clark"
-e2e_expect_text_at 6 18 "Carol"
-e2e_expect_text_at 7 41 "^"
-e2e_expect_colours_at 6 18 "$instruction"
-e2e_expect_colours_at 6 36 "$regular"
-e2e_expect_colours_at 6 34 "$highlight"
+e2e_expect_screen add-form-typed
 for _ in $(seq 16); do e2e_keys Enter; done
 # A blank form for the next name; the new one is not counted yet.
 e2e_wait_for_text_at 6 1 "►                 "
-e2e_expect_text_at 1 32 " 5 names in use. "
+e2e_expect_screen add-form-next
 
 e2e_keys F10
 e2e_wait_for " 6 names in use. "
 e2e_wait_for "F2/EDIT"
-e2e_expect_text_at 6 2 "►"
-e2e_expect_text_at 7 3 "Baker           Al        <555-0100>"
-e2e_expect_text_at 7 43 "Clark           Carol     <        >"
-e2e_expect_text_at 8 3 "Dunn            Al        <555-0100>"
-e2e_expect_text_at 8 43 "Moore           Al        <555-0100>"
+e2e_expect_screen book-with-new-name
 
 e2e_expect_bytes "$book/Udat.kdl" '"01-05-2026",6,6,"",5,0,0,7,7,1,15,0,5\r\n'
 e2e_expect_bytes "$book/Order.kdl" ' %d \r\n' 0 3 4 5 $(zeros 8) 6 $(zeros 14) 1 2 3 6 4 5
@@ -68,11 +57,12 @@ e2e_type "Hélène"
 e2e_keys Enter
 e2e_type "Côté-Łuk"
 e2e_wait_for_text_at 6 34 "► Côté-Luk"
-e2e_expect_text_at 6 18 "Hélène"
+e2e_expect_screen add-form-marks
 for _ in $(seq 16); do e2e_keys Enter; done
 e2e_wait_for_text_at 6 1 "►                 "
 e2e_keys F10
 e2e_wait_for " 7 names in use. "
+e2e_expect_screen book-with-marks
 cmp -s <(tail -c 243 "$book/kdl.kdl") <(record "" $'H\x82l\x8ane' $'C\x93t\x82-Luk' "" "" "" "" "" "" "" "" "" "" "" "" "" "" "") ||
     e2e_fail "record 7 does not hold the typed letters with marks: $(od -c -j $((6 * 243)) -N 48 "$book/kdl.kdl")"
 

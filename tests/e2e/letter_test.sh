@@ -10,7 +10,6 @@ unset KARDELLO_PRINTER
 book=$(e2e_dir)
 cp "$SOURCE_DIR"/examples/demo/*.kdl "$book"
 printout="$book/printout.txt"
-status=" F1/PRINT F3/RETRIEVE F4/SAVE  LINE: F5/insert F6/remove F10/QUITInsert   "
 
 # The letter writer greets the name last shown in the book.
 open_letter() {
@@ -28,17 +27,9 @@ open_letter() {
 
 e2e_start "$book"
 open_letter
-e2e_expect_text_at 2 1 "   To: Mr. Desmond Clarke "
-e2e_expect_text_at 3 5 "Dear Desmond;"
-e2e_expect_text_at 22 5 "Yours truly;"
-e2e_expect_text_at 24 1 "    $status"
 # The cursor line in the regular colours, the cursor in the highlight ones, the others in the
 # instruction colours.
-e2e_expect_colours_at 3 5 "97 40"
-e2e_expect_colours_at 3 6 "30 47"
-e2e_expect_colours_at 4 5 "37 44"
-e2e_expect_colours_at 24 5 "37 44"
-e2e_expect_colours_at 24 70 "97 40"
+e2e_expect_screen letter-greeting
 
 # Merge codes on lines 1 and 2; a long line wraps onto line 3.
 e2e_keys C-End
@@ -47,8 +38,7 @@ e2e_keys '\;' # tmux would take a ";" at the end of a word for the end of its co
 e2e_keys Down
 e2e_type "Coffee soon, **? The harbour in Halifax is lovely at this time of the year"
 e2e_wait_for_text_at 5 5 "year "
-e2e_expect_text_at 4 5 "Coffee soon, **? The harbour in Halifax is lovely at this time of the  "
-e2e_expect_colours_at 5 9 "97 40"
+e2e_expect_screen letter-wrapped
 
 e2e_keys F4
 e2e_wait_for "Enter a filename to save, maximum 8 characters, .LTR is added."
@@ -56,6 +46,7 @@ e2e_type halifax
 e2e_keys Enter
 # Once written, the lines are drawn again over the prompt.
 e2e_wait_for_text_at 10 5 "$(printf '%70s' '')"
+e2e_expect_screen letter-saved
 empty_lines=""
 for _ in {5..20}; do empty_lines+=$'""\r\n'; done
 e2e_expect_bytes "$book/halifax.ltr" '%s' $'"Dear *&;"\r\n"Coffee soon, **? The harbour in Halifax is lovely at this time of the"\r\n"year"\r\n'"$empty_lines"$'"Yours truly;"\r\n'
@@ -65,12 +56,13 @@ e2e_keys F10
 e2e_wait_for "This is your MENU"
 e2e_type w
 e2e_wait_for_text_at 3 5 "Dear Desmond;"
-e2e_expect_text_at 4 5 "Coffee soon"
+e2e_expect_screen letter-reopened
 e2e_keys F3
 e2e_wait_for "Enter a file to retrieve, maximum 8 characters, .LTR is added."
 e2e_type halifax
 e2e_keys Enter
 e2e_wait_for_text_at 3 5 "Dear *&; "
+e2e_expect_screen letter-retrieved
 
 # Print it for the names in Halifax: the printer prompt, then the selection menu. The merged
 # second line no longer fits beside the margin, so it starts on a printer line of its own.
@@ -82,6 +74,7 @@ e2e_type "T-Halifax"
 e2e_keys Enter
 # The " To: " line names the record read last: the last name of the book, which is not in Halifax.
 e2e_wait_for_text_at 2 1 "   To: Ms. Mei Zhou "
+e2e_expect_screen letter-after-print
 # The bytes are the unit test's: here they must come through the keys, the file and the clock.
 expected=$(cat "$SOURCE_DIR/tests/letter/printouts/demo_halifax.txt" && printf .) # keep its last line end
 e2e_expect_bytes "$printout" '%s' "${expected%.}"

@@ -29,9 +29,7 @@ expected=$(cat "$SOURCE_DIR/tests/print/printouts/demo_f5_to_f8.txt" && printf .
 e2e_expect_bytes "$printout" '%s' "${expected%.}"
 
 # Printing draws nothing: the page, the panel and the pointer are as they were.
-e2e_expect_text_at 6 42 "►Clarke          Desmond   <555-0126>"
-e2e_expect_text_at 18 1 "Mr. Desmond Clarke (Patricia) "
-e2e_expect_text_at 25 1 " F2/EDIT  F3/OTHER  F4/Add name  PRINT F5/6/7 Label/List/Total  F10/CLOSE BOOK "
+e2e_expect_screen book-after-printing
 
 e2e_close_book_and_leave
 echo "print keys: ok"
