@@ -409,9 +409,14 @@ e2e_expect_print_failure() {
 }
 
 # What the program wrote once it ended (standard error, in the pane's history; a long line wraps
-# there) holds TEXT.
+# there) holds TEXT. Waits for it: tmux may read the last output of the pane after the status
+# file is there.
 e2e_expect_said() {
-    [[ $(e2e_tmux capture-pane -p -J -S - -t k) == *"$1"* ]] || e2e_fail "it did not say \"$1\""
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until [[ $(e2e_tmux capture-pane -p -J -S - -t k) == *"$1"* ]]; do
+        ((SECONDS < deadline)) || e2e_fail "it did not say \"$1\""
+        sleep 0.05
+    done
 }
 
 # Waits until the program has ended and checks its exit status.
