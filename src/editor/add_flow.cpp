@@ -15,7 +15,6 @@ using store::ColourSlot;
 namespace {
 
 constexpr std::string_view kAddStatus = " F10 is END ADD NAMES ";
-constexpr int kReservedRecords = 2;
 
 void showBookFull(kit::Program& program) {
     auto& screen = program.screen;
@@ -39,7 +38,7 @@ bool addNames(kit::Program& program) {
     // header keeps the old count, and an add that never ends leaves them to be shown again.
     // Records 1 and 2 are reserved even in a book whose count says it lacks them, so that a new
     // name is never filed over them.
-    int last = std::max<int>(program.user.recordCount, kReservedRecords);
+    int last = std::max<int>(program.user.recordCount, store::kReservedRecords);
     program.index.lastFiledRecord = static_cast<std::int16_t>(last);
     store::AppendRun run(program);
     bool filed = false;
@@ -63,7 +62,7 @@ bool addNames(kit::Program& program) {
         // the one on the disk, and the record file as long as before.
         filed = last > program.index.lastFiledRecord;
         if (filed) {
-            if (program.user.recordCount < kReservedRecords) {
+            if (program.user.recordCount < store::kReservedRecords) {
                 program.index.position[1] = 1;
                 program.index.position[2] = 2;
             }

@@ -19,12 +19,15 @@ ExportedBook exportBook(const store::Book& book, const ExportOptions& options) {
     const int count = static_cast<int>(records.size());
     ExportedBook out;
     if (options.format == Format::csv) out.text = csvHeader();
-    for (int p = options.withOwner ? 2 : 3; p <= count; ++p) {
+    // The owner's own entry stands just before the first name.
+    const int first = store::kFirstNamePosition - (options.withOwner ? 1 : 0);
+    for (int p = first; p <= count; ++p) {
         // Record 1 heads the book; it is no name.
         const int r = book.index.position[p];
         if (r < 2 || r > count) continue;
         const store::AddressRecord& record = records[r - 1];
-        if (p > 2 && options.chosen && !options.chosen(p, record)) continue;
+        if (p >= store::kFirstNamePosition && options.chosen && !options.chosen(p, record))
+            continue;
         out.text += options.format == Format::csv
                         ? formatCsvRow(record)
                         : formatVcard(record, options.version, options.uid ? options.uid(r) : "");

@@ -17,9 +17,6 @@ using store::Field;
 
 namespace {
 
-// Records 1 and 2 are reserved even in a book whose count says it lacks them.
-constexpr int kReservedRecords = 2;
-
 std::string upperTrimmed(std::string_view field) {
     std::string text = store::trimTrailingBlanks(field);
     for (char& c : text)
@@ -69,8 +66,8 @@ bool isNamed(const NameKey& key) {
 
 ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const SourceFile& file) {
     ImportPlan plan;
-    plan.room =
-        store::kMaxRecords - std::max<int>(static_cast<int>(inBook.size()), kReservedRecords);
+    plan.room = store::kMaxRecords -
+                std::max<int>(static_cast<int>(inBook.size()), store::kReservedRecords);
     plan.notes = file.notes;
     for (const Problem& skipped : file.skipped)
         plan.notes.push_back("line " + std::to_string(skipped.line) + ": " + skipped.what +
@@ -118,7 +115,7 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
 }
 
 int appendAndFile(store::Book& book, const std::vector<store::AddressRecord>& names) {
-    const int first = std::max<int>(book.user.recordCount, kReservedRecords);
+    const int first = std::max<int>(book.user.recordCount, store::kReservedRecords);
     if (first + static_cast<int>(names.size()) > store::kMaxRecords)
         throw platform::RunFailure("no room for " + std::to_string(names.size()) +
                                    " names; the book has room for " +
@@ -126,7 +123,7 @@ int appendAndFile(store::Book& book, const std::vector<store::AddressRecord>& na
     book.index.lastFiledRecord = static_cast<std::int16_t>(first);
     book.records.appendRecords(first + 1, names);
     const int last = first + static_cast<int>(names.size());
-    if (book.user.recordCount < kReservedRecords) {
+    if (book.user.recordCount < store::kReservedRecords) {
         book.index.position[1] = 1;
         book.index.position[2] = 2;
     }

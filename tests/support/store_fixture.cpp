@@ -25,7 +25,7 @@ void appendNames(store::Book& book, const std::vector<store::AddressRecord>& nam
 
 std::vector<int> filedOrder(const store::Book& book) {
     std::vector<int> order;
-    for (int p = 3; p <= book.user.sortedCount; ++p)
+    for (int p = store::kFirstNamePosition; p <= book.user.sortedCount; ++p)
         order.push_back(book.index.position[p]);
     return order;
 }
