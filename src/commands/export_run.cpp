@@ -12,13 +12,6 @@ namespace commands {
 
 namespace {
 
-store::WorkingRecord trimmed(const store::AddressRecord& record) {
-    store::WorkingRecord working;
-    for (int i = 0; i < store::kFieldCount; ++i)
-        working[i] = store::trimTrailingBlanks(record.field(i));
-    return working;
-}
-
 bool everyName(int, const store::AddressRecord&) {
     return true;
 }
@@ -43,7 +36,7 @@ Exported exportNames(const store::Book& book, const ExportRun& run) {
         selection.take(*run.answer, 0, book.user.sortedCount);
         options.chosen = [&](int position, const store::AddressRecord& record) {
             return position >= selection.firstPosition && position <= selection.lastPosition &&
-                   selection.matches(trimmed(record));
+                   selection.matches(store::trimmedFields(record));
         };
     }
     vdir::SyncState state;
