@@ -44,8 +44,8 @@ Exported exportNames(const store::Book& book, const ExportRun& run) {
         // Events of the same identity as the cards: a later export replaces them.
         state = vdir::keepIdentity(book.dir);
         const dates::Calendar made =
-            dates::formatCalendar(interchange::readRecords(book), book.index, state.book,
-                                  utcStamp(), options.chosen ? options.chosen : everyName);
+            dates::formatCalendar(book.readRecords(), book.index, state.book, utcStamp(),
+                                  options.chosen ? options.chosen : everyName);
         return {made.text,
                 interchange::counted(static_cast<std::size_t>(made.events), "event", "events")};
     }

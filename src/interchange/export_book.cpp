@@ -2,20 +2,11 @@
 
 #include "interchange/csv.hpp"
 #include "interchange/vcard.hpp"
-#include "store/commit.hpp"
-#include "store/file_io.hpp"
-
-#include <algorithm>
 
 namespace interchange {
 
-std::vector<store::AddressRecord> readRecords(const store::Book& book) {
-    return store::readRecordFile(book.dir / store::kRecordFile,
-                                 std::clamp<int>(book.user.recordCount, 0, store::kMaxRecords));
-}
-
 ExportedBook exportBook(const store::Book& book, const ExportOptions& options) {
-    const std::vector<store::AddressRecord> records = readRecords(book);
+    const std::vector<store::AddressRecord> records = book.readRecords();
     const int count = static_cast<int>(records.size());
     ExportedBook out;
     if (options.format == Format::csv) out.text = csvHeader();

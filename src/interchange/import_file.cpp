@@ -1,7 +1,6 @@
 #include "interchange/import_file.hpp"
 
 #include "interchange/counted.hpp"
-#include "interchange/export_book.hpp"
 #include "interchange/formats.hpp"
 #include "interchange/import_plan.hpp"
 #include "interchange/malformed_input.hpp"
@@ -67,7 +66,7 @@ ImportSource readImport(const std::string& name, bool strict) {
 
 ImportResult importNames(store::Book& book, const ImportSource& source, const ImportRun& run,
                          const std::function<void(const std::string&)>& tell) {
-    const ImportPlan plan = planImport(readRecords(book), source.file);
+    const ImportPlan plan = planImport(book.readRecords(), source.file);
     if (!plan.fits())
         return {.refused = std::string(run.fileName) + " holds " +
                            counted(plan.additions.size(), "new name", "new names") +

@@ -5,6 +5,7 @@
 #include "store/commit_journal.hpp"
 #include "store/file_io.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -55,6 +56,10 @@ void Book::saveOrderAndUserData(std::string_view today) {
     // count past the old order makes the book refuse to open, where an order past the old count
     // would hide names.
     commitFiles(dir, {{kUserDataFile, userData}, {kSortIndexFile, order}});
+}
+
+std::vector<AddressRecord> Book::readRecords() const {
+    return readRecordFile(dir / kRecordFile, std::clamp<int>(user.recordCount, 0, kMaxRecords));
 }
 
 void AppendRun::takeBack() {

@@ -32,6 +32,10 @@ struct Book {
     // waited out (the user data file must read the same before and after the order). Fails when a
     // save stays unfinished.
     void loadWithoutRecovery();
+
+    // Records 1 to recordCount, read from the record file without writing to it (a record the file
+    // lacks reads as blanks).
+    std::vector<AddressRecord> readRecords() const;
 };
 
 // A run that appends names to the book (an add, an import) and saves them, and what it takes back

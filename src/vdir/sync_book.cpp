@@ -1,7 +1,6 @@
 #include "vdir/sync_book.hpp"
 
 #include "interchange/counted.hpp"
-#include "interchange/export_book.hpp"
 #include "store/commit.hpp"
 #include "vdir/apply_sync.hpp"
 #include "vdir/folder.hpp"
@@ -66,7 +65,7 @@ SyncPlan syncBook(store::Book& book, const std::filesystem::path& folder, SyncOp
         last.passedOver.clear();
         last.folder = folder.string();
     }
-    SyncPlan plan = planSync(interchange::readRecords(book), readFolder(folder), last);
+    SyncPlan plan = planSync(book.readRecords(), readFolder(folder), last);
     // The identity is kept from the first sync on, also one that found nothing to do.
     plan.stateChanged = !kept || plan.state != *kept;
     if (options.write) applySync(book, folder, plan, today);

@@ -129,8 +129,8 @@ int importNames(const std::filesystem::path& dir) {
     store::Book book(dir);
     try {
         book.load();
-        const auto plan = interchange::planImport(interchange::readRecords(book),
-                                                  interchange::readVcardFile(kCards));
+        const auto plan =
+            interchange::planImport(book.readRecords(), interchange::readVcardFile(kCards));
         interchange::addNames(book, plan, "02-03-1991");
     } catch (const platform::RunFailure&) {
     }

@@ -15,7 +15,7 @@ const std::filesystem::path kDemo = KARDELLO_DEMO_DIR;
 
 // The records in alphabetical order, positions 1 to recordCount.
 std::vector<std::string> inOrder(store::Book& book) {
-    const auto records = interchange::readRecords(book);
+    const auto records = book.readRecords();
     std::vector<std::string> out;
     for (int p = 1; p <= book.user.recordCount; ++p) {
         const auto& r = records.at(book.index.position[p] - 1);
@@ -48,7 +48,7 @@ TEST(DemoRoundTrip, GivesBackEveryRecordInItsPlace) {
         store::writeNewBook(dir.path(), "12-22-2026");
         store::Book fresh(dir.path());
         fresh.load();
-        const auto plan = interchange::planImport(interchange::readRecords(fresh), file);
+        const auto plan = interchange::planImport(fresh.readRecords(), file);
         EXPECT_TRUE(plan.notes.empty()) << ::testing::PrintToString(plan.notes);
         interchange::addNames(fresh, plan, "12-22-2026");
 

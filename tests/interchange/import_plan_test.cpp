@@ -104,8 +104,7 @@ TEST(AddImportedNames, FilesTheNewNamesAfterTheLastRecordAndSavesTheCount) {
     interchange::SourceFile file;
     file.names = {source(1, {{Field::family_name, "Zeller"}}),
                   source(2, {{Field::family_name, "Adams"}})};
-    interchange::addNames(book, interchange::planImport(interchange::readRecords(book), file),
-                          "02-03-1991");
+    interchange::addNames(book, interchange::planImport(book.readRecords(), file), "02-03-1991");
 
     store::Book reopened(book.dir);
     reopened.load();
@@ -128,10 +127,9 @@ TEST(AddImportedNames, LeavesTheCountAndTheOrderAsTheyWereWhenTheSaveFails) {
     std::filesystem::create_directory(book.dir / store::kSortIndexFile);
     interchange::SourceFile file;
     file.names = {source(1, {{Field::family_name, "Adams"}})};
-    EXPECT_THROW(
-        interchange::addNames(book, interchange::planImport(interchange::readRecords(book), file),
-                              "02-03-1991"),
-        platform::RunFailure);
+    EXPECT_THROW(interchange::addNames(book, interchange::planImport(book.readRecords(), file),
+                                       "02-03-1991"),
+                 platform::RunFailure);
     EXPECT_EQ(book.user, userBefore);
     EXPECT_EQ(book.index, indexBefore);
     EXPECT_EQ(book.file(store::kUserDataFile), user);
