@@ -47,30 +47,8 @@ void Book::loadWithoutRecovery() {
     }
 }
 
-void Book::saveOrderAndUserData(std::string_view today) {
-    // The new records first: after a power loss, a count must not show records never written.
-    records.syncToDisk();
-    const std::string order = formatSortIndex(index, user.recordCount);
-    const std::string userData = formatUserData(user, today);
-    // The count first: should the disk fail between the renames and again at the next start, a
-    // count past the old order makes the book refuse to open, where an order past the old count
-    // would hide names.
-    commitFiles(dir, {{kUserDataFile, userData}, {kSortIndexFile, order}});
-}
-
 std::vector<AddressRecord> Book::readRecords() const {
     return readRecordFile(dir / kRecordFile, std::clamp<int>(user.recordCount, 0, kMaxRecords));
-}
-
-void AppendRun::takeBack() {
-    if (commitUnderWay(book_.dir)) return;
-    book_.user = user_;
-    book_.index = index_;
-    try {
-        book_.records.cutBackTo(length_);
-    } catch (const platform::RunFailure&) {
-        // The failure that ends the run is the one to tell; the records stay uncounted.
-    }
 }
 
 BookFiles bookFiles(const std::filesystem::path& dir) {

@@ -24,9 +24,6 @@ struct Book {
     // Completes or takes back a save that was interrupted, then reads the user data file and the
     // sort index it counts, as the start-up does.
     void load();
-    // Saves the order and the user data file as one change: an order that files names the user
-    // data file does not count would hide the last names of the order.
-    void saveOrderAndUserData(std::string_view today);
     // The same reads for a program that does not hold the book's lock and so must not write: an
     // interrupted save is left to the next program that opens the book, and a save under way is
     // waited out (the user data file must read the same before and after the order). Fails when a
@@ -36,26 +33,6 @@ struct Book {
     // Records 1 to recordCount, read from the record file without writing to it (a record the file
     // lacks reads as blanks).
     std::vector<AddressRecord> readRecords() const;
-};
-
-// A run that appends names to the book (an add, an import) and saves them, and what it takes back
-// should it fail: the count and the order in memory as they were, and the record file cut back to
-// its length before the run, so that no record of a failed run, whole or torn, is left after the
-// counted ones for the next add to show as its first form. A save whose journal is whole stands
-// (the next start completes it, and its count needs the records), and so does a run that never
-// ended: its records wait, uncounted, as the add's own rule has it.
-class AppendRun {
-public:
-    explicit AppendRun(Book& book)
-        : book_(book), user_(book.user), index_(book.index), length_(book.records.length()) {}
-    // Call on a failure of the run, before it goes on up.
-    void takeBack();
-
-private:
-    Book& book_;
-    UserData user_;
-    SortIndex index_;
-    off_t length_;
 };
 
 // Which of the book's three files a directory holds.
