@@ -38,7 +38,7 @@ void comingDatesOfAFullBook(benchmark::State& state) {
     book.load();
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            dates::comingDates(book.readRecords(), book.index, 2026y / December / 24, 14));
+            dates::comingDates(book.readRecords(), book.index(), 2026y / December / 24, 14));
 }
 BENCHMARK(comingDatesOfAFullBook)->Unit(benchmark::kMillisecond);
 

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         store::loadToRead(book, lock);
         const auto today = dates::clockDay(platform::SystemClock().today());
         const dates::BookDates found = dates::comingDates(
-            book.readRecords(), book.index, settings.from.value_or(today), settings.days);
+            book.readRecords(), book.index(), settings.from.value_or(today), settings.days);
         lock.reset();
         if (settings.check) {
             for (const dates::NoDate& field : found.noDates)

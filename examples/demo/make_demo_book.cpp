@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
                 record.setField(i, entry[i]);
             }
         }
-        book.user.memo = kMemo;
+        book.setMemo(std::string(kMemo));
         store::BookChange change(book);
         change.append(names);
         change.commit(kDate);

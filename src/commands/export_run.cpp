@@ -33,7 +33,7 @@ Exported exportNames(const store::Book& book, const ExportRun& run) {
         .format = run.format, .version = run.version, .withOwner = run.withOwner};
     print::PrintSelection selection;
     if (run.answer) {
-        selection.take(*run.answer, 0, book.user.sortedCount);
+        selection.take(*run.answer, 0, book.user().sortedCount);
         options.chosen = [&](int position, const store::AddressRecord& record) {
             return position >= selection.firstPosition && position <= selection.lastPosition &&
                    selection.matches(store::trimmedFields(record));
@@ -42,15 +42,15 @@ Exported exportNames(const store::Book& book, const ExportRun& run) {
     vdir::SyncState state;
     if (run.format == interchange::Format::ics) {
         // Events of the same identity as the cards: a later export replaces them.
-        state = vdir::keepIdentity(book.dir);
+        state = vdir::keepIdentity(book.dir());
         const dates::Calendar made =
-            dates::formatCalendar(book.readRecords(), book.index, state.book, utcStamp(),
+            dates::formatCalendar(book.readRecords(), book.index(), state.book, utcStamp(),
                                   options.chosen ? options.chosen : everyName);
         return {made.text,
                 interchange::counted(static_cast<std::size_t>(made.events), "event", "events")};
     }
     if (run.format == interchange::Format::vcard) {
-        state = vdir::keepIdentity(book.dir);
+        state = vdir::keepIdentity(book.dir());
         options.uid = [&](int n) { return vdir::nameUid(state, n); };
     }
     const interchange::ExportedBook exported = interchange::exportBook(book, options);

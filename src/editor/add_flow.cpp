@@ -31,7 +31,7 @@ void showBookFull(kit::Program& program) {
 } // namespace
 
 bool addNames(kit::Program& program) {
-    auto& records = program.records;
+    auto& records = program.records();
     // New names are written at once but counted only at the end: the header keeps the old count,
     // and an add that never ends leaves them to be shown again.
     store::BookChange change(program);
@@ -53,7 +53,7 @@ bool addNames(kit::Program& program) {
         // when no name was added.
         kit::ProgressScreen progress(program.screen);
         filed = change.commit(program.today(), progress);
-        if (!filed) store::saveUserData(program.dir, program.user, program.today());
+        if (!filed) program.saveUserData(program.today());
     } catch (const platform::RunFailure&) {
         change.takeBack();
         throw;

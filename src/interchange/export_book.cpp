@@ -14,7 +14,7 @@ ExportedBook exportBook(const store::Book& book, const ExportOptions& options) {
     const int first = store::kFirstNamePosition - (options.withOwner ? 1 : 0);
     for (int p = first; p <= count; ++p) {
         // Record 1 heads the book; it is no name.
-        const int r = book.index.position[p];
+        const int r = book.index().position[p];
         if (r < 2 || r > count) continue;
         const store::AddressRecord& record = records[r - 1];
         if (p >= store::kFirstNamePosition && options.chosen && !options.chosen(p, record))

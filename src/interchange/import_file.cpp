@@ -83,7 +83,7 @@ ImportResult importNames(store::Book& book, const ImportSource& source, const Im
     } else {
         addNames(book, plan, run.today);
         tell(counted(plan.additions.size(), "name", "names") + " added to the book in " +
-             book.dir.string() + what + ".");
+             book.dir().string() + what + ".");
     }
     return {.passedOver = plan.unreadable > 0};
 }

@@ -1,8 +1,10 @@
 #include "store/alphabetize.hpp"
 
 #include "platform/run_failure.hpp"
-#include "store/book.hpp"
 #include "store/filing_progress.hpp"
+#include "store/record_file.hpp"
+#include "store/sort_index.hpp"
+#include "store/user_data.hpp"
 
 #include <algorithm>
 #include <string>
@@ -70,10 +72,8 @@ void fileRecord(const FilingRecords& records, SortIndex& index, int filled, int 
 
 } // namespace
 
-void alphabetizeNewRecords(Book& book, FilingProgress& progress) {
-    RecordFile& records = book.records;
-    SortIndex& index = book.index;
-    UserData& user = book.user;
+void alphabetizeNewRecords(RecordFile& records, SortIndex& index, UserData& user,
+                           FilingProgress& progress) {
     records.openRecordFile();
 
     const int first = index.lastFiledRecord + 1;
@@ -97,23 +97,22 @@ void alphabetizeNewRecords(Book& book, FilingProgress& progress) {
     index.lastFiledRecord = static_cast<std::int16_t>(last);
 }
 
-void redoAlphabeticalOrder(Book& book, FilingProgress& progress) {
-    SortIndex& index = book.index;
+void redoAlphabeticalOrder(RecordFile& records, SortIndex& index, UserData& user,
+                           FilingProgress& progress) {
     index.letterStart.fill(0);
     index.position.fill(0);
     index.position[1] = 1;
     index.position[2] = 2;
     // Record 3 is the seed. A book without it has nothing to file, and its counts must not claim
     // records it does not have.
-    const int seeded = std::min<int>(book.user.recordCount, kFirstNamePosition);
+    const int seeded = std::min<int>(user.recordCount, kFirstNamePosition);
     if (seeded == kFirstNamePosition) {
         index.position[kFirstNamePosition] = kFirstNamePosition;
-        book.records.readRecord(kFirstNamePosition);
-        index.letterStart[letterBucket(sortKey(book.records.buffer))] = kFirstNamePosition;
+        records.readRecord(kFirstNamePosition);
+        index.letterStart[letterBucket(sortKey(records.buffer))] = kFirstNamePosition;
     }
-    index.lastFiledRecord = book.user.sortedCount = static_cast<std::int16_t>(seeded);
-    alphabetizeNewRecords(book, progress);
-    saveSortIndex(book.dir, index, book.user.recordCount);
+    index.lastFiledRecord = user.sortedCount = static_cast<std::int16_t>(seeded);
+    alphabetizeNewRecords(records, index, user, progress);
 }
 
 } // namespace store

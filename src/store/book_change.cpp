@@ -12,8 +12,8 @@
 namespace store {
 
 BookChange::BookChange(Book& book)
-    : book_(book), user_(book.user), index_(book.index), length_(book.records.length()),
-      counted_(std::max<int>(book.user.recordCount, kReservedRecords)), last_(counted_) {}
+    : book_(book), user_(book.user_), index_(book.index_), length_(book.records_.length()),
+      counted_(std::max<int>(book.user_.recordCount, kReservedRecords)), last_(counted_) {}
 
 template <typename Work> void BookChange::orTakeBack(Work work) {
     try {
@@ -27,7 +27,7 @@ template <typename Work> void BookChange::orTakeBack(Work work) {
 void BookChange::appendRecordBuffer() {
     assert(room() > 0);
     orTakeBack([&] {
-        book_.records.writeRecord(nextRecord());
+        book_.records_.writeRecord(nextRecord());
         ++last_;
     });
 }
@@ -39,7 +39,7 @@ void BookChange::append(std::span<const AddressRecord> names) {
         if (count > room())
             throw platform::RunFailure("no room for " + std::to_string(names.size()) +
                                        " names; the book has room for " + std::to_string(room()));
-        book_.records.appendRecords(nextRecord(), names);
+        book_.records_.appendRecords(nextRecord(), names);
         last_ += count;
     });
 }
@@ -55,9 +55,9 @@ void BookChange::alsoCommit(std::string_view name, std::string bytes) {
 bool BookChange::commit(std::string_view today, FilingProgress& progress) {
     const bool appended = last_ > counted_;
     orTakeBack([&] {
-        RecordFile& records = book_.records;
-        UserData& user = book_.user;
-        SortIndex& index = book_.index;
+        WritableRecordFile& records = book_.records_;
+        UserData& user = book_.user_;
+        SortIndex& index = book_.index_;
         if (appended) {
             if (user.recordCount < kReservedRecords) {
                 index.position[1] = 1;
@@ -65,7 +65,7 @@ bool BookChange::commit(std::string_view today, FilingProgress& progress) {
             }
             index.lastFiledRecord = static_cast<std::int16_t>(counted_);
             user.recordCount = static_cast<std::int16_t>(last_);
-            alphabetizeNewRecords(book_, progress);
+            alphabetizeNewRecords(records, index, user, progress);
             // The new records first: after a power loss, a count must not show records never
             // written.
             records.syncToDisk();
@@ -76,7 +76,7 @@ bool BookChange::commit(std::string_view today, FilingProgress& progress) {
         std::vector<FileChange> files;
         std::string recordBytes, userData, order;
         if (!replaced_.empty()) {
-            recordBytes = recordFileWith(readWholeFile(book_.dir / kRecordFile), replaced_);
+            recordBytes = recordFileWith(readWholeFile(book_.dir_ / kRecordFile), replaced_);
             files.push_back({kRecordFile, recordBytes});
         }
         if (appended) {
@@ -89,7 +89,7 @@ bool BookChange::commit(std::string_view today, FilingProgress& progress) {
             files.push_back({kSortIndexFile, order});
         }
         if (extra_) files.push_back({extra_->name, extra_->bytes});
-        if (!files.empty()) commitFiles(book_.dir, files);
+        if (!files.empty()) commitFiles(book_.dir_, files);
     });
     committed_ = true;
     return appended;
@@ -101,12 +101,12 @@ bool BookChange::commit(std::string_view today) {
 }
 
 void BookChange::takeBack() {
-    if (committed_ || commitUnderWay(book_.dir)) return;
-    book_.user = user_;
-    book_.index = index_;
+    if (committed_ || commitUnderWay(book_.dir_)) return;
+    book_.user_ = user_;
+    book_.index_ = index_;
     last_ = counted_;
     try {
-        book_.records.cutBackTo(length_);
+        book_.records_.cutBackTo(length_);
     } catch (const platform::RunFailure&) {
         // The failure that ends the change is the one to tell; the records stay uncounted.
     }

@@ -22,7 +22,7 @@ namespace vdir {
 void applySync(store::Book& book, const std::filesystem::path& folder, const SyncPlan& plan,
                std::string_view today) {
     for (const CardWrite& card : plan.cards)
-        store::replaceOwnFile(folder / card.file, card.text, book.dir);
+        store::replaceOwnFile(folder / card.file, card.text, book.dir());
 
     store::BookChange change(book);
     if (!plan.additions.empty()) {

@@ -52,13 +52,13 @@ std::string nameUid(const SyncState& state, int n) {
 
 SyncPlan syncBook(store::Book& book, const std::filesystem::path& folder, SyncOptions options,
                   std::string_view today) {
-    const std::optional<SyncState> kept = loadSyncState(book.dir);
+    const std::optional<SyncState> kept = loadSyncState(book.dir());
     SyncState last = kept.value_or(SyncState{newBookIdentity(), "", {}, {}});
     // An export made the identity: the first sync chooses the folder.
     if (last.folder.empty()) last.folder = folder.string();
     if (last.folder != folder.string()) {
         if (!options.newFolder)
-            throw OtherFolder("the book in " + book.dir.string() +
+            throw OtherFolder("the book in " + book.dir().string() +
                               " is kept in step with the folder " + last.folder + ", not with " +
                               folder.string());
         last.names.clear();

@@ -22,6 +22,7 @@ using store::kSortIndexFile;
 using store::kUserDataFile;
 using testing_support::filedOrder;
 using testing_support::FilingBook;
+using testing_support::heldUser;
 using testing_support::person;
 using testing_support::startsText;
 
@@ -61,7 +62,7 @@ TEST(BookChange, NamesAppendedAreWrittenAtOnceAndCountedAtTheCommit) {
         {"one at a time from the record buffer",
          [&](FilingBook& book, BookChange& change) {
              for (const auto& name : names) {
-                 book.records.buffer = name;
+                 book.records().buffer = name;
                  change.appendRecordBuffer();
              }
          }},
@@ -83,21 +84,21 @@ TEST(BookChange, NamesAppendedAreWrittenAtOnceAndCountedAtTheCommit) {
         c.append(book, change);
         EXPECT_EQ(change.nextRecord(), 7);
         EXPECT_EQ(book.file(kRecordFile), before.records + bytesOf(names));
-        EXPECT_EQ(book.user.recordCount, 4);
+        EXPECT_EQ(book.user().recordCount, 4);
         EXPECT_EQ(book.file(kUserDataFile), before.userData);
         EXPECT_EQ(book.file(kSortIndexFile), before.order);
 
         EXPECT_TRUE(change.commit(kToday, book.log));
         EXPECT_EQ(book.log.filed, (std::vector<std::string>{"Zeller", "Adams"}));
-        EXPECT_FALSE(book.records.isOpen());
-        store::Book reopened(book.dir);
+        EXPECT_FALSE(book.records().isOpen());
+        store::Book reopened(book.dir());
         reopened.load();
-        EXPECT_EQ(reopened.user.recordCount, 6);
-        EXPECT_EQ(reopened.user.sortedCount, 6);
-        EXPECT_EQ(reopened.user.lastUseDate, kToday);
+        EXPECT_EQ(reopened.user().recordCount, 6);
+        EXPECT_EQ(reopened.user().sortedCount, 6);
+        EXPECT_EQ(reopened.user().lastUseDate, kToday);
         EXPECT_EQ(filedOrder(reopened), (std::vector<int>{6, 3, 4, 5}));
-        EXPECT_EQ(startsText(reopened.index), "A=3 B=4 Y=5 Z=6");
-        EXPECT_EQ(reopened.index.position, book.index.position);
+        EXPECT_EQ(startsText(reopened.index()), "A=3 B=4 Y=5 Z=6");
+        EXPECT_EQ(reopened.index().position, book.index().position);
     }
 }
 
@@ -107,15 +108,15 @@ TEST(BookChange, NamesGoAfterTheReservedRecordsWhateverTheCountSays) {
         SCOPED_TRACE(count);
         FilingBook book;
         book.write({});
-        book.user.recordCount = static_cast<std::int16_t>(count);
+        heldUser(book).recordCount = static_cast<std::int16_t>(count);
         BookChange change(book);
         EXPECT_EQ(change.nextRecord(), 3);
         change.append(std::vector{person("Adams")});
         change.commit(kToday);
         EXPECT_EQ(book.file(kRecordFile).substr(2 * kRecordLength), bytesOf({person("Adams")}));
-        EXPECT_EQ(book.user.recordCount, 3);
-        EXPECT_EQ(book.index.position[1], 1);
-        EXPECT_EQ(book.index.position[2], 2);
+        EXPECT_EQ(book.user().recordCount, 3);
+        EXPECT_EQ(book.index().position[1], 1);
+        EXPECT_EQ(book.index().position[2], 2);
         EXPECT_EQ(filedOrder(book), (std::vector<int>{3}));
     }
 }
@@ -131,13 +132,13 @@ TEST(BookChange, AChangeNeverCommittedLeavesItsNamesUncountedForTheNext) {
         dropped.append(std::vector{person("Adams"), person("Cole")});
     }
     EXPECT_EQ(book.file(kRecordFile), before.records + bytesOf({person("Adams"), person("Cole")}));
-    EXPECT_EQ(book.user.recordCount, 3);
+    EXPECT_EQ(book.user().recordCount, 3);
     EXPECT_EQ(book.file(kUserDataFile), before.userData);
 
     BookChange next(book);
     EXPECT_EQ(next.nextRecord(), 4);
-    book.records.readRecord(next.nextRecord());
-    EXPECT_EQ(book.records.buffer.bytes, person("Adams").bytes);
+    book.records().readRecord(next.nextRecord());
+    EXPECT_EQ(book.records().buffer.bytes, person("Adams").bytes);
 }
 
 // The sync's changed names reach the disk only in the commit, in a record file written whole and
@@ -155,7 +156,7 @@ TEST(BookChange, RecordsReplacedAreCommittedInANewRecordFile) {
         FilingBook book;
         book.write({person("Baker"), person("Young"), person("Moss")});
         const Files before(book);
-        const ino_t file = inodeOf(book.dir / kRecordFile);
+        const ino_t file = inodeOf(book.dir() / kRecordFile);
 
         BookChange change(book);
         change.append(c.added);
@@ -167,7 +168,7 @@ TEST(BookChange, RecordsReplacedAreCommittedInANewRecordFile) {
         EXPECT_EQ(book.file(kRecordFile),
                   before.records.substr(0, 3 * kRecordLength) + bytesOf({changed}) +
                       before.records.substr(4 * kRecordLength) + bytesOf(c.added));
-        EXPECT_NE(inodeOf(book.dir / kRecordFile), file);
+        EXPECT_NE(inodeOf(book.dir() / kRecordFile), file);
         EXPECT_EQ(book.file(kUserDataFile) == before.userData, c.added.empty());
         EXPECT_EQ(book.file(kSortIndexFile) == before.order, c.added.empty());
     }
@@ -188,7 +189,7 @@ TEST(BookChange, CarriesOneMoreFileOfTheFolderInItsCommit) {
         BookChange change(book);
         change.append(c.added);
         change.alsoCommit("Sync.kdl", "the state\n");
-        EXPECT_FALSE(std::filesystem::exists(book.dir / "Sync.kdl"));
+        EXPECT_FALSE(std::filesystem::exists(book.dir() / "Sync.kdl"));
         change.commit(kToday);
         EXPECT_EQ(book.file("Sync.kdl"), "the state\n");
         EXPECT_EQ(book.file(kUserDataFile) == before.userData, c.added.empty());
@@ -205,7 +206,7 @@ TEST(BookChange, ACommitOfNothingWritesNothing) {
     EXPECT_EQ(book.file(kRecordFile), before.records);
     EXPECT_EQ(book.file(kUserDataFile), before.userData);
     EXPECT_EQ(book.file(kSortIndexFile), before.order);
-    EXPECT_FALSE(std::filesystem::exists(book.dir / ".kardello-commit"));
+    EXPECT_FALSE(std::filesystem::exists(book.dir() / ".kardello-commit"));
 }
 
 TEST(BookChange, AFailedRunLeavesNoRecordAfterTheCountedOnes) {
@@ -223,14 +224,14 @@ TEST(BookChange, AFailedRunLeavesNoRecordAfterTheCountedOnes) {
         {"the second name torn by a full disk",
          [](FilingBook& book, BookChange& change) {
              change.append(std::vector{person("Ames")});
-             std::ofstream(book.dir / store::kRecordFile, std::ios::binary | std::ios::app)
+             std::ofstream(book.dir() / store::kRecordFile, std::ios::binary | std::ios::app)
                  << "Mr          Bo";
          },
          true},
         {"the save decided: its journal is whole, and the next start completes it",
          [](FilingBook& book, BookChange& change) {
              change.append(std::vector{person("Ames")});
-             testing_support::writeFile(book.dir / ".kardello-commit",
+             testing_support::writeFile(book.dir() / ".kardello-commit",
                                         "kardello commit 2\nUdat.kdl\nOrder.kdl\nend\n");
          },
          false},
@@ -246,18 +247,18 @@ TEST(BookChange, AFailedRunLeavesNoRecordAfterTheCountedOnes) {
         FilingBook book;
         book.write({person("Baker")});
         const std::string before = book.file(store::kRecordFile);
-        const store::UserData user = book.user;
-        const store::SortIndex index = book.index;
+        const store::UserData user = book.user();
+        const store::SortIndex index = book.index();
 
         BookChange change(book);
         c.run(book, change);
         const std::string written = book.file(store::kRecordFile);
-        const store::UserData userNow = book.user;
-        const store::SortIndex indexNow = book.index;
+        const store::UserData userNow = book.user();
+        const store::SortIndex indexNow = book.index();
         change.takeBack();
         EXPECT_EQ(book.file(store::kRecordFile), c.takenBack ? before : written);
-        EXPECT_EQ(book.user, c.takenBack ? user : userNow);
-        EXPECT_EQ(book.index, c.takenBack ? index : indexNow);
+        EXPECT_EQ(book.user(), c.takenBack ? user : userNow);
+        EXPECT_EQ(book.index(), c.takenBack ? index : indexNow);
     }
 }
 
@@ -272,8 +273,8 @@ TEST(BookChange, AFailedCommitTakesTheChangeBack) {
     const Case cases[] = {
         {"the order cannot be replaced",
          [](FilingBook& book, BookChange&) {
-             fs::remove(book.dir / kSortIndexFile);
-             fs::create_directory(book.dir / kSortIndexFile);
+             fs::remove(book.dir() / kSortIndexFile);
+             fs::create_directory(book.dir() / kSortIndexFile);
          }},
         {"the extra file is none of the book's folder",
          [](FilingBook&, BookChange& change) { change.alsoCommit("../notes.txt", "x"); }},
@@ -283,8 +284,8 @@ TEST(BookChange, AFailedCommitTakesTheChangeBack) {
         FilingBook book;
         book.write({person("Baker")});
         const Files before(book);
-        const store::UserData user = book.user;
-        const store::SortIndex index = book.index;
+        const store::UserData user = book.user();
+        const store::SortIndex index = book.index();
 
         BookChange change(book);
         change.append(std::vector{person("Adams")});
@@ -294,12 +295,12 @@ TEST(BookChange, AFailedCommitTakesTheChangeBack) {
         c.spoil(book, change);
         EXPECT_THROW(change.commit(kToday), platform::RunFailure);
 
-        EXPECT_EQ(book.user, user);
-        EXPECT_EQ(book.index, index);
+        EXPECT_EQ(book.user(), user);
+        EXPECT_EQ(book.index(), index);
         EXPECT_EQ(book.file(kRecordFile), before.records);
         EXPECT_EQ(book.file(kUserDataFile), before.userData);
-        EXPECT_FALSE(fs::exists(book.dir / "Sync.kdl"));
-        EXPECT_FALSE(fs::exists(book.dir / ".kardello-commit"));
+        EXPECT_FALSE(fs::exists(book.dir() / "Sync.kdl"));
+        EXPECT_FALSE(fs::exists(book.dir() / ".kardello-commit"));
     }
 }
 
@@ -331,7 +332,7 @@ TEST(BookChange, AFullBookTakesNoMoreNames) {
             change.append(added);
             EXPECT_EQ(change.room(), 0);
             change.commit(kToday);
-            EXPECT_EQ(book.user.recordCount, 500);
+            EXPECT_EQ(book.user().recordCount, 500);
             continue;
         }
         try {
@@ -341,7 +342,7 @@ TEST(BookChange, AFullBookTakesNoMoreNames) {
             EXPECT_EQ(std::string(failure.what()), c.refusal);
         }
         EXPECT_EQ(book.file(kRecordFile), before.records);
-        EXPECT_EQ(book.user.recordCount, 2 + c.inBook);
+        EXPECT_EQ(book.user().recordCount, 2 + c.inBook);
     }
 }
 
