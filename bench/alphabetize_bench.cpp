@@ -5,7 +5,6 @@
 #include "kit/progress_screen.hpp"
 #include "platform/memory_platform.hpp"
 #include "platform/terminal.hpp"
-#include "store/alphabetize.hpp"
 #include "store/commit.hpp"
 #include "store/file_io.hpp"
 
@@ -43,9 +42,9 @@ std::vector<std::string> familyNames(Entry entry) {
 // The order a redo must give, worked out apart from the filing: a stable sort of the sort keys,
 // each bucket starting at its first name.
 std::string expectedOrder(store::Book& book) {
-    const auto records = book.records.readAll();
+    const auto records = book.records().readAll();
     std::vector<int> order;
-    for (int r = 3; r <= book.user.recordCount; ++r)
+    for (int r = 3; r <= book.user().recordCount; ++r)
         order.push_back(r);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return store::sortKey(records[a - 1]) < store::sortKey(records[b - 1]);
@@ -59,13 +58,13 @@ std::string expectedOrder(store::Book& book) {
         auto& start = index.letterStart[store::letterBucket(store::sortKey(records[order[i] - 1]))];
         if (start == 0) start = static_cast<std::int16_t>(p);
     }
-    return store::formatSortIndex(index, book.user.recordCount);
+    return store::formatSortIndex(index, book.user().recordCount);
 }
 
 // What the progress screen shows at the end of a redo of the worst case: the last name filed,
 // and the name before it, the last it was compared with.
 bool showsTheLastNames(platform::Console& console, store::Book& book) {
-    const auto records = book.records.readAll();
+    const auto records = book.records().readAll();
     const auto shown = [&](int row, int r) {
         const auto family = records[r - 1].field(store::Field::family_name);
         for (std::size_t i = 0; i < family.size(); ++i)
@@ -74,8 +73,8 @@ bool showsTheLastNames(platform::Console& console, store::Book& book) {
                 return false;
         return true;
     };
-    return shown(kit::ProgressScreen::kFilingRow, book.user.recordCount) &&
-           shown(kit::ProgressScreen::kComparingRow, book.user.recordCount - 1);
+    return shown(kit::ProgressScreen::kFilingRow, book.user().recordCount) &&
+           shown(kit::ProgressScreen::kComparingRow, book.user().recordCount - 1);
 }
 
 void redo(benchmark::State& state, platform::Platform& platform) {
@@ -92,7 +91,7 @@ void redo(benchmark::State& state, platform::Platform& platform) {
     const std::string expected = expectedOrder(program);
     kit::ProgressScreen progress(program.screen);
     for (auto _ : state)
-        store::redoAlphabeticalOrder(program, progress);
+        program.redoAlphabeticalOrder(progress);
     state.SetLabel(entry == Entry::shuffled ? "500 names, shuffled"
                                             : "500 names, one initial, ascending");
     // Fast, and still what a redo gives: the same file, the same screen.

@@ -15,7 +15,7 @@ BenchBook::BenchBook(const std::function<store::AddressRecord(int n)>& record) {
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
     store::writeNewBook(dir_, "12-22-2026");
-    store::RecordFile records(dir_ / store::kRecordFile);
+    store::WritableRecordFile records(dir_ / store::kRecordFile);
     for (int n = 3; n <= store::kMaxRecords; ++n) {
         records.buffer = record(n);
         records.writeRecord(n);

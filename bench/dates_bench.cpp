@@ -37,8 +37,8 @@ void comingDatesOfAFullBook(benchmark::State& state) {
     store::Book book(datedBook().dir());
     book.load();
     for (auto _ : state)
-        benchmark::DoNotOptimize(dates::comingDates(interchange::readRecords(book), book.index,
-                                                    2026y / December / 24, 14));
+        benchmark::DoNotOptimize(
+            dates::comingDates(book.readRecords(), book.index(), 2026y / December / 24, 14));
 }
 BENCHMARK(comingDatesOfAFullBook)->Unit(benchmark::kMillisecond);
 

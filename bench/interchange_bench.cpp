@@ -91,7 +91,7 @@ void importIntoANewBook(benchmark::State& state) {
         state.ResumeTiming();
         store::Book book(dir);
         book.load();
-        interchange::addNames(book, interchange::planImport(interchange::readRecords(book), file),
+        interchange::addNames(book, interchange::planImport(book.readRecords(), file),
                               "12-22-2026");
     }
     std::filesystem::remove_all(dir);

@@ -2,7 +2,6 @@
 #include "commands/command_line.hpp"
 #include "commands/open_book.hpp"
 #include "dates/coming_dates.hpp"
-#include "interchange/export_book.hpp"
 #include "platform/system_clock.hpp"
 
 #include <exception>
@@ -86,9 +85,8 @@ int main(int argc, char** argv) {
         std::optional<store::BookLock> lock;
         store::loadToRead(book, lock);
         const auto today = dates::clockDay(platform::SystemClock().today());
-        const dates::BookDates found =
-            dates::comingDates(interchange::readRecords(book), book.index,
-                               settings.from.value_or(today), settings.days);
+        const dates::BookDates found = dates::comingDates(
+            book.readRecords(), book.index(), settings.from.value_or(today), settings.days);
         lock.reset();
         if (settings.check) {
             for (const dates::NoDate& field : found.noDates)

@@ -1,12 +1,10 @@
 // Writes the demo book into an empty directory: a new book, 60 invented names appended as
-// records 3 on, the order redone the way the program does it, and the user data file counting
-// them. Every person, street number and telephone number here is made up.
+// records 3 on and filed into the order as the program files new names, and the user data file
+// counting them. Every person, street number and telephone number here is made up.
 //
 //   rm examples/demo/*.kdl && build/tests/kardello_make_demo examples/demo
 #include "platform/run_failure.hpp"
-#include "store/alphabetize.hpp"
-#include "store/book.hpp"
-#include "store/filing_progress.hpp"
+#include "store/book_change.hpp"
 #include "store/new_book.hpp"
 
 #include <array>
@@ -103,20 +101,19 @@ int main(int argc, char** argv) {
         store::writeNewBook(dir, kDate);
         store::Book book(dir);
         book.load();
+        std::vector<store::AddressRecord> names;
         for (const Entry& entry : kNames) {
-            store::AddressRecord record;
+            store::AddressRecord& record = names.emplace_back();
             for (int i = 0; i < store::kFieldCount; ++i) {
                 if (static_cast<int>(entry[i].size()) > store::fieldWidth(i))
                     throw platform::RunFailure("too long for its field: " + std::string(entry[i]));
                 record.setField(i, entry[i]);
             }
-            book.records.buffer = record;
-            book.records.writeRecord(++book.user.recordCount);
         }
-        book.user.memo = kMemo;
-        store::SilentFiling quietly;
-        store::redoAlphabeticalOrder(book, quietly);
-        store::saveUserData(dir, book.user, kDate);
+        book.setMemo(std::string(kMemo));
+        store::BookChange change(book);
+        change.append(names);
+        change.commit(kDate);
     } catch (const platform::RunFailure& failure) {
         std::cerr << "kardello_make_demo: " << failure.what() << "\n";
         return 1;

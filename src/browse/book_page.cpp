@@ -42,7 +42,7 @@ constexpr int kDividerColumn = 40;
 constexpr Key kNoMove = Key::extended(0);
 
 int lastName(const Program& program) {
-    return lastPosition(program.user.recordCount);
+    return lastPosition(program.user().recordCount);
 }
 bool hasNames(const Program& program) {
     return lastName(program) >= 1;
@@ -97,7 +97,7 @@ void showPointedName(Program& program) {
 void openAt(Program& program, int bucket) {
     assert(bucket >= 1 && bucket <= store::kBucketCount);
     auto& state = program.browse;
-    state.pageTop = openingPageTop(program.index.letterStart[bucket], lastName(program));
+    state.pageTop = openingPageTop(program.index().letterStart[bucket], lastName(program));
     state.pointerRow = kFirstRow;
     state.pointerColumn = kLeftPointerColumn;
     drawBookScreen(program);
@@ -110,7 +110,7 @@ void drawBookScreen(Program& program) {
     screen.drawHeader();
     screen.setStatusText(kStatusText);
     screen.showStatusLine();
-    program.records.openRecordFile();
+    program.records().openRecordFile();
     screen.printTexts(kBookHelp);
     drawPage(program);
     placePointer(program, kNoMove);
@@ -123,10 +123,10 @@ void drawPage(Program& program) {
     const int end = std::min(lastName(program), top + kPageCells - 1);
     program.screen.selectColours(ColourSlot::regular);
     for (int p = std::max(top, 1); p <= end; ++p) {
-        program.records.readRecord(program.index.position[p]);
+        program.records().readRecord(program.index().position[p]);
         const int cell = p - top;
         const int column = cell % 2 == 0 ? kLeftListColumn : kRightListColumn;
-        program.screen.print(kFirstRow + cell / 2, column, entryText(program.records.buffer));
+        program.screen.print(kFirstRow + cell / 2, column, entryText(program.records().buffer));
     }
 }
 
@@ -173,8 +173,8 @@ void openBook(Program& program, Key opening) {
         case scan::F3:
             other::runOtherFunctionsMenu(program);
             // The menu may have redone the order: the book takes it from its file again.
-            program.index = store::loadSortIndex(program.dir, program.user.recordCount);
-            program.records.closeRecordFile();
+            program.reloadSortIndex();
+            program.records().closeRecordFile();
             openAt(program, store::kBucketCount);
             break;
         case scan::F4:
@@ -197,7 +197,7 @@ void openBook(Program& program, Key opening) {
             placePointer(program, key);
             break;
         case scan::F10:
-            program.records.closeRecordFile();
+            program.records().closeRecordFile();
             program.screen.clearToBlack();
             return;
         default:

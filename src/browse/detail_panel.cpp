@@ -43,8 +43,8 @@ std::string townLine(const store::WorkingRecord& f) {
 
 void showDetailPanel(kit::Program& program, int position) {
     assert(position >= 1 && position <= store::kMaxRecords);
-    auto& records = program.records;
-    records.readWorking(program.index.position[position]);
+    auto& records = program.records();
+    records.readWorking(program.index().position[position]);
     const store::WorkingRecord& f = records.working;
 
     auto& screen = program.screen;

@@ -12,13 +12,6 @@ namespace commands {
 
 namespace {
 
-store::WorkingRecord trimmed(const store::AddressRecord& record) {
-    store::WorkingRecord working;
-    for (int i = 0; i < store::kFieldCount; ++i)
-        working[i] = store::trimTrailingBlanks(record.field(i));
-    return working;
-}
-
 bool everyName(int, const store::AddressRecord&) {
     return true;
 }
@@ -40,24 +33,24 @@ Exported exportNames(const store::Book& book, const ExportRun& run) {
         .format = run.format, .version = run.version, .withOwner = run.withOwner};
     print::PrintSelection selection;
     if (run.answer) {
-        selection.take(*run.answer, 0, book.user.sortedCount);
+        selection.take(*run.answer, 0, book.user().sortedCount);
         options.chosen = [&](int position, const store::AddressRecord& record) {
             return position >= selection.firstPosition && position <= selection.lastPosition &&
-                   selection.matches(trimmed(record));
+                   selection.matches(store::trimmedFields(record));
         };
     }
     vdir::SyncState state;
     if (run.format == interchange::Format::ics) {
         // Events of the same identity as the cards: a later export replaces them.
-        state = vdir::keepIdentity(book.dir);
+        state = vdir::keepIdentity(book.dir());
         const dates::Calendar made =
-            dates::formatCalendar(interchange::readRecords(book), book.index, state.book,
-                                  utcStamp(), options.chosen ? options.chosen : everyName);
+            dates::formatCalendar(book.readRecords(), book.index(), state.book, utcStamp(),
+                                  options.chosen ? options.chosen : everyName);
         return {made.text,
                 interchange::counted(static_cast<std::size_t>(made.events), "event", "events")};
     }
     if (run.format == interchange::Format::vcard) {
-        state = vdir::keepIdentity(book.dir);
+        state = vdir::keepIdentity(book.dir());
         options.uid = [&](int n) { return vdir::nameUid(state, n); };
     }
     const interchange::ExportedBook exported = interchange::exportBook(book, options);

@@ -17,7 +17,7 @@ void loadToChange(store::Book& book, std::optional<store::BookLock>& lock, bool 
         book.loadWithoutRecovery();
         return;
     }
-    lock.emplace(book.dir);
+    lock.emplace(book.dir());
     book.load();
 }
 

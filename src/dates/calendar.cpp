@@ -57,9 +57,9 @@ formatCalendar(const std::vector<store::AddressRecord>& records, const store::So
     out.text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kardello//Kardello//EN\r\n"
                "CALSCALE:GREGORIAN\r\n";
     const int count = static_cast<int>(records.size());
-    for (int p = 3; p <= count; ++p) {
+    for (int p = store::kFirstNamePosition; p <= count; ++p) {
         const int r = index.position[static_cast<std::size_t>(p)];
-        if (r < 3 || r > count) continue;
+        if (r <= store::kReservedRecords || r > count) continue;
         const store::AddressRecord& record = records[static_cast<std::size_t>(r - 1)];
         if (!chosen(p, record)) continue;
         for (const auto& [kind, field] :

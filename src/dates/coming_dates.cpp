@@ -59,9 +59,9 @@ BookDates comingDates(const std::vector<store::AddressRecord>& records,
     BookDates out;
     const int count = static_cast<int>(records.size());
     const sys_days last = sys_days{from} + std::chrono::days{days - 1};
-    for (int p = 3; p <= count; ++p) {
+    for (int p = store::kFirstNamePosition; p <= count; ++p) {
         const int r = index.position[static_cast<std::size_t>(p)];
-        if (r < 3 || r > count) continue;
+        if (r <= store::kReservedRecords || r > count) continue;
         const store::AddressRecord& record = records[static_cast<std::size_t>(r - 1)];
         for (const auto& [kind, field] : {std::pair{Kind::birthday, Field::birthday},
                                           std::pair{Kind::anniversary, Field::anniversary}}) {

@@ -4,9 +4,7 @@
 #include "kit/program.hpp"
 #include "kit/progress_screen.hpp"
 #include "platform/run_failure.hpp"
-#include "store/alphabetize.hpp"
-
-#include <algorithm>
+#include "store/book_change.hpp"
 
 namespace editor {
 
@@ -15,7 +13,6 @@ using store::ColourSlot;
 namespace {
 
 constexpr std::string_view kAddStatus = " F10 is END ADD NAMES ";
-constexpr int kReservedRecords = 2;
 
 void showBookFull(kit::Program& program) {
     auto& screen = program.screen;
@@ -34,48 +31,31 @@ void showBookFull(kit::Program& program) {
 } // namespace
 
 bool addNames(kit::Program& program) {
-    auto& records = program.records;
-    // The last record in use. New names are written at once but counted only at the end: the
-    // header keeps the old count, and an add that never ends leaves them to be shown again.
-    // Records 1 and 2 are reserved even in a book whose count says it lacks them, so that a new
-    // name is never filed over them.
-    int last = std::max<int>(program.user.recordCount, kReservedRecords);
-    program.index.lastFiledRecord = static_cast<std::int16_t>(last);
-    store::AppendRun run(program);
+    auto& records = program.records();
+    // New names are written at once but counted only at the end: the header keeps the old count,
+    // and an add that never ends leaves them to be shown again.
+    store::BookChange change(program);
     bool filed = false;
     try {
         for (;;) {
             drawFormScreen(program, kAddStatus);
-            const int n = last + 1;
-            if (n > store::kMaxRecords) {
+            if (change.room() == 0) {
                 showBookFull(program);
                 break;
             }
-            records.readRecord(n);
+            records.readRecord(change.nextRecord());
             FormEditor form(program);
             form.draw();
             if (form.edit() == FormOutcome::EndRequested) break;
-            records.writeRecord(n);
-            last = n;
+            change.appendRecordBuffer();
         }
-        // The records are on the disk; the order that files them and the count that shows them
-        // are saved as one change. If anything fails, the run is taken back: the count held is
-        // the one on the disk, and the record file as long as before.
-        filed = last > program.index.lastFiledRecord;
-        if (filed) {
-            if (program.user.recordCount < kReservedRecords) {
-                program.index.position[1] = 1;
-                program.index.position[2] = 2;
-            }
-            program.user.recordCount = static_cast<std::int16_t>(last);
-            kit::ProgressScreen progress(program.screen);
-            store::alphabetizeNewRecords(program, progress);
-            program.saveOrderAndUserData(program.today());
-        } else {
-            store::saveUserData(program.dir, program.user, program.today());
-        }
+        // The count, the order and the user data file as one change; the user data file alone
+        // when no name was added.
+        kit::ProgressScreen progress(program.screen);
+        filed = change.commit(program.today(), progress);
+        if (!filed) program.saveUserData(program.today());
     } catch (const platform::RunFailure&) {
-        run.takeBack();
+        change.takeBack();
         throw;
     }
     records.closeRecordFile();

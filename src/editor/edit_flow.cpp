@@ -15,28 +15,23 @@ constexpr std::string_view kEditStatus = " F10 is END EDIT ";
 } // namespace
 
 void editNames(kit::Program& program, int pointedPosition) {
-    auto& records = program.records;
+    auto& records = program.records();
     // Position 1 heads the book and is never changed; position 2, the owner's entry, may be.
     if (pointedPosition < 2) {
         records.closeRecordFile();
         return;
     }
-    assert(pointedPosition <= program.user.recordCount);
+    assert(pointedPosition <= program.user().recordCount);
     int p = pointedPosition;
-    // An old book's order may send a position to record 0 (read as record 1, the heading) or past
-    // the book: such a name is shown, but writing it would change the heading or grow the file.
-    const auto writeBack = [&] {
-        if (const int r = program.index.position[p]; r >= 2 && r <= store::kMaxRecords)
-            records.writeRecord(r);
-    };
+    const auto writeBack = [&] { program.replaceRecord(program.index().position[p]); };
     for (;;) {
-        records.readRecord(program.index.position[p]);
+        records.readRecord(program.index().position[p]);
         drawFormScreen(program, kEditStatus);
         FormEditor form(program);
         form.draw();
         if (form.edit() == FormOutcome::EndRequested) break;
         writeBack();
-        p = std::min<int>(p + 1, program.user.recordCount);
+        p = std::min<int>(p + 1, program.user().recordCount);
     }
     program.screen.clearToBlack();
     // F10 writes the fields as last stored: what was typed into the field being edited is lost.

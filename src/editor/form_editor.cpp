@@ -35,11 +35,11 @@ void showTypingMode(kit::Program& program) {
 
 void FormEditor::draw() {
     auto& screen = program_.screen;
-    program_.records.copyToWorking();
+    program_.records().copyToWorking();
     for (int i = 0; i < store::kFieldCount; ++i) {
         const auto& place = FieldLayout[i];
         screen.selectColours(ColourSlot::instruction);
-        screen.print(place.row, place.column, program_.records.working[i]);
+        screen.print(place.row, place.column, program_.records().working[i]);
         screen.selectColours(ColourSlot::frame);
         screen.print(place.row - 2, place.column, place.caption);
     }
@@ -119,9 +119,9 @@ void FormEditor::enterField(int field) {
 void FormEditor::leaveField() {
     auto& screen = program_.screen;
     const auto& place = FieldLayout[current_];
-    program_.records.setField(current_, program_.records.working[current_]);
+    program_.records().setField(current_, program_.records().working[current_]);
     screen.selectColours(ColourSlot::instruction);
-    screen.print(place.row, place.column, program_.records.working[current_]);
+    screen.print(place.row, place.column, program_.records().working[current_]);
     screen.selectColours(ColourSlot::highlight);
     screen.print(lastMarkerRow_, lastMarkerColumn_ - 2, kRemovedMarker);
     screen.print(lastMarkerRow_ + 1, lastMarkerColumn_ + lastCaret_, kRemovedMarker);
@@ -131,7 +131,7 @@ void FormEditor::redrawField() {
     auto& screen = program_.screen;
     const auto& place = FieldLayout[current_];
     screen.selectColours(ColourSlot::regular);
-    screen.print(place.row, place.column, program_.records.working[current_]);
+    screen.print(place.row, place.column, program_.records().working[current_]);
     screen.selectColours(ColourSlot::highlight);
     screen.print(lastMarkerRow_, lastMarkerColumn_ - 2, kRemovedMarker);
     screen.print(place.row, place.column - 2, std::string_view(&kFieldPointer, 1));
@@ -143,7 +143,7 @@ void FormEditor::redrawField() {
 }
 
 void FormEditor::typeCharacter(char c) {
-    std::string& text = program_.records.working[current_];
+    std::string& text = program_.records().working[current_];
     const int width = FieldLayout[current_].width;
     // Insert pushes the last character out; Type over replaces the one at the caret.
     const std::size_t keep = program_.typingMode == kit::TypingMode::insert ? caret_ : caret_ + 1;
@@ -153,7 +153,7 @@ void FormEditor::typeCharacter(char c) {
 }
 
 void FormEditor::removeCharacterAt(int place) {
-    std::string& text = program_.records.working[current_];
+    std::string& text = program_.records().working[current_];
     text.erase(place, 1);
     text += ' ';
 }

@@ -2,29 +2,23 @@
 
 #include "interchange/csv.hpp"
 #include "interchange/vcard.hpp"
-#include "store/commit.hpp"
-#include "store/file_io.hpp"
-
-#include <algorithm>
 
 namespace interchange {
 
-std::vector<store::AddressRecord> readRecords(const store::Book& book) {
-    return store::readRecordFile(book.dir / store::kRecordFile,
-                                 std::clamp<int>(book.user.recordCount, 0, store::kMaxRecords));
-}
-
 ExportedBook exportBook(const store::Book& book, const ExportOptions& options) {
-    const std::vector<store::AddressRecord> records = readRecords(book);
+    const std::vector<store::AddressRecord> records = book.readRecords();
     const int count = static_cast<int>(records.size());
     ExportedBook out;
     if (options.format == Format::csv) out.text = csvHeader();
-    for (int p = options.withOwner ? 2 : 3; p <= count; ++p) {
+    // The owner's own entry stands just before the first name.
+    const int first = store::kFirstNamePosition - (options.withOwner ? 1 : 0);
+    for (int p = first; p <= count; ++p) {
         // Record 1 heads the book; it is no name.
-        const int r = book.index.position[p];
+        const int r = book.index().position[p];
         if (r < 2 || r > count) continue;
         const store::AddressRecord& record = records[r - 1];
-        if (p > 2 && options.chosen && !options.chosen(p, record)) continue;
+        if (p >= store::kFirstNamePosition && options.chosen && !options.chosen(p, record))
+            continue;
         out.text += options.format == Format::csv
                         ? formatCsvRow(record)
                         : formatVcard(record, options.version, options.uid ? options.uid(r) : "");

@@ -11,10 +11,6 @@
 
 namespace interchange {
 
-// Records 1 to recordCount, read from the record file without writing to it (a record the file
-// lacks reads as blanks).
-std::vector<store::AddressRecord> readRecords(const store::Book& book);
-
 struct ExportOptions {
     Format format = Format::vcard; // vcard or csv
     VcardVersion version = VcardVersion::v4_0;

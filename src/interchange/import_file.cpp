@@ -1,7 +1,6 @@
 #include "interchange/import_file.hpp"
 
 #include "interchange/counted.hpp"
-#include "interchange/export_book.hpp"
 #include "interchange/formats.hpp"
 #include "interchange/import_plan.hpp"
 #include "interchange/malformed_input.hpp"
@@ -67,7 +66,7 @@ ImportSource readImport(const std::string& name, bool strict) {
 
 ImportResult importNames(store::Book& book, const ImportSource& source, const ImportRun& run,
                          const std::function<void(const std::string&)>& tell) {
-    const ImportPlan plan = planImport(readRecords(book), source.file);
+    const ImportPlan plan = planImport(book.readRecords(), source.file);
     if (!plan.fits())
         return {.refused = std::string(run.fileName) + " holds " +
                            counted(plan.additions.size(), "new name", "new names") +
@@ -84,7 +83,7 @@ ImportResult importNames(store::Book& book, const ImportSource& source, const Im
     } else {
         addNames(book, plan, run.today);
         tell(counted(plan.additions.size(), "name", "names") + " added to the book in " +
-             book.dir.string() + what + ".");
+             book.dir().string() + what + ".");
     }
     return {.passedOver = plan.unreadable > 0};
 }

@@ -2,9 +2,7 @@
 
 #include "interchange/code_page_text.hpp"
 #include "interchange/field_names.hpp"
-#include "platform/run_failure.hpp"
-#include "store/alphabetize.hpp"
-#include "store/filing_progress.hpp"
+#include "store/book_change.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -16,9 +14,6 @@ namespace interchange {
 using store::Field;
 
 namespace {
-
-// Records 1 and 2 are reserved even in a book whose count says it lacks them.
-constexpr int kReservedRecords = 2;
 
 std::string upperTrimmed(std::string_view field) {
     std::string text = store::trimTrailingBlanks(field);
@@ -69,8 +64,8 @@ bool isNamed(const NameKey& key) {
 
 ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const SourceFile& file) {
     ImportPlan plan;
-    plan.room =
-        store::kMaxRecords - std::max<int>(static_cast<int>(inBook.size()), kReservedRecords);
+    plan.room = store::kMaxRecords -
+                std::max<int>(static_cast<int>(inBook.size()), store::kReservedRecords);
     plan.notes = file.notes;
     for (const Problem& skipped : file.skipped)
         plan.notes.push_back("line " + std::to_string(skipped.line) + ": " + skipped.what +
@@ -117,36 +112,11 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
     return plan;
 }
 
-int appendAndFile(store::Book& book, const std::vector<store::AddressRecord>& names) {
-    const int first = std::max<int>(book.user.recordCount, kReservedRecords);
-    if (first + static_cast<int>(names.size()) > store::kMaxRecords)
-        throw platform::RunFailure("no room for " + std::to_string(names.size()) +
-                                   " names; the book has room for " +
-                                   std::to_string(store::kMaxRecords - first));
-    book.index.lastFiledRecord = static_cast<std::int16_t>(first);
-    book.records.appendRecords(first + 1, names);
-    const int last = first + static_cast<int>(names.size());
-    if (book.user.recordCount < kReservedRecords) {
-        book.index.position[1] = 1;
-        book.index.position[2] = 2;
-    }
-    book.user.recordCount = static_cast<std::int16_t>(last);
-    store::SilentFiling quietly;
-    store::alphabetizeNewRecords(book, quietly);
-    return first + 1;
-}
-
 void addNames(store::Book& book, const ImportPlan& plan, std::string_view today) {
     if (plan.additions.empty()) return;
-    store::AppendRun run(book);
-    try {
-        appendAndFile(book, plan.additions);
-        book.saveOrderAndUserData(today);
-    } catch (const platform::RunFailure&) {
-        run.takeBack();
-        throw;
-    }
-    book.records.closeRecordFile();
+    store::BookChange change(book);
+    change.append(plan.additions);
+    change.commit(today);
 }
 
 } // namespace interchange

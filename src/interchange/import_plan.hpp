@@ -38,12 +38,6 @@ bool isNamed(const NameKey& key);
 // name (in any case, one of them not empty) and the same digits of the home telephone.
 ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const SourceFile& file);
 
-// Writes `names` after the last record (or after the two reserved ones), counts them in
-// book.user and files them into book.index; saves neither. The records written wait, uncounted,
-// until the caller saves the count. Returns the number of the first. A RunFailure when they do not
-// fit.
-int appendAndFile(store::Book& book, const std::vector<store::AddressRecord>& names);
-
 // Appends the plan's additions after the last record, files them with the alphabetizer and
 // saves the order with the count as one change. A failure leaves the count and the order as
 // they were: the records written wait, uncounted, to be written over.

@@ -32,7 +32,7 @@ constexpr std::array<Prefix, 5> kPrefixes = {{
 } // namespace
 
 void PrintSelection::take(std::string_view answer, int currentNamePosition, int sortedCount) {
-    firstPosition = kFirstNamePosition;
+    firstPosition = store::kFirstNamePosition;
     lastPosition = static_cast<std::int16_t>(sortedCount);
     matchKey.clear();
     if (answer == "*") return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/address_record.hpp"
+#include "store/sort_index.hpp"
 
 #include <cstdint>
 #include <string>
@@ -8,15 +9,11 @@
 
 namespace kit {
 
-// The first sorted position of the alphabetical order: positions 1 and 2 hold the book's heading
-// and the owner's own entry.
-constexpr int kFirstNamePosition = 3;
-
 // Which names a label run or a letter run prints: a range of sorted positions, and a key that
 // the start of one field must match. Kept for the whole run; only matchField carries over from
 // one answer of the menu to the next.
 struct PrintSelection {
-    std::int16_t firstPosition = kFirstNamePosition;
+    std::int16_t firstPosition = store::kFirstNamePosition;
     std::int16_t lastPosition = 0;
     store::Field matchField = store::Field::note;
     std::string matchKey; // empty or "*": every name passes

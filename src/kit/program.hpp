@@ -17,7 +17,7 @@ namespace kit {
 // memory as at a fresh start.
 struct Program : store::Book {
     Program(platform::Platform& platform, std::filesystem::path bookDir)
-        : store::Book(std::move(bookDir)), platform(platform), screen(platform, user) {}
+        : store::Book(std::move(bookDir)), platform(platform), screen(platform, user()) {}
 
     platform::Platform& platform;
     BrowseState browse;
@@ -28,7 +28,7 @@ struct Program : store::Book {
     ScreenKit screen;
 
     std::string today() { return platform.clock.today(); }
-    void closeFiles() { records.closeRecordFile(); }
+    void closeFiles() { records().closeRecordFile(); }
 };
 
 } // namespace kit

@@ -107,7 +107,7 @@ void LetterEditor::open() {
     LetterText& letter = program_.letter;
     // The form editor leaves its fields untrimmed in the working record.
     letter.line(1) = std::string(kGreeting) +
-                     store::trimTrailingBlanks(program_.records.working[Field::first_name]) + ";";
+                     store::trimTrailingBlanks(program_.records().working[Field::first_name]) + ";";
     letter.line(kLetterLines) = kClosing;
     // With nothing between the greeting and the closing there is nothing to lose.
     if (std::all_of(
@@ -120,7 +120,7 @@ void LetterEditor::open() {
 void LetterEditor::fullRedraw() {
     screen_.clearToBlack();
     screen_.drawHeader();
-    auto& records = program_.records;
+    auto& records = program_.records();
     records.readWorking(records.currentRecordNumber());
     const store::WorkingRecord& name = records.working;
     screen_.selectColours(ColourSlot::highlight);
@@ -192,13 +192,13 @@ std::string LetterEditor::askFileName(std::string_view prompt) {
 
 void LetterEditor::retrieve() {
     const std::string name = askFileName(kRetrievePrompt);
-    if (!name.empty()) retrieveLetterFile(program_.dir, name, program_.letter);
+    if (!name.empty()) retrieveLetterFile(program_.dir(), name, program_.letter);
 }
 
 void LetterEditor::save() {
     if (program_.platform.disk.freeBytes() >= kMinimumFreeBytes) {
         const std::string name = askFileName(kSavePrompt);
-        if (!name.empty()) saveLetterFile(program_.dir, name, program_.letter);
+        if (!name.empty()) saveLetterFile(program_.dir(), name, program_.letter);
         lineRedraw();
         showStatus();
     }

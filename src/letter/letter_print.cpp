@@ -119,7 +119,7 @@ bool runLetterPrint(kit::Program& program) {
     if (!print::PrinterReadyBox{kReadyTexts}.ask(program.screen)) return false;
     print::choosePrintSelection(program);
     PrinterOutput out(program);
-    auto& records = program.records;
+    auto& records = program.records();
     print::forEachSelectedName(program, [&](const WorkingRecord& name) {
         const WorkingRecord addressee = name; // reading the letterhead overwrites the name
         records.readWorking(kLetterheadRecord);

@@ -52,7 +52,6 @@ void drawSettings(kit::ScreenKit& screen) {
 
 void runColourSettings(kit::Program& program) {
     auto& screen = program.screen;
-    auto& colours = program.user.colours;
     // The header only now: later, only its clock follows the regular colours.
     screen.clearToBlack();
     screen.drawHeader();
@@ -68,17 +67,19 @@ void runColourSettings(kit::Program& program) {
         case '6':
         case '7':
         case '8': {
+            store::ColourScheme colours = program.user().colours;
             std::int16_t& number = colours.numbers[key.ch - '1'];
             number = nextColour(number);
+            program.setColours(colours);
             break;
         }
         case 'D':
         case 'd':
-            colours = store::defaultColours;
+            program.setColours(store::defaultColours);
             break;
         case 'S':
         case 's':
-            store::saveUserData(program.dir, program.user, program.today());
+            program.saveUserData(program.today());
             break;
         case 'Q':
         case 'q':

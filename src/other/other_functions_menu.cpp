@@ -6,7 +6,6 @@
 #include "other/colour_settings.hpp"
 #include "other/reference_displays.hpp"
 #include "print/print_runs.hpp"
-#include "store/alphabetize.hpp"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +27,7 @@ constexpr std::int16_t kLargeLabelGap = 5, kSmallLabelGap = 2;
 
 void redoOrder(Program& program) {
     kit::ProgressScreen progress(program.screen);
-    store::redoAlphabeticalOrder(program, progress);
+    program.redoAlphabeticalOrder(progress);
 }
 
 // One entry of the menu: its text, whose first letter chooses it in either case, and what it
@@ -47,12 +46,12 @@ struct MenuEntry {
 constexpr std::array kEntries = {
     MenuEntry{6, 16, "Large labels(1-7/16) : ",
               [](Program& p) {
-                  p.user.labelGap = kLargeLabelGap;
+                  p.setLabelGap(kLargeLabelGap);
                   print::runLabels(p);
               }},
     MenuEntry{6, 39, "Small labels(15/16). ",
               [](Program& p) {
-                  p.user.labelGap = kSmallLabelGap;
+                  p.setLabelGap(kSmallLabelGap);
                   print::runLabels(p);
               }},
     MenuEntry{7, 16, "Names, Telephone Numbers (plain paper). ", print::runPhoneList},

@@ -11,13 +11,13 @@ namespace {
 
 // An empty book draws no name, so nothing has been read that could be printed.
 bool nameWasRead(const kit::Program& program) {
-    return program.records.currentRecordNumber() >= 1;
+    return program.records().currentRecordNumber() >= 1;
 }
 
 const store::WorkingRecord& lastReadName(kit::Program& program) {
-    program.records.copyToWorking();
-    program.records.trimWorking();
-    return program.records.working;
+    program.records().copyToWorking();
+    program.records().trimWorking();
+    return program.records().working;
 }
 
 } // namespace
@@ -25,14 +25,14 @@ const store::WorkingRecord& lastReadName(kit::Program& program) {
 void printLastReadLabel(kit::Program& program) {
     if (!nameWasRead(program)) return;
     PrinterOutput out(program);
-    AddressLabel{kLabelMargin, program.user.labelGap}.print(out, lastReadName(program));
+    AddressLabel{kLabelMargin, program.user().labelGap}.print(out, lastReadName(program));
     out.finish();
 }
 
 void printLastReadListLine(kit::Program& program) {
     if (!nameWasRead(program)) return;
     PrinterOutput out(program);
-    PhoneListLine{program.records.currentRecordNumber()}.print(out, program.records);
+    PhoneListLine{program.records().currentRecordNumber()}.print(out, program.records());
     out.lineEnd();
     out.finish();
 }

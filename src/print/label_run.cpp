@@ -21,7 +21,7 @@ void runLabels(kit::Program& program) {
     if (!PrinterReadyBox{kReadyTexts}.ask(program.screen)) return;
     choosePrintSelection(program);
     PrinterOutput out(program);
-    const AddressLabel label{kLabelMargin, program.user.labelGap};
+    const AddressLabel label{kLabelMargin, program.user().labelGap};
     forEachSelectedName(program, [&](const store::WorkingRecord& name) { label.print(out, name); });
     out.finish();
 }

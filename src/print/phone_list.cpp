@@ -59,13 +59,13 @@ void PhoneListLine::print(PrinterOutput& out, store::RecordFile& records,
 
 void runPhoneList(kit::Program& program) {
     if (!PrinterReadyBox{kReadyTexts}.ask(program.screen)) return;
-    const auto all = program.records.readAll();
+    const auto all = program.records().readAll();
     PrinterOutput out(program);
     printPages(
-        out, std::min<int>(program.user.recordCount, store::kMaxRecords), kNamesPerPage,
+        out, std::min<int>(program.user().recordCount, store::kMaxRecords), kNamesPerPage,
         [&](int page, int pages) { printHeader(out, program.today(), page, pages); },
         [&](int p) {
-            PhoneListLine{program.index.position[p]}.print(out, program.records, all);
+            PhoneListLine{program.index().position[p]}.print(out, program.records(), all);
             if (p % 5 == 0) out.text("\n"); // an empty line after every fifth name
         });
     out.finish();

@@ -5,7 +5,6 @@
 namespace print {
 
 // The selection is kept in the Program, below the screens; the printouts name it as their own.
-using kit::kFirstNamePosition;
 using kit::PrintSelection;
 
 } // namespace print

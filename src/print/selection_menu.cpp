@@ -41,17 +41,17 @@ void choosePrintSelection(kit::Program& program) {
     screen.printTexts(kMenuTexts);
     kit::LineEntry answer{"", 10, 35, 22};
     program.selection.take(answer.run(screen), program.browse.currentNamePosition,
-                           program.user.sortedCount);
+                           program.user().sortedCount);
 }
 
 void forEachSelectedName(kit::Program& program,
                          const std::function<void(const store::WorkingRecord&)>& printName) {
     const PrintSelection& selection = program.selection;
-    auto& records = program.records;
+    auto& records = program.records();
     const auto all = records.readAll();
     for (int p = selection.firstPosition; p <= selection.lastPosition; ++p) {
         assert(p >= 1 && p <= store::kMaxRecords);
-        records.readWorking(program.index.position[p], all);
+        records.readWorking(program.index().position[p], all);
         if (selection.matches(records.working)) printName(records.working);
     }
 }

@@ -79,14 +79,14 @@ void ListingEntry::print(PrinterOutput& out) const {
 
 void runTotalListing(kit::Program& program) {
     if (!PrinterReadyBox{kReadyTexts}.ask(program.screen)) return;
-    auto& records = program.records;
+    auto& records = program.records();
     const auto all = records.readAll();
     PrinterOutput out(program);
     printPages(
-        out, std::min<int>(program.user.recordCount, store::kMaxRecords), kNamesPerPage,
+        out, std::min<int>(program.user().recordCount, store::kMaxRecords), kNamesPerPage,
         [&](int page, int pages) { printHeader(out, program.today(), page, pages); },
         [&](int p) {
-            records.readWorking(program.index.position[p], all);
+            records.readWorking(program.index().position[p], all);
             ListingEntry{records.working}.print(out);
         });
     out.finish();

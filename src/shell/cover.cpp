@@ -44,9 +44,9 @@ platform::Key showCover(Program& program) {
     screen.drawDateAndClock();
 
     screen.selectColours(ColourSlot::highlight);
-    const std::string lastUse = std::string(kLastUseCaption) + program.user.lastUseDate;
+    const std::string lastUse = std::string(kLastUseCaption) + program.user().lastUseDate;
     screen.print(13, centreColumn(static_cast<int>(lastUse.size())), lastUse);
-    if (!program.user.memo.empty()) screen.print(3, 23, program.user.memo);
+    if (!program.user().memo.empty()) screen.print(3, 23, program.user().memo);
 
     screen.selectColours(ColourSlot::regular);
     for (int i = 0; i < store::kCoverLineCount; ++i) {
@@ -72,12 +72,12 @@ void sayGoodbye(Program& program) {
     screen.selectColours(ColourSlot::frame);
     screen.print(17, 8, " Your last memo was -> ");
     screen.selectColours(ColourSlot::regular);
-    screen.print(17, 31, program.user.memo);
+    screen.print(17, 31, program.user().memo);
     program.closeFiles();
 
     const auto save = [&program](const std::string& memo) {
-        if (!memo.empty()) program.user.memo = memo;
-        store::saveUserData(program.dir, program.user, program.today());
+        if (!memo.empty()) program.setMemo(memo);
+        program.saveUserData(program.today());
     };
     LineEntry entry{"Enter memo", 33, 20, 19};
     try {

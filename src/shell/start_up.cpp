@@ -30,7 +30,7 @@ void startUp(Program& program) {
 
 // The letter lives only in the Program, which is about to go.
 void keepLetter(const Program& program, RunEnd& end) {
-    const auto kept = letter::keepUnsavedLetter(program.dir, program.letter);
+    const auto kept = letter::keepUnsavedLetter(program.dir(), program.letter);
     if (!kept.empty() &&
         std::find(end.keptLetters.begin(), end.keptLetters.end(), kept) == end.keptLetters.end())
         end.keptLetters.push_back(kept);

@@ -18,4 +18,11 @@ std::string trimTrailingBlanks(std::string_view text) {
                                                      : text.substr(0, end + 1));
 }
 
+WorkingRecord trimmedFields(const AddressRecord& record) {
+    WorkingRecord working;
+    for (int i = 0; i < kFieldCount; ++i)
+        working[i] = trimTrailingBlanks(record.field(i));
+    return working;
+}
+
 } // namespace store

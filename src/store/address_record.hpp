@@ -100,4 +100,8 @@ struct WorkingRecord {
 // Removes trailing blanks (character 32 only).
 std::string trimTrailingBlanks(std::string_view text);
 
+// The fields of a record as separate texts, each trimmed of its trailing blanks: what the screens,
+// the printouts and the exports work on.
+WorkingRecord trimmedFields(const AddressRecord& record);
+
 } // namespace store

@@ -1,8 +1,10 @@
 #include "store/alphabetize.hpp"
 
 #include "platform/run_failure.hpp"
-#include "store/book.hpp"
 #include "store/filing_progress.hpp"
+#include "store/record_file.hpp"
+#include "store/sort_index.hpp"
+#include "store/user_data.hpp"
 
 #include <algorithm>
 #include <string>
@@ -11,9 +13,6 @@
 namespace store {
 
 namespace {
-
-// Positions 1 and 2 hold records 1 and 2 for good; filing works from position 3 on.
-constexpr int kFirstFiledPosition = 3;
 
 // The records of the book as a filing run reads them, from one read of the file, with their sort
 // keys: a run compares each record many times. Numbers are taken as readRecord takes them.
@@ -52,7 +51,7 @@ void fileRecord(const FilingRecords& records, SortIndex& index, int filled, int 
 
     // A start read from a damaged file may point anywhere: never before position 3, and the scan
     // ends at the last filled position whatever the start says. An unset start is 0.
-    const int start = std::max<int>(index.letterStart[bucket], kFirstFiledPosition);
+    const int start = std::max<int>(index.letterStart[bucket], kFirstNamePosition);
     int at = filled + 1;
     for (int p = start; p <= filled; ++p) {
         const int compared = index.position[p];
@@ -73,10 +72,8 @@ void fileRecord(const FilingRecords& records, SortIndex& index, int filled, int 
 
 } // namespace
 
-void alphabetizeNewRecords(Book& book, FilingProgress& progress) {
-    RecordFile& records = book.records;
-    SortIndex& index = book.index;
-    UserData& user = book.user;
+void alphabetizeNewRecords(RecordFile& records, SortIndex& index, UserData& user,
+                           FilingProgress& progress) {
     records.openRecordFile();
 
     const int first = index.lastFiledRecord + 1;
@@ -84,7 +81,7 @@ void alphabetizeNewRecords(Book& book, FilingProgress& progress) {
     // The positions held are those of the records already filed. A sorted count that disagrees
     // (a damaged user data file, or an old redo of a tiny book) would have the scan read positions
     // never loaded, or file new names over loaded ones.
-    int filled = std::max<int>(index.lastFiledRecord, kFirstFiledPosition - 1);
+    int filled = std::max<int>(index.lastFiledRecord, kReservedRecords);
     // Only counts that disagree with each other can ask for more positions than a book has.
     if (last >= first && filled + (last - first + 1) > kMaxRecords)
         throw platform::RunFailure("the order has no room for " + std::to_string(last - first + 1) +
@@ -100,23 +97,22 @@ void alphabetizeNewRecords(Book& book, FilingProgress& progress) {
     index.lastFiledRecord = static_cast<std::int16_t>(last);
 }
 
-void redoAlphabeticalOrder(Book& book, FilingProgress& progress) {
-    SortIndex& index = book.index;
+void redoAlphabeticalOrder(RecordFile& records, SortIndex& index, UserData& user,
+                           FilingProgress& progress) {
     index.letterStart.fill(0);
     index.position.fill(0);
     index.position[1] = 1;
     index.position[2] = 2;
     // Record 3 is the seed. A book without it has nothing to file, and its counts must not claim
     // records it does not have.
-    const int seeded = std::min<int>(book.user.recordCount, kFirstFiledPosition);
-    if (seeded == kFirstFiledPosition) {
-        index.position[3] = 3;
-        book.records.readRecord(3);
-        index.letterStart[letterBucket(sortKey(book.records.buffer))] = 3;
+    const int seeded = std::min<int>(user.recordCount, kFirstNamePosition);
+    if (seeded == kFirstNamePosition) {
+        index.position[kFirstNamePosition] = kFirstNamePosition;
+        records.readRecord(kFirstNamePosition);
+        index.letterStart[letterBucket(sortKey(records.buffer))] = kFirstNamePosition;
     }
-    index.lastFiledRecord = book.user.sortedCount = static_cast<std::int16_t>(seeded);
-    alphabetizeNewRecords(book, progress);
-    saveSortIndex(book.dir, index, book.user.recordCount);
+    index.lastFiledRecord = user.sortedCount = static_cast<std::int16_t>(seeded);
+    alphabetizeNewRecords(records, index, user, progress);
 }
 
 } // namespace store

@@ -1,19 +1,21 @@
 #include "store/book.hpp"
 
 #include "platform/run_failure.hpp"
+#include "store/alphabetize.hpp"
 #include "store/commit.hpp"
 #include "store/commit_journal.hpp"
 #include "store/file_io.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 namespace store {
 
 void Book::load() {
-    recoverCommit(dir);
-    user = loadUserData(dir);
-    index = loadSortIndex(dir, user.recordCount);
+    recoverCommit(dir_);
+    user_ = loadUserData(dir_);
+    index_ = loadSortIndex(dir_, user_.recordCount);
 }
 
 void Book::loadWithoutRecovery() {
@@ -22,15 +24,15 @@ void Book::loadWithoutRecovery() {
     constexpr auto kPause = std::chrono::milliseconds(50);
     for (int attempt = 1;; ++attempt) {
         // A journal that no start would act on is said at once, not waited out.
-        if (commitUnderWay(dir)) readJournal(dir);
+        if (commitUnderWay(dir_)) readJournal(dir_);
         try {
-            if (!commitUnderWay(dir)) {
-                const std::string before = readWholeFile(dir / kUserDataFile);
+            if (!commitUnderWay(dir_)) {
+                const std::string before = readWholeFile(dir_ / kUserDataFile);
                 const UserData data = parseUserData(before);
-                SortIndex order = loadSortIndex(dir, data.recordCount);
-                if (!commitUnderWay(dir) && readWholeFile(dir / kUserDataFile) == before) {
-                    user = data;
-                    index = order;
+                SortIndex order = loadSortIndex(dir_, data.recordCount);
+                if (!commitUnderWay(dir_) && readWholeFile(dir_ / kUserDataFile) == before) {
+                    user_ = data;
+                    index_ = order;
                     return;
                 }
             }
@@ -39,33 +41,32 @@ void Book::loadWithoutRecovery() {
             if (attempt == kTries) throw;
         }
         if (attempt == kTries)
-            throw platform::RunFailure("a save of the book in " + dir.string() +
+            throw platform::RunFailure("a save of the book in " + dir_.string() +
                                        " is unfinished; open the book in kardello once to "
                                        "complete it");
         std::this_thread::sleep_for(kPause);
     }
 }
 
-void Book::saveOrderAndUserData(std::string_view today) {
-    // The new records first: after a power loss, a count must not show records never written.
-    records.syncToDisk();
-    const std::string order = formatSortIndex(index, user.recordCount);
-    const std::string userData = formatUserData(user, today);
-    // The count first: should the disk fail between the renames and again at the next start, a
-    // count past the old order makes the book refuse to open, where an order past the old count
-    // would hide names.
-    commitFiles(dir, {{kUserDataFile, userData}, {kSortIndexFile, order}});
+void Book::reloadSortIndex() {
+    index_ = loadSortIndex(dir_, user_.recordCount);
 }
 
-void AppendRun::takeBack() {
-    if (commitUnderWay(book_.dir)) return;
-    book_.user = user_;
-    book_.index = index_;
-    try {
-        book_.records.cutBackTo(length_);
-    } catch (const platform::RunFailure&) {
-        // The failure that ends the run is the one to tell; the records stay uncounted.
-    }
+std::vector<AddressRecord> Book::readRecords() const {
+    return readRecordFile(dir_ / kRecordFile, std::clamp<int>(user_.recordCount, 0, kMaxRecords));
+}
+
+void Book::replaceRecord(int n) {
+    if (n > 1 && n <= kMaxRecords) records_.writeRecord(n);
+}
+
+void Book::saveUserData(std::string_view today) {
+    store::saveUserData(dir_, user_, today);
+}
+
+void Book::redoAlphabeticalOrder(FilingProgress& progress) {
+    store::redoAlphabeticalOrder(records_, index_, user_, progress);
+    saveSortIndex(dir_, index_, user_.recordCount);
 }
 
 BookFiles bookFiles(const std::filesystem::path& dir) {

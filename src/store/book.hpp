@@ -1,57 +1,77 @@
 #pragma once
 
+#include "store/address_record.hpp"
+#include "store/colour_scheme.hpp"
 #include "store/record_file.hpp"
 #include "store/sort_index.hpp"
 #include "store/user_data.hpp"
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace store {
 
-// The book's files and what is held of them in memory: the user data, the alphabetical order and
-// the record file with its one record.
-struct Book {
-    explicit Book(std::filesystem::path bookDir)
-        : dir(std::move(bookDir)), records(dir / kRecordFile) {}
+class FilingProgress;
 
-    std::filesystem::path dir;
-    UserData user;
-    SortIndex index;
-    RecordFile records;
+// The book's files and what is held of them in memory: the user data, the alphabetical order and
+// the record file with its one record. Screens and commands read through it and change the book
+// only by its operations; names are added, and records replaced in a sync, by a BookChange.
+class Book {
+public:
+    explicit Book(std::filesystem::path bookDir)
+        : dir_(std::move(bookDir)), records_(dir_ / kRecordFile) {}
+
+    const std::filesystem::path& dir() const { return dir_; }
+    const UserData& user() const { return user_; }
+    const SortIndex& index() const { return index_; }
+    // The record file's reading side, and the one record held in memory, which the form editor
+    // changes before replaceRecord writes it.
+    RecordFile& records() { return records_; }
+    const RecordFile& records() const { return records_; }
 
     // Completes or takes back a save that was interrupted, then reads the user data file and the
     // sort index it counts, as the start-up does.
     void load();
-    // Saves the order and the user data file as one change: an order that files names the user
-    // data file does not count would hide the last names of the order.
-    void saveOrderAndUserData(std::string_view today);
     // The same reads for a program that does not hold the book's lock and so must not write: an
     // interrupted save is left to the next program that opens the book, and a save under way is
     // waited out (the user data file must read the same before and after the order). Fails when a
     // save stays unfinished.
     void loadWithoutRecovery();
-};
+    // Reads the order from its file again.
+    void reloadSortIndex();
 
-// A run that appends names to the book (an add, an import) and saves them, and what it takes back
-// should it fail: the count and the order in memory as they were, and the record file cut back to
-// its length before the run, so that no record of a failed run, whole or torn, is left after the
-// counted ones for the next add to show as its first form. A save whose journal is whole stands
-// (the next start completes it, and its count needs the records), and so does a run that never
-// ended: its records wait, uncounted, as the add's own rule has it.
-class AppendRun {
-public:
-    explicit AppendRun(Book& book)
-        : book_(book), user_(book.user), index_(book.index), length_(book.records.length()) {}
-    // Call on a failure of the run, before it goes on up.
-    void takeBack();
+    // Records 1 to recordCount, read from the record file without writing to it (a record the file
+    // lacks reads as blanks).
+    std::vector<AddressRecord> readRecords() const;
+
+    // Writes the RecordBuffer over record n, as the edit flow saves a name. Record 1, the heading,
+    // is never written, nor a number past the book's 500 records: an old book's order may send a
+    // position to record 0 (read as record 1) or past the book, and such a name is shown only.
+    void replaceRecord(int n);
+
+    // Values of the user data file, kept in memory until saveUserData.
+    void setMemo(std::string memo) { user_.memo = std::move(memo); }
+    void setColours(const ColourScheme& colours) { user_.colours = colours; }
+    void setLabelGap(std::int16_t gap) { user_.labelGap = gap; }
+    // Replaces the user data file whole, dated `today`.
+    void saveUserData(std::string_view today);
+
+    // Empties the order and files every record again, reporting to `progress`; saves the index
+    // file, not the user data, which takes the new sortedCount at its next save.
+    void redoAlphabeticalOrder(FilingProgress& progress);
 
 private:
-    Book& book_;
+    friend class BookChange;
+    // For tests, which set up in memory what a damaged or unusual file would give.
+    friend struct BookTestAccess;
+
+    std::filesystem::path dir_;
     UserData user_;
     SortIndex index_;
-    off_t length_;
+    WritableRecordFile records_;
 };
 
 // Which of the book's three files a directory holds.

@@ -108,7 +108,7 @@ BookLock::~BookLock() {
 
 void loadToRead(Book& book, std::optional<BookLock>& lock) {
     try {
-        lock.emplace(book.dir);
+        lock.emplace(book.dir());
     } catch (const BookInUse&) {
         book.loadWithoutRecovery();
         return;

@@ -73,12 +73,12 @@ std::vector<AddressRecord> RecordFile::readAll() {
     return all;
 }
 
-void RecordFile::syncToDisk() {
+void WritableRecordFile::syncToDisk() {
     openRecordFile();
     if (::fsync(fd_) != 0) fileFailure("cannot flush", path_);
 }
 
-void RecordFile::writeRecord(int n) {
+void WritableRecordFile::writeRecord(int n) {
     openRecordFile();
     if (n < 1) n = 1;
     const off_t size = fileSize(fd_, path_);
@@ -94,7 +94,7 @@ void RecordFile::writeRecord(int n) {
     writeAt(fd_, {buffer.bytes.data(), buffer.bytes.size()}, offsetOf(n), path_);
 }
 
-void RecordFile::appendRecords(int first, std::span<const AddressRecord> records) {
+void WritableRecordFile::appendRecords(int first, std::span<const AddressRecord> records) {
     openRecordFile();
     if (first < 1) first = 1;
     off_t size = fileSize(fd_, path_);
@@ -112,12 +112,12 @@ void RecordFile::appendRecords(int first, std::span<const AddressRecord> records
     writeAt(fd_, bytes, size, path_);
 }
 
-off_t RecordFile::length() {
+off_t WritableRecordFile::length() {
     openRecordFile();
     return fileSize(fd_, path_);
 }
 
-void RecordFile::cutBackTo(off_t length) {
+void WritableRecordFile::cutBackTo(off_t length) {
     openRecordFile();
     if (::ftruncate(fd_, length) != 0) fileFailure("cannot cut back", path_);
 }

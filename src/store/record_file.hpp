@@ -16,7 +16,8 @@ constexpr std::string_view kRecordFile = "kdl.kdl";
 
 // The record file with the one record held in memory: the `RecordBuffer` (the record read last,
 // with what the form editor stored into it since), its `currentRecordNumber`, and the
-// `WorkingRecord`, its fields as separate texts.
+// `WorkingRecord`, its fields as separate texts. This is its reading side, which the book hands
+// out; only the store writes (WritableRecordFile).
 class RecordFile {
 public:
     explicit RecordFile(std::filesystem::path file) : path_(std::move(file)) {}
@@ -35,21 +36,6 @@ public:
     // Every record the file holds, from record 1, in one read: for work that reads each many
     // times. The RecordBuffer is left as it is.
     std::vector<AddressRecord> readAll();
-    // Puts what was written on the disk: before a count that shows new records is saved.
-    void syncToDisk();
-    // Writes the buffer as record n. A record the file holds is replaced as the whole file is
-    // (a new file renamed over the old one), so that a power loss leaves the old record or the
-    // new one, never a torn one. A record after the end is appended; a gap before it is filled
-    // with blank records.
-    void writeRecord(int n);
-    // Writes `records` as records first, first + 1, ... to the end of the file, in one write (an
-    // import of 500 names is one system call, not 500). Uncounted records from first on, which a
-    // run that never ended left, are replaced. The buffer is left as it is.
-    void appendRecords(int first, std::span<const AddressRecord> records);
-    // The file's length in bytes, and cutting it back to one noted before: what takes back the
-    // records a failed run appended (see store::AppendRun).
-    off_t length();
-    void cutBackTo(off_t length);
 
     void setField(int i, std::string_view text) { buffer.setField(i, text); }
     void setField(Field f, std::string_view text) { buffer.setField(f, text); }
@@ -65,10 +51,33 @@ public:
     AddressRecord buffer;  // the RecordBuffer
     WorkingRecord working; // the WorkingRecord
 
-private:
+protected:
     std::filesystem::path path_;
     int fd_ = -1;
     std::int16_t current_ = 0;
+};
+
+// The record file with its writing side, which only the store's own changes use: a store::Book
+// holds one and hands out its reading side.
+class WritableRecordFile final : public RecordFile {
+public:
+    using RecordFile::RecordFile;
+
+    // Puts what was written on the disk: before a count that shows new records is saved.
+    void syncToDisk();
+    // Writes the buffer as record n. A record the file holds is replaced as the whole file is
+    // (a new file renamed over the old one), so that a power loss leaves the old record or the
+    // new one, never a torn one. A record after the end is appended; a gap before it is filled
+    // with blank records.
+    void writeRecord(int n);
+    // Writes `records` as records first, first + 1, ... to the end of the file, in one write (an
+    // import of 500 names is one system call, not 500). Uncounted records from first on, which a
+    // run that never ended left, are replaced. The buffer is left as it is.
+    void appendRecords(int first, std::span<const AddressRecord> records);
+    // The file's length in bytes, and cutting it back to one noted before: what takes back the
+    // records a failed change appended (see store::BookChange).
+    off_t length();
+    void cutBackTo(off_t length);
 };
 
 // A record and the number it is written as.

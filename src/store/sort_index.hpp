@@ -13,6 +13,12 @@ namespace store {
 constexpr std::string_view kSortIndexFile = "Order.kdl";
 constexpr int kBucketCount = 27;
 
+// Records 1 and 2 head the book and hold its owner's own entry; they stand at positions 1 and 2
+// for good, and the names proper are the records after them.
+constexpr int kReservedRecords = 2;
+// The first sorted position of the alphabetical order.
+constexpr int kFirstNamePosition = kReservedRecords + 1;
+
 // Alphabetical order of the book: sorted position to record number, and the first sorted
 // position of each initial-letter bucket (1-26 for A-Z, 27 for everything else).
 struct SortIndex {

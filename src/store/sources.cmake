@@ -2,6 +2,7 @@ target_sources(kardello_core PRIVATE
   src/store/address_record.cpp
   src/store/alphabetize.cpp
   src/store/book.cpp
+  src/store/book_change.cpp
   src/store/book_lock.cpp
   src/store/commit.cpp
   src/store/commit_journal.cpp

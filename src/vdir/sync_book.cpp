@@ -1,7 +1,6 @@
 #include "vdir/sync_book.hpp"
 
 #include "interchange/counted.hpp"
-#include "interchange/export_book.hpp"
 #include "store/commit.hpp"
 #include "vdir/apply_sync.hpp"
 #include "vdir/folder.hpp"
@@ -53,20 +52,20 @@ std::string nameUid(const SyncState& state, int n) {
 
 SyncPlan syncBook(store::Book& book, const std::filesystem::path& folder, SyncOptions options,
                   std::string_view today) {
-    const std::optional<SyncState> kept = loadSyncState(book.dir);
+    const std::optional<SyncState> kept = loadSyncState(book.dir());
     SyncState last = kept.value_or(SyncState{newBookIdentity(), "", {}, {}});
     // An export made the identity: the first sync chooses the folder.
     if (last.folder.empty()) last.folder = folder.string();
     if (last.folder != folder.string()) {
         if (!options.newFolder)
-            throw OtherFolder("the book in " + book.dir.string() +
+            throw OtherFolder("the book in " + book.dir().string() +
                               " is kept in step with the folder " + last.folder + ", not with " +
                               folder.string());
         last.names.clear();
         last.passedOver.clear();
         last.folder = folder.string();
     }
-    SyncPlan plan = planSync(interchange::readRecords(book), readFolder(folder), last);
+    SyncPlan plan = planSync(book.readRecords(), readFolder(folder), last);
     // The identity is kept from the first sync on, also one that found nothing to do.
     plan.stateChanged = !kept || plan.state != *kept;
     if (options.write) applySync(book, folder, plan, today);

@@ -8,6 +8,7 @@
 #include "interchange/source_name.hpp"
 #include "interchange/vcard.hpp"
 #include "platform/terminal_text.hpp"
+#include "store/sort_index.hpp"
 #include "vdir/record_card.hpp"
 
 #include <algorithm>
@@ -20,9 +21,6 @@ namespace vdir {
 using store::Field;
 
 namespace {
-
-// Records 1 and 2 head the book and hold its owner: they are no names to sync.
-constexpr int kFirstName = 3;
 
 std::uint64_t recordHash(const store::AddressRecord& record) {
     return contentHash({record.bytes.data(), record.bytes.size()});
@@ -75,7 +73,8 @@ public:
     SyncPlan run() {
         readCards();
         std::vector<int> unsynced;
-        for (int n = kFirstName; n <= count(); ++n) {
+        // Records 1 and 2 head the book and hold its owner: they are no names to sync.
+        for (int n = store::kReservedRecords + 1; n <= count(); ++n) {
             if (const auto known = last_.names.find(n); known != last_.names.end()) {
                 syncKnown(n, known->second);
             } else {
@@ -366,7 +365,7 @@ private:
                 note(card.file() + ": holds nothing the book can keep (a name, an address, a " +
                      "telephone, a date or a note): passed over");
         }
-        const int room = store::kMaxRecords - std::max(count(), kFirstName - 1);
+        const int room = store::kMaxRecords - std::max(count(), store::kReservedRecords);
         if (static_cast<int>(newCards.size()) > room) {
             plan_.counts.waiting = static_cast<int>(newCards.size());
             note(std::to_string(newCards.size()) + " new cards in the folder, and the book has " +
@@ -374,7 +373,7 @@ private:
                  " names in all): none is added");
             return;
         }
-        plan_.firstAdded = std::max(count(), kFirstName - 1) + 1;
+        plan_.firstAdded = std::max(count(), store::kReservedRecords) + 1;
         int n = plan_.firstAdded;
         for (const Card* card : newCards) {
             plan_.additions.push_back(card->fitted.record);

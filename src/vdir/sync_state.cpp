@@ -3,6 +3,7 @@
 #include "platform/run_failure.hpp"
 #include "store/address_record.hpp"
 #include "store/regular_file.hpp"
+#include "store/sort_index.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -125,8 +126,8 @@ private:
         int n = 0;
         const auto [end, error] =
             std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), n);
-        if (error != std::errc() || end != parts[1].data() + parts[1].size() || n < 3 ||
-            n > store::kMaxRecords || state.names.contains(n))
+        if (error != std::errc() || end != parts[1].data() + parts[1].size() ||
+            n <= store::kReservedRecords || n > store::kMaxRecords || state.names.contains(n))
             fail("this is no record number of a name, or its second line");
         if (parts[6] != "present" && parts[6] != "deleted") fail("present or deleted?");
         CardState& name = state.names[n];

@@ -47,7 +47,7 @@ TEST(BookScreen, FullDrawShowsFrameHeaderHelpStatusAndPage) {
     EXPECT_EQ(console.attrAt(6, 3), (Attr{0, 7}));
     EXPECT_EQ(console.attrAt(16, 78), (Attr{0, 7}));
     EXPECT_EQ(console.charAt(6, 39), ' ');
-    EXPECT_TRUE(book.program.records.isOpen());
+    EXPECT_TRUE(book.program.records().isOpen());
 }
 
 TEST(BookScreen, EntryTakesFieldsWithTheirBlanks) {
@@ -76,17 +76,17 @@ TEST(BookScreen, DrawPageLeavesCellsAfterTheLastNameAndEndsOnIt) {
     EXPECT_EQ(console.rowText(8, 43, 78), "Name 030        First     <555-0130>");
     EXPECT_EQ(console.rowText(9, 3, 6), "left");
     EXPECT_EQ(console.rowText(16, 43, 47), "right");
-    EXPECT_EQ(book.program.records.currentRecordNumber(), 30);
-    EXPECT_EQ(book.program.records.buffer.field(store::Field::family_name).substr(0, 8),
+    EXPECT_EQ(book.program.records().currentRecordNumber(), 30);
+    EXPECT_EQ(book.program.records().buffer.field(store::Field::family_name).substr(0, 8),
               "Name 030");
 }
 
 TEST(BookScreen, DamagedIndexEntriesReadLikeRecordsDo) {
     Book book;
     testing_support::loadNumberedBook(book, 8);
-    book.program.index.position[4] = 400; // past the end of the file: a blank record
-    book.program.index.position[5] = 0;   // below 1: record 1
-    book.program.index.position[6] = -300;
+    heldIndex(book.program).position[4] = 400; // past the end of the file: a blank record
+    heldIndex(book.program).position[5] = 0;   // below 1: record 1
+    heldIndex(book.program).position[6] = -300;
     testing_support::runBook(book, Key::extended(platform::scan::Home));
     const auto& console = book.machine.console;
     EXPECT_EQ(console.rowText(7, 43, 78), std::string(26, ' ') + "<        >");
@@ -98,16 +98,16 @@ TEST(BookScreen, DamagedIndexEntriesReadLikeRecordsDo) {
 TEST(BookScreen, EmptyBookShowsNoNamesAndNoPointer) {
     Book book;
     testing_support::loadNumberedBook(book, 2);
-    book.program.user.recordCount = 0;
-    book.program.index.letterStart[1] = 3;
+    heldUser(book.program).recordCount = 0;
+    heldIndex(book.program).letterStart[1] = 3;
     EXPECT_TRUE(testing_support::runBook(book, Key::character('a'),
                                          keyDown + keyRight + keyPgDn + keyPgUp + keyEnter + keyUp +
                                              Keys("a") + keyF10));
-    EXPECT_EQ(book.program.records.currentRecordNumber(), 0); // nothing was read
+    EXPECT_EQ(book.program.records().currentRecordNumber(), 0); // nothing was read
 
     Book open;
     testing_support::loadNumberedBook(open, 2);
-    open.program.user.recordCount = 0;
+    heldUser(open.program).recordCount = 0;
     testing_support::runBook(open, Key::character('a'), keyDown + keyPgDn + keyEnter + Keys("a"));
     const auto& console = open.machine.console;
     for (int row = 6; row <= 16; ++row) {
@@ -123,7 +123,7 @@ TEST(BookScreen, F10ClosesTheRecordFileAndClearsTheScreen) {
     Book book;
     testing_support::loadNumberedBook(book, 60);
     EXPECT_TRUE(testing_support::runBook(book, Key::character('n'), keyDown + keyEnter + keyF10));
-    EXPECT_FALSE(book.program.records.isOpen());
+    EXPECT_FALSE(book.program.records().isOpen());
     const auto& console = book.machine.console;
     for (int row = 1; row <= 25; ++row)
         for (int column = 1; column <= 80; ++column)
@@ -158,13 +158,13 @@ TEST(BookScreen, DrawBookScreenKeepsPageAndPointerAndOpenAtResetsThem) {
     Book book;
     testing_support::loadNumberedBook(book, 60);
     testing_support::runBook(book, Key::character('n'), keyPgDn + keyDown + keyRight);
-    book.program.records.closeRecordFile();
+    book.program.records().closeRecordFile();
     browse::drawBookScreen(book.program);
-    EXPECT_TRUE(book.program.records.isOpen());
+    EXPECT_TRUE(book.program.records().isOpen());
     EXPECT_EQ(book.program.browse.pageTop, 23);
     EXPECT_EQ(book.machine.console.charAt(7, 42), 16);
     EXPECT_EQ(book.program.browse.pointedPosition, 26);
-    EXPECT_EQ(book.program.records.currentRecordNumber(), 44);
+    EXPECT_EQ(book.program.records().currentRecordNumber(), 44);
 
     browse::openAt(book.program, store::kBucketCount);
     EXPECT_EQ(book.program.browse.pageTop, 1);
@@ -202,8 +202,8 @@ TEST(BookScreen, EditAndAddFlowsReturnToTheBook) {
         EXPECT_EQ(book.program.browse.pageTop, c.pageTop);
         EXPECT_EQ(book.program.browse.pointerRow, c.pointerRow);
         EXPECT_EQ(book.program.browse.pointerColumn, c.pointerColumn);
-        EXPECT_EQ(book.program.user.recordCount, c.recordCount);
-        EXPECT_TRUE(book.program.records.isOpen());
+        EXPECT_EQ(book.program.user().recordCount, c.recordCount);
+        EXPECT_TRUE(book.program.records().isOpen());
     }
 }
 
@@ -214,21 +214,21 @@ TEST(BookScreen, OtherFunctionsReturnToTheNamesThatBeginWithNoLetter) {
     testing_support::writeBook(
         book.dir.path(), {person("Moore", "Al"), person("Baker", "Bo"), person("9 Lives", "Cat")});
     book.load();
-    book.program.index.letterStart[store::kBucketCount] = 0; // the file says 3
+    heldIndex(book.program).letterStart[store::kBucketCount] = 0; // the file says 3
     auto& keyboard = book.machine.keyboard;
     testing_support::press(keyboard, keyF(3) + "c44q");
     keyboard.pause();
     testing_support::press(keyboard, keyF10);
     EXPECT_FALSE(testing_support::runBook(book, Key::character('m')));
     const auto& console = book.machine.console;
-    EXPECT_EQ(book.program.index.letterStart[store::kBucketCount], 3);
+    EXPECT_EQ(book.program.index().letterStart[store::kBucketCount], 3);
     EXPECT_EQ(book.program.browse.pageTop, 3);
     EXPECT_EQ(console.charAt(6, 2), 16);
     EXPECT_EQ(console.rowText(6, 3, 17), "9 Lives        ");
     EXPECT_EQ(console.attrAt(6, 3), (Attr{0, 9}));
     EXPECT_EQ(console.rowText(25, 1, 79), kStatus);
-    EXPECT_EQ(book.program.user.colours.numbers[3], 9);
-    EXPECT_TRUE(book.program.records.isOpen());
+    EXPECT_EQ(book.program.user().colours.numbers[3], 9);
+    EXPECT_TRUE(book.program.records().isOpen());
 
     Book plain;
     testing_support::loadNumberedBook(plain, 30);
@@ -242,7 +242,7 @@ TEST(BookScreen, AddOfNothingOpensTheNamesThatBeginWithNoLetter) {
     testing_support::writeBook(
         book.dir.path(), {person("Moore", "Al"), person("Baker", "Bo"), person("9 Lives", "Cat")});
     book.load();
-    ASSERT_EQ(book.program.index.letterStart[store::kBucketCount], 3);
+    ASSERT_EQ(book.program.index().letterStart[store::kBucketCount], 3);
     testing_support::runBook(book, Key::character('m'), keyF(4) + keyF10);
     EXPECT_EQ(book.program.browse.pageTop, 3);
     EXPECT_EQ(book.machine.console.rowText(6, 3, 17), "9 Lives        ");
@@ -254,7 +254,7 @@ TEST(BookScreen, AddedNameOpensTheBookAtA) {
     book.load();
     testing_support::runBook(book, Key::character('m'),
                              keyF(4) + keyEnter * 2 + "Adams" + keyEnter * 16 + keyF10);
-    EXPECT_EQ(book.program.user.recordCount, 5);
+    EXPECT_EQ(book.program.user().recordCount, 5);
     EXPECT_EQ(book.program.browse.pageTop, 3);
     EXPECT_EQ(book.machine.console.rowText(6, 3, 17), "Adams          ");
     EXPECT_EQ(book.machine.console.rowText(1, 32, 48), " 5 names in use. ");

@@ -137,7 +137,7 @@ TEST(DetailPanel, RowsAndColumnsOfEachField) {
             EXPECT_EQ(console.charAt(row, 80), '#') << "column 80 of row " << row;
         EXPECT_EQ(console.charAt(17, 1), '#');
         EXPECT_EQ(console.charAt(25, 1), '#');
-        EXPECT_EQ(book.program.records.currentRecordNumber(), 3);
+        EXPECT_EQ(book.program.records().currentRecordNumber(), 3);
     }
 }
 
@@ -146,13 +146,13 @@ TEST(DetailPanel, ReadsThroughTheIndexAndReplacesTheWholePanel) {
     Book book;
     testing_support::writeBook(book.dir.path(), {all[1].record, all[0].record}); // Baker, Baker Dr.
     book.load();
-    book.program.index.position[3] = 4; // the full record stands first
-    book.program.index.position[4] = 3;
+    testing_support::heldIndex(book.program).position[3] = 4; // the full record stands first
+    testing_support::heldIndex(book.program).position[4] = 3;
     browse::showDetailPanel(book.program, 3);
     expectPanel(book.machine.console, all[0].rows);
     browse::showDetailPanel(book.program, 4);
     expectPanel(book.machine.console, all[1].rows);
-    EXPECT_EQ(book.program.records.currentRecordNumber(), 3);
+    EXPECT_EQ(book.program.records().currentRecordNumber(), 3);
 }
 
 } // namespace

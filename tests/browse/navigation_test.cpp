@@ -79,7 +79,7 @@ TEST(Navigation, PageTopPointerAndRecordLastRead) {
         SCOPED_TRACE(testing::Message() << c.what << " [" << c.keys << "]");
         Book book;
         testing_support::loadNumberedBook(book, c.count);
-        book.program.index.letterStart[kBucketM] = static_cast<std::int16_t>(c.start);
+        heldIndex(book.program).letterStart[kBucketM] = static_cast<std::int16_t>(c.start);
         EXPECT_FALSE(testing_support::runBook(book, Key::character('m'), c.keys));
 
         const auto& state = book.program.browse;
@@ -87,7 +87,7 @@ TEST(Navigation, PageTopPointerAndRecordLastRead) {
         EXPECT_EQ(state.pointerRow, c.row);
         EXPECT_EQ(state.pointerColumn, c.column);
         EXPECT_EQ(state.pointedPosition, c.pointed);
-        EXPECT_EQ(book.program.records.currentRecordNumber(), c.buffer);
+        EXPECT_EQ(book.program.records().currentRecordNumber(), c.buffer);
         EXPECT_EQ(state.currentNamePosition, c.current);
 
         // Exactly one pointer on the page, where the state says.
@@ -96,7 +96,7 @@ TEST(Navigation, PageTopPointerAndRecordLastRead) {
             for (int column : {2, 42})
                 EXPECT_EQ(console.charAt(row, column) == 16, row == c.row && column == c.column)
                     << "row " << row << " column " << column;
-        EXPECT_TRUE(book.program.records.isOpen());
+        EXPECT_TRUE(book.program.records().isOpen());
     }
 }
 
@@ -127,7 +127,7 @@ TEST(Navigation, OpeningKeyChoosesTheLetterStart) {
         Book book;
         testing_support::loadNumberedBook(book, 60);
         for (int b = 1; b <= store::kBucketCount; ++b)
-            book.program.index.letterStart[b] = static_cast<std::int16_t>(b + 3);
+            heldIndex(book.program).letterStart[b] = static_cast<std::int16_t>(b + 3);
         testing_support::runBook(book, key);
         EXPECT_EQ(book.program.browse.pageTop, bucket + 3);
     }
@@ -136,7 +136,7 @@ TEST(Navigation, OpeningKeyChoosesTheLetterStart) {
 TEST(Navigation, PointerIsDrawnInHighlightAndErasedBlackOnBlack) {
     Book book;
     testing_support::loadNumberedBook(book, 60);
-    book.program.user.colours.numbers = {5, 0, 0, 7, 7, 1, 14, 2};
+    heldUser(book.program).colours.numbers = {5, 0, 0, 7, 7, 1, 14, 2};
     testing_support::runBook(book, Key::character('m'), keyDown + keyRight);
     const auto& console = book.machine.console;
     EXPECT_EQ(console.charAt(7, 42), 16);
@@ -157,7 +157,7 @@ TEST(Navigation, MovesWriteOnlyWhatChanges) {
     const auto writesFor = [](const Keys& keys) {
         Book book;
         testing_support::loadNumberedBook(book, 60);
-        book.program.index.letterStart[kBucketM] = 30;
+        heldIndex(book.program).letterStart[kBucketM] = 30;
         testing_support::runBook(book, Key::character('m'), keys);
         return static_cast<int>(book.machine.console.puts.size());
     };

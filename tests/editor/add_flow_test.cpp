@@ -73,9 +73,9 @@ TEST(AddNames, ANewNameIsCountedFiledAndSaved) {
     EXPECT_EQ(book.file(kSortIndexFile),
               testing_support::readFile(expected.path() / kSortIndexFile));
     EXPECT_EQ(book.file(kUserDataFile), userDataCounting(5));
-    EXPECT_EQ(book.program.user.recordCount, 5);
-    EXPECT_EQ(book.program.user.sortedCount, 5);
-    EXPECT_FALSE(book.program.records.isOpen());
+    EXPECT_EQ(book.program.user().recordCount, 5);
+    EXPECT_EQ(book.program.user().sortedCount, 5);
+    EXPECT_FALSE(book.program.records().isOpen());
 }
 
 TEST(AddNames, OnlyCompletedFormsAreAdded) {
@@ -110,9 +110,9 @@ TEST(AddNames, OnlyCompletedFormsAreAdded) {
             EXPECT_EQ(book.file(kSortIndexFile), book.order);
         }
         const auto saved = store::loadSortIndex(book.dir.path(), count);
-        EXPECT_EQ(saved.position, book.program.index.position);
-        EXPECT_EQ(saved.letterStart, book.program.index.letterStart);
-        EXPECT_FALSE(book.program.records.isOpen());
+        EXPECT_EQ(saved.position, book.program.index().position);
+        EXPECT_EQ(saved.letterStart, book.program.index().letterStart);
+        EXPECT_FALSE(book.program.records().isOpen());
     }
 }
 
@@ -129,7 +129,7 @@ TEST(AddNames, HeaderKeepsTheOldCountWhileFormsAreTyped) {
     EXPECT_EQ(book.file(kRecordFile), book.records + bytesOf({person("Adams", "Jane")}));
     EXPECT_EQ(book.file(kSortIndexFile), book.order);
     EXPECT_EQ(book.file(kUserDataFile), book.userData);
-    EXPECT_EQ(book.program.user.recordCount, 4);
+    EXPECT_EQ(book.program.user().recordCount, 4);
 }
 
 TEST(AddNames, ARecordLeftByAnAddThatNeverEndedIsShownAgain) {
@@ -141,8 +141,8 @@ TEST(AddNames, ARecordLeftByAnAddThatNeverEndedIsShownAgain) {
               std::string(20, ' '))
         << "the next form is blank";
     EXPECT_EQ(book.file(kRecordFile), book.records + bytesOf({leftover}));
-    EXPECT_EQ(book.program.user.recordCount, 5);
-    EXPECT_EQ(book.program.index.letterStart[store::letterBucket("L")], 4);
+    EXPECT_EQ(book.program.user().recordCount, 5);
+    EXPECT_EQ(book.program.index().letterStart[store::letterBucket("L")], 4);
 }
 
 std::vector<AddressRecord> manyNames(int count) {
@@ -208,7 +208,7 @@ TEST(AddNames, AFailedWriteLeavesABookThatLoads) {
         std::filesystem::create_directory(broken);
         EXPECT_THROW(book.add(formOf({"", "Jane", "Adams"}) + keyF10), platform::RunFailure);
         // What the error screen's header shows: the count on the disk.
-        EXPECT_EQ(book.program.user.recordCount, 4);
+        EXPECT_EQ(book.program.user().recordCount, 4);
         // A file that could not be replaced keeps its old contents.
         std::filesystem::remove(broken);
         testing_support::writeFile(broken, old);
@@ -230,8 +230,8 @@ TEST(AddNames, ABookCountingFewerThanTheReservedRecordsStillOpensAfterAnAdd) {
     for (int count : {0, 1}) {
         SCOPED_TRACE(count);
         AddBook book(std::vector<AddressRecord>{});
-        book.program.user.recordCount = static_cast<std::int16_t>(count);
-        book.program.user.sortedCount = static_cast<std::int16_t>(count);
+        testing_support::heldUser(book.program).recordCount = static_cast<std::int16_t>(count);
+        testing_support::heldUser(book.program).sortedCount = static_cast<std::int16_t>(count);
         EXPECT_TRUE(book.add(formOf({"", "Jane", "Adams"}) + keyF10));
         const auto user = store::loadUserData(book.dir.path());
         EXPECT_EQ(user.recordCount, 3);

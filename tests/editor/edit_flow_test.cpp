@@ -55,7 +55,7 @@ struct EditBook : Book {
     void expectOrderAndUserDataUntouched() const {
         EXPECT_EQ(file(store::kSortIndexFile), order);
         EXPECT_EQ(file(store::kUserDataFile), userData);
-        EXPECT_EQ(program.index, store::loadSortIndex(dir.path(), program.user.recordCount));
+        EXPECT_EQ(program.index(), store::loadSortIndex(dir.path(), program.user().recordCount));
     }
 
     std::string records, order, userData;
@@ -64,9 +64,9 @@ struct EditBook : Book {
 TEST(EditNames, PositionOneIsRefused) {
     for (int position : {1, 0}) {
         EditBook book;
-        book.program.records.openRecordFile();
+        book.program.records().openRecordFile();
         book.edit(position, "Mr\r" + keyF10);
-        EXPECT_FALSE(book.program.records.isOpen());
+        EXPECT_FALSE(book.program.records().isOpen());
         EXPECT_EQ(book.machine.keyboard.pending(), 4u);
         EXPECT_EQ(book.machine.console.rowText(25), std::string(80, ' '));
         EXPECT_EQ(book.file(store::kRecordFile), book.records);
@@ -76,12 +76,12 @@ TEST(EditNames, PositionOneIsRefused) {
 
 TEST(EditNames, F10WritesTheFieldsLeftButNotTheOneBeingTyped) {
     EditBook book;
-    book.program.records.openRecordFile();
+    book.program.records().openRecordFile();
     book.edit(4, "Dr\rSam" + keyF10);
     auto expected = person("Brown", "Al", "555-1234");
     expected.setField(Field::title, "Dr");
     EXPECT_EQ(book.file(store::kRecordFile), book.recordsWith(3, expected));
-    EXPECT_FALSE(book.program.records.isOpen());
+    EXPECT_FALSE(book.program.records().isOpen());
     EXPECT_EQ(book.machine.console.rowText(25), std::string(80, ' ')) << "screen is cleared";
     book.expectOrderAndUserDataUntouched();
 }
@@ -141,7 +141,7 @@ TEST(EditNames, APositionOutsideTheRecordsIsShownButNeverWritten) {
     for (int number : {0, -2, 501}) {
         SCOPED_TRACE(number);
         EditBook book;
-        book.program.index.position[4] = static_cast<std::int16_t>(number);
+        testing_support::heldIndex(book.program).position[4] = static_cast<std::int16_t>(number);
         book.edit(4, "Dr\r" + keyF10);
         EXPECT_EQ(book.file(store::kRecordFile), book.records);
     }

@@ -45,7 +45,7 @@ std::string padded(std::string_view text, int field) {
 // Draws the form over `record` and runs the editor on `keys`; nullopt when the keys ran out.
 std::optional<FormOutcome> runForm(Book& book, const store::AddressRecord& record,
                                    const Keys& keys) {
-    book.program.records.buffer = record;
+    book.program.records().buffer = record;
     FormEditor form(book.program);
     form.draw();
     testing_support::press(book.machine.keyboard, keys);
@@ -106,10 +106,10 @@ TEST(FormEditor, KeysOnTheCurrentField) {
         runForm(book, record, keyDown * c.field + c.keys);
         const auto& console = book.machine.console;
         EXPECT_EQ(fieldOnScreen(console, c.field), padded(c.after, c.field));
-        EXPECT_EQ(book.program.records.working[c.field], padded(c.after, c.field));
+        EXPECT_EQ(book.program.records().working[c.field], padded(c.after, c.field));
         EXPECT_EQ(caretOnScreen(console, c.field), c.caret);
         // The field is stored only when it is left.
-        EXPECT_EQ(book.program.records.buffer.field(c.field), padded(c.before, c.field));
+        EXPECT_EQ(book.program.records().buffer.field(c.field), padded(c.before, c.field));
     }
 }
 
@@ -184,7 +184,7 @@ TEST(FormEditor, LeavingAFieldStoresItAndEnterOnNoteCompletes) {
         runForm(book, testing_support::person("Brown", "Al"),
                 "Mr\r" + keyRight * 2 + "Bob" + keyUp + keyDown * 3 + "\b\bX" + keyUp * 4 + "Z\r");
     ASSERT_EQ(outcome, FormOutcome::FormCompleted);
-    const auto& buffer = book.program.records.buffer;
+    const auto& buffer = book.program.records().buffer;
     EXPECT_EQ(buffer.field(Field::title), padded("Mr", 0));
     EXPECT_EQ(buffer.field(Field::first_name), padded("AlBob", 1));
     EXPECT_EQ(buffer.field(Field::family_name), padded("Brown", 2));
@@ -197,8 +197,8 @@ TEST(FormEditor, F10EndsWithoutStoringTheFieldBeingEdited) {
     const auto outcome =
         runForm(book, testing_support::person("Brown", "Al"), "Dr\rSam" + keyF10 + "never");
     ASSERT_EQ(outcome, FormOutcome::EndRequested);
-    EXPECT_EQ(book.program.records.buffer.field(Field::title), padded("Dr", 0));
-    EXPECT_EQ(book.program.records.buffer.field(Field::first_name), padded("Al", 1));
+    EXPECT_EQ(book.program.records().buffer.field(Field::title), padded("Dr", 0));
+    EXPECT_EQ(book.program.records().buffer.field(Field::first_name), padded("Al", 1));
     EXPECT_EQ(book.machine.keyboard.pending(), 5u);
 }
 

@@ -68,27 +68,27 @@ int check(const std::filesystem::path& dir, std::ostream& out = std::cout, bool 
     } catch (const platform::RunFailure& failure) {
         return damaged(std::string("does not open: ") + failure.what());
     }
-    const int count = book.user.recordCount;
-    if (book.user.sortedCount != count)
-        return damaged("sorted count " + std::to_string(book.user.sortedCount) + " but count " +
+    const int count = book.user().recordCount;
+    if (book.user().sortedCount != count)
+        return damaged("sorted count " + std::to_string(book.user().sortedCount) + " but count " +
                        std::to_string(count));
     std::set<int> seen;
     std::set<std::string> names;
     bool edited = false;
     for (int p = 3; p <= count; ++p) {
-        const int r = book.index.position[p];
+        const int r = book.index().position[p];
         if (r < 3 || r > count || !seen.insert(r).second)
             return damaged("position " + std::to_string(p) + " holds record " + std::to_string(r));
-        book.records.readRecord(r);
-        if (!names.insert(store::sortKey(book.records.buffer)).second)
-            return damaged("a name stands twice: " + store::sortKey(book.records.buffer));
+        book.records().readRecord(r);
+        if (!names.insert(store::sortKey(book.records().buffer)).second)
+            return damaged("a name stands twice: " + store::sortKey(book.records().buffer));
         // The edit writes both ends of the record: a torn write shows one without the other.
-        const bool title = book.records.buffer.field(store::Field::title).starts_with("Qq");
+        const bool title = book.records().buffer.field(store::Field::title).starts_with("Qq");
         edited = edited || title;
-        if (title != book.records.buffer.field(store::Field::note).starts_with("Zz"))
+        if (title != book.records().buffer.field(store::Field::note).starts_with("Zz"))
             return damaged("record " + std::to_string(r) + " is torn: " +
-                           std::string(book.records.buffer.field(store::Field::title)) + "/" +
-                           std::string(book.records.buffer.field(store::Field::note)));
+                           std::string(book.records().buffer.field(store::Field::title)) + "/" +
+                           std::string(book.records().buffer.field(store::Field::note)));
     }
     const auto size = std::filesystem::file_size(dir / store::kRecordFile);
     if (tail && size != static_cast<std::uintmax_t>(count) * store::kRecordLength)
@@ -129,8 +129,8 @@ int importNames(const std::filesystem::path& dir) {
     store::Book book(dir);
     try {
         book.load();
-        const auto plan = interchange::planImport(interchange::readRecords(book),
-                                                  interchange::readVcardFile(kCards));
+        const auto plan =
+            interchange::planImport(book.readRecords(), interchange::readVcardFile(kCards));
         interchange::addNames(book, plan, "02-03-1991");
     } catch (const platform::RunFailure&) {
     }
@@ -171,7 +171,7 @@ void replaceIn(const std::filesystem::path& file, const std::string& from, const
 }
 
 void setNote(const std::filesystem::path& dir, int n, std::string_view note) {
-    store::RecordFile records(dir / store::kRecordFile);
+    store::WritableRecordFile records(dir / store::kRecordFile);
     records.readRecord(n);
     records.setField(store::Field::note, note);
     records.writeRecord(n);
@@ -228,8 +228,8 @@ int checkSync(const std::filesystem::path& dir) {
     store::Book book(dir);
     book.load();
     const auto field = [&](int n, store::Field f) {
-        book.records.readRecord(n);
-        return store::trimTrailingBlanks(book.records.buffer.field(f));
+        book.records().readRecord(n);
+        return store::trimTrailingBlanks(book.records().buffer.field(f));
     };
     const auto cardHas = [&](int n, const std::string& text) {
         return readText(cardOf(dir, n)).find(text) != std::string::npos;
@@ -244,7 +244,7 @@ int checkSync(const std::filesystem::path& dir) {
     if (field(12, store::Field::note) != "Pierogi at Easter too" || !cardHas(12, "Easter"))
         return damaged("the book's version of record 12 was lost");
     if (!kept) return damaged("the card of record 12 was lost");
-    if (book.user.recordCount != 63 || field(63, store::Field::family_name) != "Keller")
+    if (book.user().recordCount != 63 || field(63, store::Field::family_name) != "Keller")
         return damaged("the new card is not the one new name");
     if (std::filesystem::exists(cardOf(dir, 13))) return damaged("the deleted card came back");
     std::cout << outcome << ", then synced\n";
@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
         store::SilentFiling quietly;
         try {
             book.load();
-            store::redoAlphabeticalOrder(book, quietly);
+            book.redoAlphabeticalOrder(quietly);
         } catch (const platform::RunFailure&) {
         }
         return 0;

@@ -17,10 +17,10 @@ const std::filesystem::path kDemo = KARDELLO_DEMO_DIR;
 
 // The records in alphabetical order, positions 1 to recordCount.
 std::vector<std::string> inOrder(store::Book& book) {
-    const auto records = interchange::readRecords(book);
+    const auto records = book.readRecords();
     std::vector<std::string> out;
-    for (int p = 1; p <= book.user.recordCount; ++p) {
-        const auto& r = records.at(book.index.position[p] - 1);
+    for (int p = 1; p <= book.user().recordCount; ++p) {
+        const auto& r = records.at(book.index().position[p] - 1);
         out.emplace_back(r.bytes.begin(), r.bytes.end());
     }
     return out;
@@ -29,7 +29,7 @@ std::vector<std::string> inOrder(store::Book& book) {
 TEST(DemoRoundTrip, GivesBackEveryRecordInItsPlace) {
     testing_support::FilingBook demo;
     for (auto name : {store::kRecordFile, store::kUserDataFile, store::kSortIndexFile})
-        std::filesystem::copy_file(kDemo / name, demo.dir / name);
+        std::filesystem::copy_file(kDemo / name, demo.dir() / name);
     demo.load();
     using interchange::VcardVersion;
     for (const interchange::ExportOptions& options : {
@@ -50,21 +50,21 @@ TEST(DemoRoundTrip, GivesBackEveryRecordInItsPlace) {
         store::writeNewBook(dir.path(), "12-22-2026");
         store::Book fresh(dir.path());
         fresh.load();
-        const auto plan = interchange::planImport(interchange::readRecords(fresh), file);
+        const auto plan = interchange::planImport(fresh.readRecords(), file);
         EXPECT_TRUE(plan.notes.empty()) << ::testing::PrintToString(plan.notes);
         interchange::addNames(fresh, plan, "12-22-2026");
 
         store::Book reopened(dir.path());
         reopened.load();
         EXPECT_EQ(inOrder(reopened), inOrder(demo));
-        EXPECT_EQ(reopened.index.letterStart, demo.index.letterStart);
+        EXPECT_EQ(reopened.index().letterStart, demo.index().letterStart);
     }
 }
 
 TEST(DemoRoundTrip, ExportsTheOwnersEntryOnlyWhenAsked) {
     testing_support::FilingBook demo;
     for (auto name : {store::kRecordFile, store::kUserDataFile, store::kSortIndexFile})
-        std::filesystem::copy_file(kDemo / name, demo.dir / name);
+        std::filesystem::copy_file(kDemo / name, demo.dir() / name);
     demo.load();
     const auto without = interchange::exportBook(demo, {.format = interchange::Format::csv});
     const auto with =

@@ -104,16 +104,16 @@ TEST(AddImportedNames, FilesTheNewNamesAfterTheLastRecordAndSavesTheCount) {
     interchange::SourceFile file;
     file.names = {source(1, {{Field::family_name, "Zeller"}}),
                   source(2, {{Field::family_name, "Adams"}})};
-    interchange::addNames(book, interchange::planImport(interchange::readRecords(book), file),
-                          "02-03-1991");
+    interchange::addNames(book, interchange::planImport(book.readRecords(), file), "02-03-1991");
 
-    store::Book reopened(book.dir);
+    store::Book reopened(book.dir());
     reopened.load();
-    EXPECT_EQ(reopened.user.recordCount, 6);
-    EXPECT_EQ(reopened.user.sortedCount, 6);
-    EXPECT_EQ(reopened.user.lastUseDate, "02-03-1991");
+    EXPECT_EQ(reopened.user().recordCount, 6);
+    EXPECT_EQ(reopened.user().sortedCount, 6);
+    EXPECT_EQ(reopened.user().lastUseDate, "02-03-1991");
     EXPECT_EQ(testing_support::filedOrder(reopened), (std::vector<int>{6, 3, 4, 5}));
-    EXPECT_EQ(std::filesystem::file_size(book.dir / store::kRecordFile), 6u * store::kRecordLength);
+    EXPECT_EQ(std::filesystem::file_size(book.dir() / store::kRecordFile),
+              6u * store::kRecordLength);
 }
 
 TEST(AddImportedNames, LeavesTheCountAndTheOrderAsTheyWereWhenTheSaveFails) {
@@ -121,19 +121,18 @@ TEST(AddImportedNames, LeavesTheCountAndTheOrderAsTheyWereWhenTheSaveFails) {
     book.write({person("Baker")});
     const std::string user = book.file(store::kUserDataFile);
     const std::string records = book.file(store::kRecordFile);
-    const store::UserData userBefore = book.user;
-    const store::SortIndex indexBefore = book.index;
+    const store::UserData userBefore = book.user();
+    const store::SortIndex indexBefore = book.index();
     // An order that cannot be replaced: the save fails before anything is decided.
-    std::filesystem::remove(book.dir / store::kSortIndexFile);
-    std::filesystem::create_directory(book.dir / store::kSortIndexFile);
+    std::filesystem::remove(book.dir() / store::kSortIndexFile);
+    std::filesystem::create_directory(book.dir() / store::kSortIndexFile);
     interchange::SourceFile file;
     file.names = {source(1, {{Field::family_name, "Adams"}})};
-    EXPECT_THROW(
-        interchange::addNames(book, interchange::planImport(interchange::readRecords(book), file),
-                              "02-03-1991"),
-        platform::RunFailure);
-    EXPECT_EQ(book.user, userBefore);
-    EXPECT_EQ(book.index, indexBefore);
+    EXPECT_THROW(interchange::addNames(book, interchange::planImport(book.readRecords(), file),
+                                       "02-03-1991"),
+                 platform::RunFailure);
+    EXPECT_EQ(book.user(), userBefore);
+    EXPECT_EQ(book.index(), indexBefore);
     EXPECT_EQ(book.file(store::kUserDataFile), user);
     EXPECT_EQ(book.file(store::kRecordFile), records) << "the names written are taken back";
 }

@@ -14,6 +14,7 @@ using kit::ProgressScreen;
 using platform::Attr;
 using testing_support::appendNames;
 using testing_support::Book;
+using testing_support::heldIndex;
 using testing_support::person;
 
 const std::string kMessage = " Your names are being alphabetized... please wait. ";
@@ -31,7 +32,7 @@ struct FiledBook : Book {
         load();
         appendNames(program, {person("Baker")});
         ProgressScreen progress(program.screen);
-        store::alphabetizeNewRecords(program, progress);
+        testing_support::fileNewRecords(program, progress);
     }
 };
 
@@ -85,7 +86,7 @@ TEST(ProgressScreen, DrawsOnlyWhatIsSentAndEndsWithTheLastNames) {
         auto& console = book.machine.console;
         console.flushIsDue = due;
         ProgressScreen progress(book.program.screen);
-        store::alphabetizeNewRecords(book.program, progress);
+        testing_support::fileNewRecords(book.program, progress);
         // 60 filed, each compared with the N names before it: 60 + 1770 reports, a look every 64.
         constexpr int kLooks = (60 + 59 * 60 / 2) / 64;
         EXPECT_EQ(console.flushDueAsked, kLooks);
@@ -99,10 +100,10 @@ TEST(ProgressScreen, RunWithNothingToFileStillShowsOverAStaleScreen) {
     Book book;
     testing_support::writeBook(book.dir.path(), {person("Adams")});
     book.load();
-    book.program.index.lastFiledRecord = book.program.user.recordCount;
+    heldIndex(book.program).lastFiledRecord = book.program.user().recordCount;
     book.machine.console.put(5, 30, "stale", {7, 0});
     ProgressScreen progress(book.program.screen);
-    store::alphabetizeNewRecords(book.program, progress);
+    testing_support::fileNewRecords(book.program, progress);
 
     EXPECT_EQ(book.machine.console.rowText(13, 15, 65), kMessage);
     EXPECT_EQ(book.machine.console.rowText(5), std::string(80, ' '));

@@ -9,6 +9,7 @@ namespace {
 using platform::Attr;
 using store::ColourSlot;
 using testing_support::Book;
+using testing_support::heldUser;
 
 TEST(CentreColumn, HalvesGoToTheEvenNeighbour) {
     const std::pair<int, int> cases[] = {{17, 32}, {18, 31}, {19, 30}, {21, 30}, {23, 28},
@@ -23,7 +24,7 @@ TEST(Header, CountIsCentredWithItsCaption) {
                                                        {245, 30, " 245 names in use. "}};
     for (auto [count, column, text] : cases) {
         Book book;
-        book.program.user.recordCount = static_cast<std::int16_t>(count);
+        heldUser(book.program).recordCount = static_cast<std::int16_t>(count);
         book.program.screen.drawHeader();
         EXPECT_EQ(
             book.machine.console.rowText(1, column, column + static_cast<int>(strlen(text)) - 1),
@@ -55,8 +56,8 @@ TEST(Colours, OutOfRangeIsARunFailure) {
                                                 {-1, 0, false}, {7, 16, false}, {7, -1, false}};
     for (auto [fg, bg, shown] : cases) {
         Book book;
-        book.program.user.colours.numbers[2] = static_cast<std::int16_t>(fg);
-        book.program.user.colours.numbers[3] = static_cast<std::int16_t>(bg);
+        heldUser(book.program).colours.numbers[2] = static_cast<std::int16_t>(fg);
+        heldUser(book.program).colours.numbers[3] = static_cast<std::int16_t>(bg);
         if (shown)
             EXPECT_NO_THROW(book.program.screen.selectColours(ColourSlot::regular));
         else

@@ -29,8 +29,8 @@ std::string padded(std::string text) {
 // Bea Moore was last shown in the detail panel; the letter holds an earlier one.
 struct EditorBook : LetterBook {
     EditorBook() {
-        program.records.readRecord(4);
-        program.records.copyToWorking(); // untrimmed, as the form editor leaves it
+        program.records().readRecord(4);
+        program.records().copyToWorking(); // untrimmed, as the form editor leaves it
         auto& letter = program.letter;
         letter.line(1) = "Dear Sir;";
         letter.line(2) = "kept";
@@ -129,7 +129,7 @@ TEST(LetterEditor, F10LeavesAndTheLetterWaitsForTheNextVisit) {
     EXPECT_EQ(book.screen().rowText(3), std::string(80, ' '));
     EXPECT_EQ(book.screen().attrAt(3, 5), kBlack);
 
-    book.program.records.working[store::Field::first_name] = "Ann";
+    book.program.records().working[store::Field::first_name] = "Ann";
     book.program.letter.line(1) = "changed";
     book.program.letter.line(20) = "changed";
     EXPECT_FALSE(book.run({}));

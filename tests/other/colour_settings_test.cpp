@@ -38,7 +38,7 @@ struct ColourBook : Book {
         load();
     }
 
-    ColourScheme& colours() { return program.user.colours; }
+    ColourScheme& colours() { return testing_support::heldUser(program).colours; }
 
     // Runs the screen on `keys`, typed ahead; true when it returned.
     bool run(const Keys& keys) {

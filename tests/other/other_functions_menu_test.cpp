@@ -155,10 +155,10 @@ TEST(OtherFunctionsMenu, KeyHandling) {
             script += testing::PrintToString(keys) + " |";
         SCOPED_TRACE(script);
         MenuBook book;
-        book.program.user.labelGap = 3;
+        testing_support::heldUser(book.program).labelGap = 3;
         EXPECT_EQ(book.run(c.waits), c.returned);
         EXPECT_EQ(book.trace(), c.trace);
-        EXPECT_EQ(book.program.user.labelGap, c.labelGap);
+        EXPECT_EQ(book.program.user().labelGap, c.labelGap);
         EXPECT_EQ(book.machine.keyboard.pending(), 0u);
     }
 }
@@ -185,7 +185,7 @@ TEST(OtherFunctionsMenu, LabelGapIsSavedWithTheUserData) {
     MenuBook book;
     ASSERT_TRUE(book.run({"s", keyF10, keyF10}));
     EXPECT_EQ(book.file(store::kUserDataFile), "\"01-01-1990\",5,5,\"\",5,0,0,7,7,1,15,0,5\r\n");
-    store::saveUserData(book.dir.path(), book.program.user, book.program.today());
+    store::saveUserData(book.dir.path(), book.program.user(), book.program.today());
     EXPECT_EQ(book.file(store::kUserDataFile), "\"01-05-1990\",5,5,\"\",5,0,0,7,7,1,15,0,2\r\n");
 }
 
@@ -193,15 +193,15 @@ TEST(OtherFunctionsMenu, LabelGapIsSavedWithTheUserData) {
 // order file is written, the user data file is not.
 TEST(OtherFunctionsMenu, RedoFilesTheNamesByTheirPresentKeys) {
     MenuBook book;
-    auto& records = book.program.records;
+    auto& records = book.program.records();
     records.readRecord(3);
     records.setField(Field::family_name, "Young");
-    records.writeRecord(3);
-    ASSERT_EQ(book.program.index.position[3], 3); // Baker's old place, before Dunn and Moore
+    book.program.replaceRecord(3);
+    ASSERT_EQ(book.program.index().position[3], 3); // Baker's old place, before Dunn and Moore
     const std::string userData = book.file(store::kUserDataFile);
 
     ASSERT_TRUE(book.run({"R", keyF10}));
-    const store::SortIndex& index = book.program.index;
+    const store::SortIndex& index = book.program.index();
     EXPECT_EQ(index.position[1], 1);
     EXPECT_EQ(index.position[2], 2);
     EXPECT_EQ(index.position[3], 5); // Dunn
@@ -211,7 +211,7 @@ TEST(OtherFunctionsMenu, RedoFilesTheNamesByTheirPresentKeys) {
     EXPECT_EQ(index.letterStart[13], 4);
     EXPECT_EQ(index.letterStart[25], 5);
     EXPECT_EQ(index.letterStart[2], 0);
-    EXPECT_EQ(book.program.user.sortedCount, 5);
+    EXPECT_EQ(book.program.user().sortedCount, 5);
     EXPECT_EQ(store::loadSortIndex(book.dir.path(), 5).position, index.position);
     EXPECT_EQ(store::loadSortIndex(book.dir.path(), 5).letterStart, index.letterStart);
     EXPECT_EQ(book.file(store::kUserDataFile), userData);

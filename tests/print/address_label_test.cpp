@@ -152,7 +152,7 @@ TEST(LabelRun, PrintsALabelForEachSelectedNameInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         LabelBook book;
-        book.program.user.labelGap = static_cast<std::int16_t>(c.gap);
+        testing_support::heldUser(book.program).labelGap = static_cast<std::int16_t>(c.gap);
         EXPECT_TRUE(book.run(c.keys));
         EXPECT_EQ(book.printed(), c.printed);
         // One run, one job; a run that finds no name does not reach the printer.
@@ -182,7 +182,7 @@ TEST(LabelRun, PrintsWholeAddressesAsTheirPrintouts) {
         Book book;
         testing_support::writeBook(book.dir.path(), names);
         book.load();
-        book.program.user.labelGap = static_cast<std::int16_t>(c.gap);
+        testing_support::heldUser(book.program).labelGap = static_cast<std::int16_t>(c.gap);
         EXPECT_TRUE(testing_support::runWith(book, print::runLabels, c.keys));
         EXPECT_EQ(book.machine.printer.printed,
                   testing_support::readFile(std::string(KARDELLO_PRINTOUTS_DIR "/") + c.printout));

@@ -94,7 +94,7 @@ TEST(BookPrints, F5SpacesTheLabelByTheLabelGapOfTheBook) {
 TEST(BookPrints, AnEmptyBookPrintsOnlyTheFormFeed) {
     Book book;
     testing_support::loadNumberedBook(book, 2);
-    book.program.user.recordCount = 0;
+    testing_support::heldUser(book.program).recordCount = 0;
     testing_support::runBook(book, Key::character('a'), keyF(5) + keyF(6) + keyF(7) + keyF(8));
     EXPECT_EQ(book.machine.printer.jobs, std::vector<std::string>{"\f\r\n"});
 }

@@ -56,10 +56,10 @@ TEST(PhoneListLine, FillsTheNamesWithFullStopsToFortyPlaces) {
                        n.homeArea, n.homePhone, n.workArea, n.workPhone, "8", "9", "10"})});
         int column = 0;
         PrinterOutput out(book.machine.printer, column);
-        PhoneListLine{3}.print(out, book.program.records);
+        PhoneListLine{3}.print(out, book.program.records());
         out.finish();
         EXPECT_EQ(book.machine.printer.printed, c.printed);
-        EXPECT_EQ(book.program.records.currentRecordNumber(), 3);
+        EXPECT_EQ(book.program.records().currentRecordNumber(), 3);
     }
 }
 

@@ -20,9 +20,9 @@ using testing_support::startsText;
 
 // Everything an alphabetizing run must leave, whatever it filed.
 void expectSettled(const FilingBook& book) {
-    EXPECT_EQ(book.index.position[1], 1);
-    EXPECT_EQ(book.index.position[2], 2);
-    EXPECT_EQ(book.index.lastFiledRecord, book.user.recordCount);
+    EXPECT_EQ(book.index().position[1], 1);
+    EXPECT_EQ(book.index().position[2], 2);
+    EXPECT_EQ(book.index().lastFiledRecord, book.user().recordCount);
 }
 
 TEST(AlphabetizeNewRecords, FilesOneNameByInsertion) {
@@ -115,12 +115,12 @@ TEST(AlphabetizeNewRecords, FilesOneNameByInsertion) {
         FilingBook book;
         book.write(c.filed);
         appendNames(book, {c.added});
-        store::alphabetizeNewRecords(book, book.log);
+        testing_support::fileNewRecords(book, book.log);
 
         EXPECT_EQ(filedOrder(book), c.order);
         EXPECT_EQ(book.log.compared, c.compared);
-        EXPECT_EQ(startsText(book.index), c.starts);
-        EXPECT_EQ(book.user.sortedCount, book.user.recordCount);
+        EXPECT_EQ(startsText(book.index()), c.starts);
+        EXPECT_EQ(book.user().sortedCount, book.user().recordCount);
         expectSettled(book);
     }
 }
@@ -129,10 +129,10 @@ TEST(AlphabetizeNewRecords, FilesSeveralNamesInRecordOrder) {
     FilingBook book;
     book.write({person("Moss", "Ian"), person("Ward")});
     appendNames(book, {person("Moss", "Ian"), person("Adams"), person("moss", "ian")});
-    store::alphabetizeNewRecords(book, book.log);
+    testing_support::fileNewRecords(book, book.log);
 
     EXPECT_EQ(filedOrder(book), (std::vector<int>{6, 3, 5, 7, 4}));
-    EXPECT_EQ(startsText(book.index), "A=3 M=4 W=7");
+    EXPECT_EQ(startsText(book.index()), "A=3 M=4 W=7");
     expectSettled(book);
     EXPECT_EQ(book.log.begun, 1);
     EXPECT_EQ(book.log.filed, (std::vector<std::string>{"Moss", "Adams", "moss"}));
@@ -142,15 +142,15 @@ TEST(AlphabetizeNewRecords, BeginsEvenWithNothingToFileAndSavesNothing) {
     FilingBook book;
     book.write({person("Adams")});
     appendNames(book, {person("Baker")});
-    std::filesystem::remove(book.dir / store::kSortIndexFile);
-    store::alphabetizeNewRecords(book, book.log);
-    store::alphabetizeNewRecords(book, book.log);
+    std::filesystem::remove(book.dir() / store::kSortIndexFile);
+    testing_support::fileNewRecords(book, book.log);
+    testing_support::fileNewRecords(book, book.log);
 
     EXPECT_EQ(book.log.begun, 2);
     EXPECT_EQ(book.log.filed, (std::vector<std::string>{"Baker"}));
     expectSettled(book);
     // The caller saves the order together with the count that goes with it.
-    EXPECT_FALSE(std::filesystem::exists(book.dir / store::kSortIndexFile));
+    EXPECT_FALSE(std::filesystem::exists(book.dir() / store::kSortIndexFile));
 }
 
 // Letter-only family names with repeats, in an order unlike the sorted one.
@@ -173,18 +173,18 @@ TEST(RedoAlphabeticalOrder, RebuildsAscendingOrderWithEqualKeysInRecordOrder) {
     // what a redo must rebuild from any index, however damaged.
     book.write(scrambledNames());
     const std::string sorted = book.file(store::kSortIndexFile);
-    auto& index = book.index;
-    std::reverse(index.position.begin() + 3, index.position.begin() + book.user.recordCount + 1);
+    auto& index = heldIndex(book);
+    std::reverse(index.position.begin() + 3, index.position.begin() + book.user().recordCount + 1);
     index.letterStart.fill(-300);
     index.letterStart[5] = 32767;
-    book.user.sortedCount = 17;
+    heldUser(book).sortedCount = 17;
     const std::string userData = book.file(store::kUserDataFile);
 
-    store::redoAlphabeticalOrder(book, book.log);
+    book.redoAlphabeticalOrder(book.log);
 
     EXPECT_EQ(book.file(store::kSortIndexFile), sorted);
-    EXPECT_EQ(book.user.sortedCount, book.user.recordCount);
-    EXPECT_TRUE(book.records.isOpen());
+    EXPECT_EQ(book.user().sortedCount, book.user().recordCount);
+    EXPECT_TRUE(book.records().isOpen());
     expectSettled(book);
     // The redo saves the order only; the user data file takes the count at its next save.
     EXPECT_EQ(book.file(store::kUserDataFile), userData);
@@ -206,12 +206,12 @@ TEST(RedoAlphabeticalOrder, BookOfFewerThanThreeRecordsKeepsCountsItHas) {
         SCOPED_TRACE(c.recordCount);
         FilingBook book;
         book.write({person("Park")});
-        book.user.recordCount = static_cast<std::int16_t>(c.recordCount);
-        book.index.letterStart[16] = 3;
-        store::redoAlphabeticalOrder(book, book.log);
+        heldUser(book).recordCount = static_cast<std::int16_t>(c.recordCount);
+        heldIndex(book).letterStart[16] = 3;
+        book.redoAlphabeticalOrder(book.log);
 
-        EXPECT_EQ(book.user.sortedCount, c.recordCount);
-        EXPECT_EQ(startsText(book.index), c.starts);
+        EXPECT_EQ(book.user().sortedCount, c.recordCount);
+        EXPECT_EQ(startsText(book.index()), c.starts);
         std::string expected;
         for (int b = 1; b <= store::kBucketCount; ++b)
             expected += b == 16 && c.recordCount == 3 ? " 3 \r\n" : " 0 \r\n";
@@ -234,13 +234,13 @@ TEST(AlphabetizeNewRecords, WildLetterStartNeverReachesTheReservedPositions) {
         SCOPED_TRACE(c.start);
         FilingBook book;
         book.write({person("Adams"), person("Brown"), person("Clark")});
-        book.index.letterStart[2] = static_cast<std::int16_t>(c.start);
+        heldIndex(book).letterStart[2] = static_cast<std::int16_t>(c.start);
         appendNames(book, {person("Baker")});
-        store::alphabetizeNewRecords(book, book.log);
+        testing_support::fileNewRecords(book, book.log);
 
         EXPECT_EQ(filedOrder(book), c.order);
-        EXPECT_EQ(book.index.letterStart[2], c.startAfter);
-        EXPECT_EQ(book.index.letterStart[3], 6);
+        EXPECT_EQ(book.index().letterStart[2], c.startAfter);
+        EXPECT_EQ(book.index().letterStart[3], 6);
         expectSettled(book);
     }
 }
@@ -253,11 +253,11 @@ TEST(AlphabetizeNewRecords, SortedCountThatDisagreesWithTheBookIsNotTrusted) {
         SCOPED_TRACE(sortedCount);
         FilingBook book;
         book.write({person("Adams"), person("Clark")});
-        book.user.sortedCount = static_cast<std::int16_t>(sortedCount);
+        heldUser(book).sortedCount = static_cast<std::int16_t>(sortedCount);
         appendNames(book, {person("Young"), person("Baker")});
-        store::alphabetizeNewRecords(book, book.log);
+        testing_support::fileNewRecords(book, book.log);
         EXPECT_EQ(filedOrder(book), (std::vector<int>{3, 6, 4, 5}));
-        EXPECT_EQ(book.user.sortedCount, 6);
+        EXPECT_EQ(book.user().sortedCount, 6);
         expectSettled(book);
     }
 }

@@ -17,9 +17,9 @@ const std::filesystem::path kDemo = KARDELLO_DEMO_DIR;
 TEST(DemoBook, IsABookWhoseOrderARedoReproduces) {
     FilingBook book;
     for (auto name : {store::kRecordFile, store::kUserDataFile, store::kSortIndexFile})
-        std::filesystem::copy_file(kDemo / name, book.dir / name);
+        std::filesystem::copy_file(kDemo / name, book.dir() / name);
     book.load();
-    const auto& user = book.user;
+    const auto& user = book.user();
     EXPECT_EQ(user.sortedCount, user.recordCount);
     EXPECT_EQ(std::filesystem::file_size(kDemo / store::kRecordFile),
               static_cast<std::uintmax_t>(user.recordCount) * store::kRecordLength);
@@ -29,7 +29,7 @@ TEST(DemoBook, IsABookWhoseOrderARedoReproduces) {
     EXPECT_EQ(book.file(store::kRecordFile).substr(0, 2 * store::kRecordLength),
               readFile(fresh.path() / store::kRecordFile));
 
-    store::redoAlphabeticalOrder(book, book.log);
+    book.redoAlphabeticalOrder(book.log);
     EXPECT_EQ(book.file(store::kSortIndexFile), readFile(kDemo / store::kSortIndexFile));
 }
 

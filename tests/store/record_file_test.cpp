@@ -17,6 +17,7 @@ using store::AddressRecord;
 using store::Field;
 using store::kRecordLength;
 using store::RecordFile;
+using store::WritableRecordFile;
 using testing_support::makeRecord;
 using testing_support::person;
 using testing_support::readFile;
@@ -31,7 +32,7 @@ std::string bytesOf(const AddressRecord& record) {
 struct RecordBook {
     TempDir dir;
     std::filesystem::path path = dir.path() / store::kRecordFile;
-    RecordFile records{path};
+    WritableRecordFile records{path};
 
     explicit RecordBook(const std::vector<AddressRecord>& names = {}) {
         std::string bytes;
@@ -289,10 +290,10 @@ TEST(RecordFile, FailuresOfTheFileSystemAreRunFailures) {
         const char* what;
         // Makes the record file's place in the directory fail; returns the record file's path.
         std::function<Path(const Path& dir)> prepare;
-        std::function<void(RecordFile&)> operation;
+        std::function<void(WritableRecordFile&)> operation;
     };
-    const auto read = [](RecordFile& f) { f.readRecord(1); };
-    const auto write = [](RecordFile& f) { f.writeRecord(1); };
+    const auto read = [](WritableRecordFile& f) { f.readRecord(1); };
+    const auto write = [](WritableRecordFile& f) { f.writeRecord(1); };
     const auto asDirectory = [](const Path& dir) {
         std::filesystem::create_directory(dir / store::kRecordFile);
         return dir / store::kRecordFile;
@@ -319,7 +320,7 @@ TEST(RecordFile, FailuresOfTheFileSystemAreRunFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        RecordFile records(c.prepare(dir.path()));
+        WritableRecordFile records(c.prepare(dir.path()));
         EXPECT_THROW(c.operation(records), RunFailure);
     }
 }

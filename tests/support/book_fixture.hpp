@@ -11,7 +11,26 @@
 #include <utility>
 #include <vector>
 
+namespace store {
+
+// The values a book holds in memory, for tests that set up what a damaged or unusual file would
+// give without writing one.
+struct BookTestAccess {
+    static UserData& user(Book& book) { return book.user_; }
+    static SortIndex& index(Book& book) { return book.index_; }
+    static WritableRecordFile& records(Book& book) { return book.records_; }
+};
+
+} // namespace store
+
 namespace testing_support {
+
+inline store::UserData& heldUser(store::Book& book) {
+    return store::BookTestAccess::user(book);
+}
+inline store::SortIndex& heldIndex(store::Book& book) {
+    return store::BookTestAccess::index(book);
+}
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDir {

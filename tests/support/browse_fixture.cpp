@@ -19,7 +19,7 @@ void loadNumberedBook(Book& book, int recordCount) {
     }
     writeBook(book.dir.path(), names);
     book.load();
-    book.program.user.recordCount = static_cast<std::int16_t>(recordCount);
+    heldUser(book.program).recordCount = static_cast<std::int16_t>(recordCount);
 }
 
 bool runBook(Book& book, Key opening, const Keys& keys) {

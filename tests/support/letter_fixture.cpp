@@ -15,10 +15,10 @@ LetterBook::LetterBook() {
                recordOf({"Dr", "Carl", "Young", "", "", "", "Main St", "Ottawa", "ON", "",
                          "K1P 1J1", "", "", "", "", "", "", "friend"})});
     load();
-    auto& records = program.records;
+    auto& records = program.records();
     records.buffer = recordOf({"", "Pat", "Owner", "", "12", "5", "Main St", "Springfield", "ON",
                                "", "K1A 0B1", "123", "555-0100"});
-    records.writeRecord(2);
+    program.replaceRecord(2);
     records.readRecord(3);
 }
 

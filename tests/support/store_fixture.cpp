@@ -1,5 +1,7 @@
 #include "support/store_fixture.hpp"
 
+#include "store/alphabetize.hpp"
+
 namespace testing_support {
 
 void FilingLog::filing(std::string_view familyName) {
@@ -11,22 +13,28 @@ void FilingLog::comparing(std::string_view familyName) {
 }
 
 void FilingBook::write(const std::vector<store::AddressRecord>& names) {
-    writeBook(dir, names);
+    writeBook(dir(), names);
     load();
 }
 
 void appendNames(store::Book& book, const std::vector<store::AddressRecord>& names) {
-    book.index.lastFiledRecord = book.user.recordCount;
+    store::UserData& user = heldUser(book);
+    heldIndex(book).lastFiledRecord = user.recordCount;
+    store::WritableRecordFile& records = store::BookTestAccess::records(book);
     for (const auto& name : names) {
-        book.records.buffer = name;
-        book.records.writeRecord(++book.user.recordCount);
+        records.buffer = name;
+        records.writeRecord(++user.recordCount);
     }
+}
+
+void fileNewRecords(store::Book& book, store::FilingProgress& progress) {
+    store::alphabetizeNewRecords(book.records(), heldIndex(book), heldUser(book), progress);
 }
 
 std::vector<int> filedOrder(const store::Book& book) {
     std::vector<int> order;
-    for (int p = 3; p <= book.user.sortedCount; ++p)
-        order.push_back(book.index.position[p]);
+    for (int p = store::kFirstNamePosition; p <= book.user().sortedCount; ++p)
+        order.push_back(book.index().position[p]);
     return order;
 }
 

@@ -28,13 +28,17 @@ struct FilingBook : TempDir, store::Book {
 
     // writeBook, then loads the files the way the start-up does.
     void write(const std::vector<store::AddressRecord>& names);
-    std::string file(std::string_view name) const { return readFile(dir / name); }
+    std::string file(std::string_view name) const { return readFile(dir() / name); }
 
     FilingLog log;
 };
 
-// Writes names as the next records and leaves them waiting to be filed, as the add-names flow does.
+// Writes names as the next records, counted and waiting to be filed, as a change does before it
+// files them.
 void appendNames(store::Book& book, const std::vector<store::AddressRecord>& names);
+
+// Files the records appended into the order, as a change does at its commit; saves nothing.
+void fileNewRecords(store::Book& book, store::FilingProgress& progress);
 
 // Record numbers at positions 3 to sortedCount.
 std::vector<int> filedOrder(const store::Book& book);

@@ -36,19 +36,19 @@ struct Synced {
     }
 
     vdir::SyncPlan sync(vdir::SyncOptions options = {}) {
-        store::Book fresh(book.dir);
+        store::Book fresh(book.dir());
         fresh.load();
         return vdir::syncBook(fresh, cards.path(), options, "02-03-1991");
     }
-    std::string uid(int n) const { return vdir::bookUid(vdir::loadSyncState(book.dir)->book, n); }
+    std::string uid(int n) const { return vdir::bookUid(vdir::loadSyncState(book.dir())->book, n); }
     fs::path card(int n) const { return cards.path() / (uid(n) + ".vcf"); }
 };
 
 TEST(SyncBook, WritesTheNamesAsCardsBesideABookItLeavesAsItWas) {
     Synced s;
-    const auto book = filesOf(s.book.dir);
+    const auto book = filesOf(s.book.dir());
     s.sync();
-    auto after = filesOf(s.book.dir);
+    auto after = filesOf(s.book.dir());
     ASSERT_EQ(after.count("Sync.kdl"), 1u);
     after.erase("Sync.kdl");
     EXPECT_EQ(after, book);
@@ -56,11 +56,11 @@ TEST(SyncBook, WritesTheNamesAsCardsBesideABookItLeavesAsItWas) {
     EXPECT_EQ(cards.size(), 3u);
     EXPECT_NE(readFile(s.card(3)).find("\r\nN:Lee;Ann;;;\r\n"), std::string::npos);
 
-    const auto state = readFile(s.book.dir / "Sync.kdl");
+    const auto state = readFile(s.book.dir() / "Sync.kdl");
     const vdir::SyncPlan again = s.sync();
     EXPECT_EQ(again.counts.written, 0);
     EXPECT_EQ(filesOf(s.cards.path()), cards);
-    EXPECT_EQ(readFile(s.book.dir / "Sync.kdl"), state);
+    EXPECT_EQ(readFile(s.book.dir() / "Sync.kdl"), state);
 }
 
 // What a folder from elsewhere may hold: nothing of it blocks the sync, is read without bound,
@@ -84,7 +84,7 @@ TEST(SyncBook, AHostileFolderNeverLeadsOutOfItNorBlocks) {
     }
     // A name changed in the book would be written over its card.
     {
-        std::fstream records(s.book.dir / store::kRecordFile,
+        std::fstream records(s.book.dir() / store::kRecordFile,
                              std::ios::in | std::ios::out | std::ios::binary);
         records.seekp(2 * store::kRecordLength);
         records.write(person("Lee", "Annie", "555-0100").bytes.data(), store::kRecordLength);
@@ -137,10 +137,10 @@ TEST(SyncBook, ChangesANameInPlaceAndFilesANewOneInOneCommit) {
     EXPECT_EQ(now.substr(5 * kLength), std::string(person("Adams", "Al").bytes.data(), kLength));
     EXPECT_EQ(filesOf(s.cards.path()), cards); // the folder had it all
 
-    store::Book reopened(s.book.dir);
+    store::Book reopened(s.book.dir());
     reopened.load();
-    EXPECT_EQ(reopened.user.recordCount, 6);
-    EXPECT_EQ(reopened.user.lastUseDate, "02-03-1991");
+    EXPECT_EQ(reopened.user().recordCount, 6);
+    EXPECT_EQ(reopened.user().lastUseDate, "02-03-1991");
     // Adams before Baker; Baker keeps its place, as a name changed with F2 does.
     EXPECT_EQ(testing_support::filedOrder(reopened), (std::vector<int>{6, 4, 3, 5}));
     EXPECT_EQ(s.sync().counts.added, 0);
@@ -152,34 +152,34 @@ TEST(SyncBook, RefusesAnotherFolderUnlessToldAndThenFindsTheCardsThere) {
     TempDir moved;
     for (const auto& [name, text] : filesOf(s.cards.path()))
         writeFile(moved.path() / name, text);
-    const auto state = readFile(s.book.dir / "Sync.kdl");
-    store::Book book(s.book.dir);
+    const auto state = readFile(s.book.dir() / "Sync.kdl");
+    store::Book book(s.book.dir());
     book.load();
     EXPECT_THROW(vdir::syncBook(book, moved.path(), {}, "02-03-1991"), vdir::OtherFolder);
-    EXPECT_EQ(readFile(s.book.dir / "Sync.kdl"), state);
+    EXPECT_EQ(readFile(s.book.dir() / "Sync.kdl"), state);
 
     const vdir::SyncPlan plan =
         vdir::syncBook(book, moved.path(), {.newFolder = true}, "02-03-1991");
     EXPECT_EQ(plan.counts.found, 3);
     EXPECT_EQ(plan.counts.written, 0);
-    EXPECT_EQ(vdir::loadSyncState(s.book.dir)->folder, moved.path().string());
+    EXPECT_EQ(vdir::loadSyncState(s.book.dir())->folder, moved.path().string());
 }
 
 TEST(SyncBook, AnExportedCardAndASyncedOneAreOneContact) {
     Synced s;
     // An export before the first sync makes the identity; the sync takes it, and its folder.
-    const vdir::SyncState exported = vdir::keepIdentity(s.book.dir);
+    const vdir::SyncState exported = vdir::keepIdentity(s.book.dir());
     EXPECT_EQ(exported.folder, "");
-    EXPECT_EQ(vdir::keepIdentity(s.book.dir), exported);
+    EXPECT_EQ(vdir::keepIdentity(s.book.dir()), exported);
     s.sync();
-    EXPECT_EQ(vdir::loadSyncState(s.book.dir)->book, exported.book);
+    EXPECT_EQ(vdir::loadSyncState(s.book.dir())->book, exported.book);
     EXPECT_NE(readFile(s.card(3)).find("\r\nUID:" + vdir::nameUid(exported, 3) + "\r\n"),
               std::string::npos);
     // A name that came from the phone keeps the phone's UID.
     writeFile(s.cards.path() / "new.vcf",
               "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-1\r\nN:Adams;Al;;;\r\nEND:VCARD\r\n");
     s.sync();
-    EXPECT_EQ(vdir::nameUid(vdir::keepIdentity(s.book.dir), 6), "phone-1");
+    EXPECT_EQ(vdir::nameUid(vdir::keepIdentity(s.book.dir()), 6), "phone-1");
 }
 
 TEST(SyncBook, ADryRunWritesNothing) {
@@ -187,7 +187,7 @@ TEST(SyncBook, ADryRunWritesNothing) {
     const vdir::SyncPlan plan = s.sync({.write = false});
     EXPECT_EQ(plan.counts.written, 3);
     EXPECT_TRUE(filesOf(s.cards.path()).empty());
-    EXPECT_FALSE(fs::exists(s.book.dir / "Sync.kdl"));
+    EXPECT_FALSE(fs::exists(s.book.dir() / "Sync.kdl"));
 }
 
 } // namespace
