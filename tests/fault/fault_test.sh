@@ -12,7 +12,7 @@
 # fault must also have flushed every file and folder its save relies on before it relies on them
 # (the rules are at unflushed), on a book whose files are linked into another folder too, and so
 # must the next start after each kill. A folder that cannot be flushed is met at each flush of an
-# add in turn.
+# add in turn, and a link is planted at the journal's name while an add waits to write it.
 # With a number of trials, a soak instead: that many kills, each of a random scenario at a random
 # file operation.
 # Usage: fault_test.sh DRIVER SHIM DEMO_DIR [SOAK_TRIALS]
@@ -182,6 +182,24 @@ done <<'END'
 2|the error screen|left|62 names, the older letter
 3||none|62 names, the older letter
 END
+
+# A link planted at the journal's name while an add is held just before it writes its journal:
+# the add must fail rather than write through it, and the file the link leads to stays as it was.
+fresh add
+rm -f "$work/held"
+printf "the user's own\n" >"$work/outside"
+KARDELLO_FAULT_HOLD=.kardello-commit KARDELLO_FAULT_HELD=$work/held LD_PRELOAD=$shim \
+  "$driver" "$work/book" add >"$work/told" &
+held=$!
+for ((i = 0; i < 1000; i++)); do [[ ! -e $work/held ]] || break; sleep 0.01; done
+[[ -e $work/held ]] || { echo "the add never came to write its journal"; kill "$held"; exit 1; }
+ln -s ../outside "$work/book/.kardello-commit"
+rm "$work/held"
+wait "$held"
+[[ $(cat "$work/outside") == "the user's own" ]] || { echo "the add wrote through a link at its journal"; exit 1; }
+[[ $(cat "$work/told") == "the error screen" ]] || { echo "an add whose journal is a link: $(cat "$work/told")"; exit 1; }
+now_book=$("$driver" "$work/book" check-tail) || true
+[[ $now_book == "60 names, the older letter" ]] || { echo "an add whose journal is a link leaves: $now_book"; exit 1; }
 
 trials=0 damaged=0
 if ((soak > 0)); then
