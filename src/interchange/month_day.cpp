@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 
 namespace interchange {
@@ -18,14 +19,14 @@ constexpr std::array<std::string_view, 12> kMonths = {
 
 constexpr int kFieldWidth = store::fieldWidth(store::fieldNumber(store::Field::birthday));
 
-bool isLeap(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 bool isValid(const MonthDay& d) {
-    constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > kDays[d.month - 1]) return false;
-    return !(d.month == 2 && d.day == 29 && d.year && !isLeap(*d.year));
+    // Range first: chrono leaves a month or day beyond 255 unspecified.
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) return false;
+    // Without a year, February 29 is a birthday like any other: a leap year takes it.
+    const std::chrono::year year{d.year.value_or(2000)};
+    return std::chrono::year_month_day{year, std::chrono::month(static_cast<unsigned>(d.month)),
+                                       std::chrono::day(static_cast<unsigned>(d.day))}
+        .ok();
 }
 
 std::optional<MonthDay> valid(MonthDay d) {

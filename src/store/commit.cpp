@@ -27,12 +27,13 @@ struct Replacement {
     fs::path temporary;
 };
 
-// A rename or a removal reaches the disk only with its directory.
+// A rename or a removal reaches the disk only with its directory. EINVAL: the file system has no
+// flush of a directory, and nothing more can be done for it.
 void syncDirectory(const fs::path& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    const fs::path folder = dir.empty() ? fs::path(".") : dir;
+    const OpenFile open{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (open.fd < 0) fileFailure("cannot open the folder", folder);
+    if (::fsync(open.fd) != 0 && errno != EINVAL) fileFailure("cannot flush the folder", folder);
 }
 
 // A closed window or a Ctrl+C during a commit takes effect once the commit is over.
@@ -112,16 +113,17 @@ bool holds(const fs::path& file, std::string_view bytes) {
     }
 }
 
-void renameInto(const Replacement& r) {
+void renameOver(const Replacement& r) {
     if (::rename(r.temporary.c_str(), r.target.c_str()) != 0)
         fileFailure("cannot replace", r.target);
-    syncDirectory(r.target.parent_path());
 }
 
-// One file needs no journal: the rename alone makes it whole or nothing.
+// One file needs no journal: the rename alone makes it whole or nothing. A folder that cannot be
+// flushed after it is told, though the new file is in place: it might not outlast a power loss.
 void renameOrTakeBack(const Replacement& r) {
     try {
-        renameInto(r);
+        renameOver(r);
+        syncDirectory(r.target.parent_path());
     } catch (...) {
         removeFile(r.temporary);
         throw;
@@ -140,7 +142,6 @@ void writeJournal(const fs::path& journal, std::string_view text) {
         throw;
     }
     if (::close(fd) != 0) fileFailure("cannot close", journal);
-    syncDirectory(journal.parent_path());
 }
 
 bool isThere(const fs::path& file) {
@@ -148,11 +149,33 @@ bool isThere(const fs::path& file) {
     return ::lstat(file.c_str(), &st) == 0;
 }
 
+// Flushes the folders whose entries a commit changes: the journal's, and those that the book's
+// files are linked into.
+void syncFolders(const fs::path& journal, const std::vector<Replacement>& replacements) {
+    std::vector<fs::path> folders = {journal.parent_path()};
+    for (const auto& r : replacements)
+        if (std::find(folders.begin(), folders.end(), r.target.parent_path()) == folders.end())
+            folders.push_back(r.target.parent_path());
+    for (const auto& folder : folders)
+        syncDirectory(folder);
+}
+
+// Renames the new files over the old ones and removes the journal: the journal and the new files
+// are on the disk.
 void finishCommit(const fs::path& journal, const std::vector<Replacement>& replacements) {
     for (const auto& r : replacements)
-        if (isThere(r.temporary)) renameInto(r);
+        if (isThere(r.temporary)) renameOver(r);
+    // Every rename on the disk, an interrupted run's too, before the journal that completes them
+    // goes.
+    syncFolders(journal, replacements);
     if (::unlink(journal.c_str()) != 0 && errno != ENOENT) fileFailure("cannot remove", journal);
-    syncDirectory(journal.parent_path());
+    try {
+        syncDirectory(journal.parent_path());
+    } catch (const platform::RunFailure&) {
+        // The commit is on the disk: a removal of the journal that is lost leaves the book as a
+        // kill just before this flush would. Told as a failure, it would read as the commit's, and
+        // an add would take back names that the disk counts.
+    }
 }
 
 // Temporary files of the book's own files: ".NAME.new", and ".NAME.kept" that earlier builds
@@ -215,6 +238,8 @@ void commitFiles(const fs::path& dir, std::span<const FileChange> changes) {
     const fs::path journal = dir / kJournalFile;
     try {
         writeJournal(journal, journalText(names));
+        // No rename before the journal and the files it names would be there after a crash.
+        syncFolders(journal, replacements);
     } catch (...) {
         for (const auto& r : replacements)
             removeFile(r.temporary);
@@ -264,6 +289,12 @@ void recoverCommit(const fs::path& dir) {
         }
         const fs::path file = dir / kJournalFile;
         if (journal->whole) {
+            // The run that wrote it may have been stopped before it and its folders were flushed:
+            // nothing is renamed on the word of a journal that a power loss could still take.
+            const OpenFile open{
+                ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+            if (open.fd < 0 || ::fsync(open.fd) != 0) fileFailure("cannot flush", file);
+            syncFolders(file, replacements);
             finishCommit(file, replacements);
         } else {
             // The commit never happened: its new files go, the old ones stand.

@@ -22,11 +22,15 @@ struct FileChange {
 //
 // How: each new file is written beside the one it replaces (through a symbolic link, beside its
 // target) as ".NAME.new", with the old file's mode and owner, and flushed to the disk. Then a
-// journal (".kardello-commit") that names every file is written and flushed: that is the instant
-// of the commit. The new files are renamed over the old ones, the directories flushed, and the
-// journal removed. A commit found unfinished rolls forward when its journal is whole and back when
-// it is not. SIGINT, SIGTERM and SIGHUP wait until the commit is over. Failures are RunFailures;
-// a failure before the journal is whole leaves every old file as it was.
+// journal (".kardello-commit") that names every file is written and flushed, and with it the
+// folders that hold it and the new files: that is the instant of the commit. The new files are
+// renamed over the old ones, their folders flushed, and the journal removed. A commit found
+// unfinished rolls forward when its journal is whole (its folders flushed first, as the stopped
+// run may not have) and back when it is not. SIGINT, SIGTERM and SIGHUP wait until the commit is
+// over. Failures are RunFailures: before the instant of the commit, one leaves every old file as
+// it was; after it, one leaves the journal for the next start to complete the commit; once the
+// journal is removed the commit is on the disk, and a folder that cannot be flushed then is no
+// failure of it.
 void commitFiles(const std::filesystem::path& dir, std::span<const FileChange> changes);
 inline void commitFiles(const std::filesystem::path& dir,
                         std::initializer_list<FileChange> changes) {

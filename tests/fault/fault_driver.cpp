@@ -1,4 +1,5 @@
 // Runs one scripted save on a book, for the fault test: kardello_fault_driver DIR SCENARIO
+// (the scenarios that press keys say "the error screen" where they end at it)
 //   add      opens the book, adds two names, ends the add with F10
 //   edit     opens the book and completes the form of the first name with a title and a note
 //            that begin with Qq and Zz
@@ -45,6 +46,11 @@ namespace {
 
 using namespace testing_support;
 
+bool showsTheErrorScreen(const platform::MemoryPlatform& machine) {
+    return machine.console.rowText(5, 10, 32) == " An ERROR has occured. ";
+}
+
+// Says "the error screen" where the keys end at it.
 int runKeys(const std::filesystem::path& dir, const Keys& keys) {
     platform::MemoryPlatform machine;
     press(machine.keyboard, keys);
@@ -52,6 +58,7 @@ int runKeys(const std::filesystem::path& dir, const Keys& keys) {
         shell::runKardello(machine.platform, dir);
     } catch (const platform::ScriptEnded&) {
     }
+    if (showsTheErrorScreen(machine)) std::cout << "the error screen\n";
     return 0;
 }
 
@@ -101,8 +108,7 @@ int check(const std::filesystem::path& dir, std::ostream& out = std::cout, bool 
         shell::runKardello(machine.platform, dir);
     } catch (const platform::ScriptEnded&) {
     }
-    if (machine.console.rowText(5, 10, 32) == " An ERROR has occured. ")
-        return damaged("the program shows the error screen");
+    if (showsTheErrorScreen(machine)) return damaged("the program shows the error screen");
     // The letter file holds the older letter or the new one, whole.
     std::string letterFile;
     if (std::filesystem::exists(dir / "mine.ltr")) {

@@ -9,7 +9,10 @@
 # an import is then torn by a kill, and separately meets a full disk. Last, an add killed at each
 # file operation that leaves its journal is moved, and copied with cp -a: the book must open whole
 # in its new place, and the folder it was copied from must not change. Each scenario run without a
-# fault must also have flushed every file it wrote before any rename makes its save visible.
+# fault must also have flushed every file and folder its save relies on before it relies on them
+# (the rules are at unflushed), on a book whose files are linked into another folder too, and so
+# must the next start after each kill. A folder that cannot be flushed is met at each flush of an
+# add in turn, and a link is planted at the journal's name while an add waits to write it.
 # With a number of trials, a soak instead: that many kills, each of a random scenario at a random
 # file operation.
 # Usage: fault_test.sh DRIVER SHIM DEMO_DIR [SOAK_TRIALS]
@@ -48,30 +51,83 @@ mkdir "$work/template" && mv "$work/book" "$work/book.cards" "$work/template"/
 # of the record file's bytes), leaving the book in $work/book.
 fault() {
   fresh "$1"
+  rm -f "$work/trial-log"
   # A killed driver is what this test is about: no word from the shell about it.
-  KARDELLO_FAULT_AT=$3 KARDELLO_FAULT_MODE=$2 LD_PRELOAD=$shim \
+  KARDELLO_FAULT_AT=$3 KARDELLO_FAULT_MODE=$2 KARDELLO_FAULT_LOG=$work/trial-log LD_PRELOAD=$shim \
     "$driver" "$work/book" "$1" >/dev/null 2>&1 &
   wait $! 2>/dev/null || true
+  [[ $2 != @(kill|tear) ]] || echo killed >>"$work/trial-log"
 }
 
 # Checks the book in $4 (else $work/book) after fault $1 $2 $3.
 judge() {
   trials=$((trials + 1))
-  if ! result=$("$driver" "${4:-$work/book}" "$(checker "$1" "$2")"); then
+  if ! result=$(KARDELLO_FAULT_LOG=$work/trial-log LD_PRELOAD=$shim \
+    "$driver" "${4:-$work/book}" "$(checker "$1" "$2")"); then
     damaged=$((damaged + 1))
     echo "$1, $2 at $3${4:+, in ${4#"$work"/}}: $result"
   fi
 }
 
-trial() { fault "$@" && judge "$@"; }
+# After a kill, the next start must also flush what it relies on.
+trial() {
+  fault "$@" && judge "$@"
+  [[ $2 == @(kill|tear) ]] || return 0
+  local order
+  order=$(unflushed "$work/trial-log")
+  [[ -z $order ]] || { damaged=$((damaged + 1)); echo "$1, killed at $3, then opened: $order"; }
+}
 
-# The first rename that some written file was not flushed before, from a log of the shim. The
-# file a rename replaces is not counted: what was written to it goes with it.
+# The first step of a run, from a log of the shim, taken before what it relies on was on the disk.
+# What the saves of store/commit.cpp rely on:
+# - every file written is flushed before a rename makes a save visible (the file a rename replaces
+#   is not counted: what was written to it goes with it);
+# - in a save of several files, the folders of the journal and of every new file are flushed after
+#   they were written and before the first rename: after a crash the journal must be there to
+#   complete the renames, and the files it names to be renamed;
+# - the folder of every rename is flushed before the journal is removed, which ends the save;
+# - a rename outside a journal (a save of one file) and the removal of a journal are flushed
+#   before the next write or rename and before the run ends: what comes after relies on them.
+# After a line "killed", the log goes on with the next start, which completes what the killed run
+# left: of what that run had not flushed, the next relies on its journal, the folders of the
+# journal and of the new files, and the renames the journal covers; the rest of a save that was
+# never told done may be lost.
 unflushed() {
-  awk '$1 == "write" { dirty[$2] = 1 }
+  awk 'function first(what) { if (found == "") found = what }
+       function any(set,   k) { for (k in set) return k; return "" }
+       function lone_first(step) { if ((k = any(lone)) != "") first(step " before " lone[k] " was flushed") }
+       $1 == "write" {
+         lone_first("wrote " $2)
+         dirty[$2] = 1
+         if ($2 ~ /[.]new$/ || $2 == ".kardello-commit") entry[$3 "/" $2] = $3
+         if ($2 == ".kardello-commit") journal = 1
+       }
        $1 == "fsync" { delete dirty[$2] }
-       $1 == "rename" { delete dirty[$3]
-                        for (f in dirty) { print $2 " renamed before " f " was flushed"; exit } }' "$1"
+       $1 == "killed" {
+         for (k in dirty) if (k != ".kardello-commit") delete dirty[k]
+         for (k in lone) delete lone[k]
+       }
+       $1 == "dirsync" {
+         for (k in entry) if (entry[k] == $2) delete entry[k]
+         delete renamed[$2]
+         delete lone[$2]
+       }
+       $1 == "rename" {
+         lone_first("renamed " $2)
+         if (journal && (k = any(entry)) != "") first("renamed " $2 " before the folder of " k " was flushed")
+         delete entry[$4 "/" $2]
+         delete dirty[$3]
+         if ((k = any(dirty)) != "") first("renamed " $2 " before " k " was flushed")
+         if (journal) renamed[$4] = $2
+         else lone[$4] = "the rename of " $2
+       }
+       $1 == "unlink" { delete entry[$3 "/" $2] }
+       $1 == "unlink" && $2 == ".kardello-commit" {
+         if ((k = any(renamed)) != "") first("removed the journal before the rename of " renamed[k] " was flushed")
+         journal = 0
+         lone[$3] = "the removal of the journal"
+       }
+       END { lone_first("the run ended"); print found }' "$1"
 }
 
 declare -A total writes
@@ -82,6 +138,7 @@ for scenario in add edit import goodbye redo letter sync; do
     "$driver" "$work/book" "$scenario"
   order=$(unflushed "$work/log")
   [[ -z $order ]] || { echo "$scenario: $order"; exit 1; }
+  mv "$work/log" "$work/log-$scenario"
   read -r calls recordWrites <"$work/count"
   total[$scenario]=$calls writes[$scenario]=$recordWrites
   "$driver" "$work/book" "$(checker "$scenario" fail)" >/dev/null || { echo "$scenario without a fault damages the book"; exit 1; }
@@ -92,6 +149,57 @@ fresh add
 KARDELLO_FAULT_LOG=$work/log-new-card LD_PRELOAD=$shim "$driver" "$work/book" sync-new-card
 order=$(unflushed "$work/log-new-card")
 [[ -z $order ]] || { echo "sync of a new card: $order"; exit 1; }
+
+# A book whose count and order are kept in another folder through links: that folder is flushed
+# as the book's own is.
+fresh add
+rm -rf "$work/disk" && mkdir "$work/disk"
+for name in Udat.kdl Order.kdl; do
+  mv "$work/book/$name" "$work/disk/" && ln -s "../disk/$name" "$work/book/$name"
+done
+KARDELLO_FAULT_LOG=$work/log-linked LD_PRELOAD=$shim "$driver" "$work/book" add
+order=$(unflushed "$work/log-linked")
+[[ -z $order ]] || { echo "add to a book linked to another folder: $order"; exit 1; }
+linked=$("$driver" "$work/book" check) || { echo "add to a linked book: $linked"; exit 1; }
+rm -rf "$work/disk"
+
+# A folder that cannot be flushed, at each of the add's flushes in turn. Before the renames, the
+# add fails and leaves the book as it was; after them, it fails and leaves its journal for the
+# next start to complete; once the journal is removed the names are saved and nothing is told.
+flushes=$(grep -c '^dirsync' "$work/log-add")
+((flushes == 3)) || { echo "the add flushes its folder $flushes times: say below what each failing leaves"; exit 1; }
+while IFS='|' read -r at told journal book; do
+  fresh add
+  now_told=$(KARDELLO_FAULT_MODE=dirfail KARDELLO_FAULT_AT=$at LD_PRELOAD=$shim "$driver" "$work/book" add)
+  now_journal=none
+  [[ ! -e $work/book/.kardello-commit ]] || now_journal=left
+  now_book=$("$driver" "$work/book" check-tail) || true
+  [[ "$now_told|$now_journal|$now_book" == "$told|$journal|$book" ]] ||
+    { echo "flush $at of the add failing: told '$now_told', journal $now_journal, then $now_book;" \
+      "expected '$told', journal $journal, then $book"; exit 1; }
+done <<'END'
+1|the error screen|none|60 names, the older letter
+2|the error screen|left|62 names, the older letter
+3||none|62 names, the older letter
+END
+
+# A link planted at the journal's name while an add is held just before it writes its journal:
+# the add must fail rather than write through it, and the file the link leads to stays as it was.
+fresh add
+rm -f "$work/held"
+printf "the user's own\n" >"$work/outside"
+KARDELLO_FAULT_HOLD=.kardello-commit KARDELLO_FAULT_HELD=$work/held LD_PRELOAD=$shim \
+  "$driver" "$work/book" add >"$work/told" &
+held=$!
+for ((i = 0; i < 1000; i++)); do [[ ! -e $work/held ]] || break; sleep 0.01; done
+[[ -e $work/held ]] || { echo "the add never came to write its journal"; kill "$held"; exit 1; }
+ln -s ../outside "$work/book/.kardello-commit"
+rm "$work/held"
+wait "$held"
+[[ $(cat "$work/outside") == "the user's own" ]] || { echo "the add wrote through a link at its journal"; exit 1; }
+[[ $(cat "$work/told") == "the error screen" ]] || { echo "an add whose journal is a link: $(cat "$work/told")"; exit 1; }
+now_book=$("$driver" "$work/book" check-tail) || true
+[[ $now_book == "60 names, the older letter" ]] || { echo "an add whose journal is a link leaves: $now_book"; exit 1; }
 
 trials=0 damaged=0
 if ((soak > 0)); then

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using interchange::MonthDay;
@@ -49,6 +51,36 @@ TEST(MonthDay, ReadsTheWaysPeopleWriteAMonthAndDay) {
         const auto date = interchange::readMonthDay(c.text);
         EXPECT_EQ(date ? interchange::vcardDate(*date) : "", c.vcard);
     }
+}
+
+// Each month's last day is a date and the day after it none; February 29 only in a leap year,
+// or with no year at all (a birthday of someone born on one).
+TEST(MonthDay, EndsEachMonthOnItsLastDay) {
+    struct Case {
+        int month;
+        int lastDay;
+    };
+    const Case cases[] = {{1, 31}, {2, 29}, {3, 31}, {4, 30},  {5, 31},  {6, 30},
+                          {7, 31}, {8, 31}, {9, 30}, {10, 31}, {11, 30}, {12, 31}};
+    char text[16];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.month);
+        std::snprintf(text, sizeof text, "--%02d%02d", c.month, c.lastDay);
+        EXPECT_EQ(interchange::readVcardDate(text), (MonthDay{c.month, c.lastDay, {}}));
+        std::snprintf(text, sizeof text, "%d/%d", c.month, c.lastDay + 1);
+        EXPECT_EQ(interchange::readMonthDay(text), std::nullopt);
+    }
+    struct YearCase {
+        const char* text;
+        bool valid;
+    };
+    const YearCase years[] = {
+        {"1972-02-29", true}, {"1971-02-29", false}, {"1900-02-29", false}, {"2000-02-29", true},
+        {"1971-02-28", true}, {"--0230", false},     {"1971-04-30", true},  {"1971-04-31", false},
+        {"1971-12-31", true}, {"1971-12-32", false}, {"1971-01-00", false}, {"1971-00-01", false},
+    };
+    for (const YearCase& c : years)
+        EXPECT_EQ(interchange::readMonthDay(c.text).has_value(), c.valid) << c.text;
 }
 
 TEST(MonthDay, WritesDatesInDigitsWithTheirZeros) {
