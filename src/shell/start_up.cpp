@@ -17,7 +17,7 @@ namespace {
 
 void startUp(Program& program) {
     program.screen.clearToBlack();
-    program.load();
+    program.loadToChange();
     for (;;) {
         const platform::Key key = showCover(program);
         if (key.isExtended(platform::scan::F10)) {

@@ -5,6 +5,7 @@
 #include "store/commit_journal.hpp"
 #include "store/file_io.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +15,12 @@ void Book::load() {
     recoverCommit(dir);
     user = loadUserData(dir);
     index = loadSortIndex(dir, user.recordCount);
+}
+
+void Book::loadToChange() {
+    load();
+    // Records 1 and 2 are the book's own even where the count lacks them.
+    records.cutTornTail(std::max<int>(user.recordCount, 2));
 }
 
 void Book::loadWithoutRecovery() {

@@ -24,6 +24,10 @@ struct Book {
     // Completes or takes back a save that was interrupted, then reads the user data file and the
     // sort index it counts, as the start-up does.
     void load();
+    // load(), for a program that holds the book's lock to change it: also cuts away the part of a
+    // record that a power loss tore from the end of an append. Readers leave it: it reads as
+    // blanks, and they must not write.
+    void loadToChange();
     // Saves the order and the user data file as one change: an order that files names the user
     // data file does not count would hide the last names of the order.
     void saveOrderAndUserData(std::string_view today);
