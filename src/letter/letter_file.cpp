@@ -95,16 +95,18 @@ void retrieveLetterFile(const fs::path& dir, std::string_view name, LetterText& 
     letter.filed = formatLetterFile(letter);
 }
 
-fs::path keepUnsavedLetter(const fs::path& dir, const LetterText& letter) noexcept {
+KeptLetter keepUnsavedLetter(const fs::path& dir, const LetterText& letter) noexcept {
     try {
         if (isEmpty(letter)) return {};
         const std::string bytes = formatLetterFile(letter);
         if (bytes == letter.filed) return {};
         fs::path file = letterFilePath(dir, unsavedName(dir, bytes));
         store::replaceOwnFile(file, bytes, dir);
-        return file;
+        return {std::move(file), {}};
+    } catch (const std::exception& failure) {
+        return {{}, failure.what()};
     } catch (...) {
-        return {};
+        return {{}, "an unknown failure"};
     }
 }
 

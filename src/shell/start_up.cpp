@@ -8,6 +8,7 @@
 #include "shell/error_screen.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace shell {
 
@@ -28,20 +29,29 @@ void startUp(Program& program) {
     }
 }
 
-// The letter lives only in the Program, which is about to go.
-void keepLetter(const Program& program, RunEnd& end) {
-    const auto kept = letter::keepUnsavedLetter(program.dir, program.letter);
-    if (!kept.empty() &&
-        std::find(end.keptLetters.begin(), end.keptLetters.end(), kept) == end.keptLetters.end())
-        end.keptLetters.push_back(kept);
+// The letter lives only in the Program, which is about to go. Returns whether it is safe.
+bool keepLetter(const Program& program, RunEnd& end) {
+    const letter::KeptLetter kept = letter::keepUnsavedLetter(program.dir, program.letter);
+    if (!kept.file.empty() && std::find(end.keptLetters.begin(), end.keptLetters.end(),
+                                        kept.file) == end.keptLetters.end())
+        end.keptLetters.push_back(kept.file);
+    end.letterLost.reset();
+    if (!kept.safe()) end.letterLost = kept.failure;
+    return kept.safe();
 }
 
 } // namespace
 
 RunEnd runKardello(platform::Platform& platform, const std::filesystem::path& bookDir) {
     RunEnd end;
+    // A letter that no file could take before a restart: the restart does not drop it too.
+    std::optional<kit::LetterText> unkept;
     for (;;) {
         Program program(platform, bookDir);
+        if (unkept) {
+            program.letter = std::move(*unkept);
+            unkept.reset();
+        }
         try {
             try {
                 startUp(program);
@@ -50,7 +60,7 @@ RunEnd runKardello(platform::Platform& platform, const std::filesystem::path& bo
                 return end;
             } catch (const platform::RunFailure& failure) {
                 // Before the error screen: whatever follows it, this Program is gone.
-                keepLetter(program, end);
+                if (!keepLetter(program, end)) unkept = program.letter;
                 ErrorChoice choice;
                 try {
                     choice = showErrorScreen(program);
@@ -74,6 +84,15 @@ RunEnd runKardello(platform::Platform& platform, const std::filesystem::path& bo
             throw;
         }
     }
+}
+
+std::vector<std::string> RunEnd::letterNotes() const {
+    std::vector<std::string> notes;
+    for (const std::filesystem::path& kept : keptLetters)
+        notes.push_back("your letter is kept in " + kept.string());
+    if (letterLost)
+        notes.push_back("your letter could not be kept on disk, and is lost: " + *letterLost);
+    return notes;
 }
 
 } // namespace shell
