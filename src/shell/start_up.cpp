@@ -3,6 +3,7 @@
 #include "browse/book_page.hpp"
 #include "kit/program.hpp"
 #include "letter/letter_file.hpp"
+#include "letter/letter_places.hpp"
 #include "platform/run_failure.hpp"
 #include "shell/cover.hpp"
 #include "shell/error_screen.hpp"
@@ -19,6 +20,7 @@ namespace {
 void startUp(Program& program) {
     program.screen.clearToBlack();
     program.loadToChange();
+    letter::removeLetterTemporaries(program.dir);
     for (;;) {
         const platform::Key key = showCover(program);
         if (key.isExtended(platform::scan::F10)) {
