@@ -25,8 +25,8 @@ struct Book {
     // sort index it counts, as the start-up does.
     void load();
     // load(), for a program that holds the book's lock to change it: also cuts away the part of a
-    // record that a power loss tore from the end of an append. Readers leave it: it reads as
-    // blanks, and they must not write.
+    // record that a power loss tore from the end of an append. Readers leave it: they read only
+    // the counted records, and must not write.
     void loadToChange();
     // Saves the order and the user data file as one change: an order that files names the user
     // data file does not count would hide the last names of the order.
