@@ -53,11 +53,8 @@ int main(int argc, char** argv) {
         }
         // The terminal is given back: the user can now read what went wrong, and where a letter
         // went.
-        for (const fs::path& kept : end.keptLetters)
-            std::fputs(
-                platform::terminalText("kardello: your letter is kept in " + kept.string() + "\n")
-                    .c_str(),
-                stderr);
+        for (const std::string& note : end.letterNotes())
+            std::fputs(platform::terminalText("kardello: " + note + "\n").c_str(), stderr);
         if (end.signal != 0) return 128 + end.signal;
         // Q on the error screen: the program ends after a failure.
         if (end.failure) return command.fail("the last failure: " + *end.failure);

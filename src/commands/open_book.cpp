@@ -18,7 +18,7 @@ void loadToChange(store::Book& book, std::optional<store::BookLock>& lock, bool 
         return;
     }
     lock.emplace(book.dir());
-    book.load();
+    book.loadToChange();
 }
 
 } // namespace commands

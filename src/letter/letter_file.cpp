@@ -1,5 +1,6 @@
 #include "letter/letter_file.hpp"
 
+#include "letter/letter_places.hpp"
 #include "platform/run_failure.hpp"
 #include "store/commit.hpp"
 #include "store/file_io.hpp"
@@ -85,6 +86,9 @@ fs::path letterFilePath(const fs::path& dir, std::string_view name) {
 
 void saveLetterFile(const fs::path& dir, std::string_view name, LetterText& letter) {
     const std::string bytes = formatLetterFile(letter);
+    // The start sweeps the book's folder for what a killed save leaves; other folders it must be
+    // told of.
+    if (name.find('/') != std::string_view::npos) noteLetterPlace(dir, name);
     store::replaceOwnFile(letterFilePath(dir, name), bytes, dir);
     letter.filed = bytes;
 }
@@ -95,16 +99,18 @@ void retrieveLetterFile(const fs::path& dir, std::string_view name, LetterText& 
     letter.filed = formatLetterFile(letter);
 }
 
-fs::path keepUnsavedLetter(const fs::path& dir, const LetterText& letter) noexcept {
+KeptLetter keepUnsavedLetter(const fs::path& dir, const LetterText& letter) noexcept {
     try {
         if (isEmpty(letter)) return {};
         const std::string bytes = formatLetterFile(letter);
         if (bytes == letter.filed) return {};
         fs::path file = letterFilePath(dir, unsavedName(dir, bytes));
         store::replaceOwnFile(file, bytes, dir);
-        return file;
+        return {std::move(file), {}};
+    } catch (const std::exception& failure) {
+        return {{}, failure.what()};
     } catch (...) {
-        return {};
+        return {{}, "an unknown failure"};
     }
 }
 

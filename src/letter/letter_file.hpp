@@ -34,10 +34,16 @@ void saveLetterFile(const std::filesystem::path& dir, std::string_view name, Let
 void retrieveLetterFile(const std::filesystem::path& dir, std::string_view name,
                         LetterText& letter);
 
+// What became of a letter the program was about to drop.
+struct KeptLetter {
+    std::filesystem::path file; // the unsaved letter file it went to, if it needed one
+    std::string failure;        // why no file could take it; empty when it is safe
+    bool safe() const { return failure.empty(); }
+};
+
 // Writes a letter that is in no file yet to an unsaved letter file in `dir`, before the program
-// drops it. Returns the file; empty when the letter is empty, was safe already, or could not be
-// written (the program is failing, or ending, and this must not hide why).
-std::filesystem::path keepUnsavedLetter(const std::filesystem::path& dir,
-                                        const LetterText& letter) noexcept;
+// drops it. Nothing is written for a letter that is empty or safe already. A failure is returned,
+// not thrown: the program is failing, or ending, and this must not hide why.
+KeptLetter keepUnsavedLetter(const std::filesystem::path& dir, const LetterText& letter) noexcept;
 
 } // namespace letter

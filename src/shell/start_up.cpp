@@ -3,11 +3,13 @@
 #include "browse/book_page.hpp"
 #include "kit/program.hpp"
 #include "letter/letter_file.hpp"
+#include "letter/letter_places.hpp"
 #include "platform/run_failure.hpp"
 #include "shell/cover.hpp"
 #include "shell/error_screen.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace shell {
 
@@ -17,7 +19,8 @@ namespace {
 
 void startUp(Program& program) {
     program.screen.clearToBlack();
-    program.load();
+    program.loadToChange();
+    letter::removeLetterTemporaries(program.dir());
     for (;;) {
         const platform::Key key = showCover(program);
         if (key.isExtended(platform::scan::F10)) {
@@ -28,20 +31,29 @@ void startUp(Program& program) {
     }
 }
 
-// The letter lives only in the Program, which is about to go.
-void keepLetter(const Program& program, RunEnd& end) {
-    const auto kept = letter::keepUnsavedLetter(program.dir(), program.letter);
-    if (!kept.empty() &&
-        std::find(end.keptLetters.begin(), end.keptLetters.end(), kept) == end.keptLetters.end())
-        end.keptLetters.push_back(kept);
+// The letter lives only in the Program, which is about to go. Returns whether it is safe.
+bool keepLetter(const Program& program, RunEnd& end) {
+    const letter::KeptLetter kept = letter::keepUnsavedLetter(program.dir(), program.letter);
+    if (!kept.file.empty() && std::find(end.keptLetters.begin(), end.keptLetters.end(),
+                                        kept.file) == end.keptLetters.end())
+        end.keptLetters.push_back(kept.file);
+    end.letterLost.reset();
+    if (!kept.safe()) end.letterLost = kept.failure;
+    return kept.safe();
 }
 
 } // namespace
 
 RunEnd runKardello(platform::Platform& platform, const std::filesystem::path& bookDir) {
     RunEnd end;
+    // A letter that no file could take before a restart: the restart does not drop it too.
+    std::optional<kit::LetterText> unkept;
     for (;;) {
         Program program(platform, bookDir);
+        if (unkept) {
+            program.letter = std::move(*unkept);
+            unkept.reset();
+        }
         try {
             try {
                 startUp(program);
@@ -50,7 +62,7 @@ RunEnd runKardello(platform::Platform& platform, const std::filesystem::path& bo
                 return end;
             } catch (const platform::RunFailure& failure) {
                 // Before the error screen: whatever follows it, this Program is gone.
-                keepLetter(program, end);
+                if (!keepLetter(program, end)) unkept = program.letter;
                 ErrorChoice choice;
                 try {
                     choice = showErrorScreen(program);
@@ -74,6 +86,15 @@ RunEnd runKardello(platform::Platform& platform, const std::filesystem::path& bo
             throw;
         }
     }
+}
+
+std::vector<std::string> RunEnd::letterNotes() const {
+    std::vector<std::string> notes;
+    for (const std::filesystem::path& kept : keptLetters)
+        notes.push_back("your letter is kept in " + kept.string());
+    if (letterLost)
+        notes.push_back("your letter could not be kept on disk, and is lost: " + *letterLost);
+    return notes;
 }
 
 } // namespace shell

@@ -22,12 +22,18 @@ struct RunEnd {
     std::optional<std::string> failure;
     // The unsaved letter files written because a letter in memory would have been dropped.
     std::vector<std::filesystem::path> keptLetters;
+    // Why the letter in memory could not be kept on the disk when the program ended: it is lost.
+    std::optional<std::string> letterLost;
+
+    // What the program says of them once the terminal is given back, one line each.
+    std::vector<std::string> letterNotes() const;
 };
 
 // The whole run in the book directory: start-up, cover, book, goodbye, and the error screen
 // with its restarts. Returns when the user or a signal has ended the program; throws
 // FatalFailure. Every end of a Program (a restart, the goodbye, Q, a signal) keeps its letter
-// first, when it is in no file.
+// first, when it is in no file; a letter that no file could take at a restart goes on in the
+// restarted Program.
 RunEnd runKardello(platform::Platform& platform, const std::filesystem::path& bookDir);
 
 } // namespace shell

@@ -18,6 +18,12 @@ void Book::load() {
     index_ = loadSortIndex(dir_, user_.recordCount);
 }
 
+void Book::loadToChange() {
+    load();
+    // Records 1 and 2 are the book's own even where the count lacks them.
+    records_.cutTornTail(std::max<int>(user_.recordCount, kReservedRecords));
+}
+
 void Book::loadWithoutRecovery() {
     // A save renames its files within milliseconds; one that takes longer was interrupted.
     constexpr int kTries = 20;

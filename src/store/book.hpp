@@ -35,6 +35,10 @@ public:
     // Completes or takes back a save that was interrupted, then reads the user data file and the
     // sort index it counts, as the start-up does.
     void load();
+    // load(), for a program that holds the book's lock to change it: also cuts away the part of a
+    // record that a power loss tore from the end of an append. Readers leave it: they read only
+    // the counted records, and must not write.
+    void loadToChange();
     // The same reads for a program that does not hold the book's lock and so must not write: an
     // interrupted save is left to the next program that opens the book, and a save under way is
     // waited out (the user data file must read the same before and after the order). Fails when a

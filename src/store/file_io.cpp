@@ -46,12 +46,16 @@ std::string readWholeFile(const std::filesystem::path& file) {
 
 std::string readUpTo(int fd, std::size_t most, const std::filesystem::path& file,
                      std::size_t expected) {
+    // Room for a file of unknown size at first; it doubles while the file goes on.
+    constexpr std::size_t kFirstRoom = 65536;
     std::string bytes;
     std::size_t done = 0;
     while (done <= most) {
+        // A file of the size expected needs one byte more, to see its end, in one read.
         if (done == bytes.size())
-            bytes.resize(
-                std::min(most + 1, std::max({expected + 1, 2 * done, std::size_t{65536}})));
+            bytes.resize(std::min(most + 1, done > 0       ? 2 * done
+                                            : expected > 0 ? expected + 1
+                                                           : kFirstRoom));
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) fileFailure("cannot read", file);
@@ -59,6 +63,8 @@ std::string readUpTo(int fd, std::size_t most, const std::filesystem::path& file
         done += static_cast<std::size_t>(got);
     }
     bytes.resize(done);
+    // The room not filled is given back: a sync holds thousands of small cards at once.
+    if (bytes.capacity() > done + 1) bytes.shrink_to_fit();
     return bytes;
 }
 

@@ -122,6 +122,15 @@ void WritableRecordFile::cutBackTo(off_t length) {
     if (::ftruncate(fd_, length) != 0) fileFailure("cannot cut back", path_);
 }
 
+void WritableRecordFile::cutTornTail(int counted) {
+    struct stat st {};
+    // A missing file is made at its first use; one that is no file fails there.
+    if (::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const off_t whole = st.st_size / kRecordLength * kRecordLength;
+    if (whole == st.st_size || whole < offsetOf(counted + 1)) return;
+    if (::truncate(path_.c_str(), whole) != 0) fileFailure("cannot cut back", path_);
+}
+
 void RecordFile::readWorking(int n, std::span<const AddressRecord> all) {
     if (all.empty()) {
         readRecord(n);

@@ -78,6 +78,10 @@ public:
     // records a failed change appended (see store::BookChange).
     off_t length();
     void cutBackTo(off_t length);
+    // Cuts away a part of a record after the last whole one, the mark of an append that a power
+    // loss tore, when it lies past the `counted` records: it was never counted, and the next add
+    // would show it as its form. Part of a counted record is damage, and stays to read as blanks.
+    void cutTornTail(int counted);
 };
 
 // A record and the number it is written as.

@@ -115,5 +115,6 @@ e2e_expect_said "kardello: the last failure: cannot open $book/typo.ltr"
 e2e_expect_said "kardello: your letter is kept in $book/unsaved2.ltr"
 grep -q '^"In a folder, changed"' "$book/unsaved2.ltr" || e2e_fail "unsaved2.ltr is not the letter"
 grep -q '^"Not saved yet"' "$book/unsaved.ltr" || e2e_fail "unsaved.ltr was replaced"
-[[ -z $(find "$book" -name '.*' -type f) ]] || e2e_fail "temporary files left: $(ls -aR "$book")"
+# .kardello-letters is no temporary file: it names the letters saved into folders.
+[[ -z $(find "$book" -name '.*' ! -name .kardello-letters -type f) ]] || e2e_fail "temporary files left: $(ls -aR "$book")"
 echo "letter: ok"

@@ -159,19 +159,20 @@ TEST(LetterFile, AnUnsavedLetterIsKeptWithoutReplacingAnother) {
     const fs::path& d = dir.path();
     LetterText letter = greeting();
     letter.line(2) = "first";
-    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), d / "unsaved.ltr");
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter).file, d / "unsaved.ltr");
     EXPECT_EQ(readFile(d / "unsaved.ltr"), letter::formatLetterFile(letter));
-    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), d / "unsaved.ltr"); // the same letter, once
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter).file,
+              d / "unsaved.ltr"); // the same letter, once
 
     letter.line(2) = "second";
-    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), d / "unsaved2.ltr");
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter).file, d / "unsaved2.ltr");
     EXPECT_NE(readFile(d / "unsaved.ltr").find("\"first\""), std::string::npos);
 
     // A letter as it was saved or retrieved is in its file already.
     letter::saveLetterFile(d, "mine", letter);
     letter.line(2) = "third";
     letter.filed = letter::formatLetterFile(letter);
-    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), fs::path());
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter).file, fs::path());
 
     // When all nine hold other letters, the oldest goes.
     for (int i = 3; i <= 9; ++i)
@@ -179,7 +180,7 @@ TEST(LetterFile, AnUnsavedLetterIsKeptWithoutReplacingAnother) {
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
     fs::last_write_time(d / "unsaved4.ltr", old);
     letter.filed.clear();
-    EXPECT_EQ(letter::keepUnsavedLetter(d, letter), d / "unsaved4.ltr");
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter).file, d / "unsaved4.ltr");
     EXPECT_EQ(readFile(d / "unsaved4.ltr"), letter::formatLetterFile(letter));
 }
 
@@ -189,17 +190,25 @@ TEST(LetterFile, AnEmptyLetterIsNotKept) {
     LetterText letter;
     letter.line(7) = "   ";
     letter.line(21) = "out of sight";
-    EXPECT_EQ(letter::keepUnsavedLetter(dir.path(), letter), fs::path());
+    EXPECT_EQ(letter::keepUnsavedLetter(dir.path(), letter).file, fs::path());
     letter.line(20) = ".";
-    EXPECT_EQ(letter::keepUnsavedLetter(dir.path(), letter), dir.path() / "unsaved.ltr");
+    EXPECT_EQ(letter::keepUnsavedLetter(dir.path(), letter).file, dir.path() / "unsaved.ltr");
 }
 
-TEST(LetterFile, KeepingALetterNeverFails) {
+// The program is failing or ending when it keeps a letter: a failure to keep it is told, not
+// thrown.
+TEST(LetterFile, KeepingALetterSaysWhyItCouldNot) {
     TempDir dir;
     const fs::path gone = dir.path() / "gone";
     LetterText letter = greeting();
     letter.line(2) = "text";
-    EXPECT_EQ(letter::keepUnsavedLetter(gone, letter), fs::path());
+    const letter::KeptLetter kept = letter::keepUnsavedLetter(gone, letter);
+    EXPECT_FALSE(kept.safe());
+    EXPECT_EQ(kept.file, fs::path());
+    EXPECT_NE(kept.failure.find((gone / "unsaved.ltr").string()), std::string::npos)
+        << kept.failure;
+    // Nothing to keep is safe, wherever.
+    EXPECT_TRUE(letter::keepUnsavedLetter(gone, LetterText{}).safe());
 }
 
 } // namespace

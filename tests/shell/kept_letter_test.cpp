@@ -6,7 +6,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -117,6 +119,81 @@ TEST(KeptLetter, AnUnforeseenStopKeepsItToo) {
     press(book.machine.keyboard, kHello);
     EXPECT_THROW(shell::runKardello(book.machine.platform, book.dir.path()), platform::ScriptEnded);
     EXPECT_EQ(book.file("unsaved.ltr"), helloFile());
+}
+
+// While it lives, no byte reaches any file, as on a disk that has failed for good: every write to
+// a file fails (with EFBIG: the process may write files of 0 bytes at most).
+class DiskFailedForGood {
+public:
+    DiskFailedForGood() : previous_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &limit_);
+        rlimit none = limit_;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~DiskFailedForGood() {
+        ::setrlimit(RLIMIT_FSIZE, &limit_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    DiskFailedForGood(const DiskFailedForGood&) = delete;
+    DiskFailedForGood& operator=(const DiskFailedForGood&) = delete;
+
+private:
+    rlimit limit_{};
+    void (*previous_)(int);
+};
+
+// A letter that no file can take stays in memory across the restart, and the end says it is lost
+// when it still cannot be kept; once the disk is mended, the next end keeps it.
+TEST(KeptLetter, ALetterNoFileCanTakeOutlivesTheRestart) {
+    for (const bool mended : {false, true}) {
+        SCOPED_TRACE(mended ? "the disk mended after the restart" : "the disk failed for good");
+        LetterRun book;
+        std::optional<DiskFailedForGood> failed;
+        std::string secondLine; // line 2 of the letter writer after the restart
+        auto& keys = book.machine.keyboard;
+        press(keys, kHello);
+        keys.pause([&] { failed.emplace(); });
+        press(keys, keyF(4) + "mine\r"); // the save fails, and so does keeping the letter
+        keys.pause([&] {
+            if (mended) failed.reset();
+        });
+        if (mended) {
+            press(keys, "x" + kGoodbye);
+        } else {
+            press(keys, "x" + kWriter);
+            keys.pause([&] { secondLine = book.machine.console.rowText(4, 5, 9); });
+            press(keys, keyF(4) + "mine\r");
+            keys.pause();
+            press(keys, "Q");
+        }
+        shell::RunEnd end;
+        try {
+            end = shell::runKardello(book.machine.platform, book.dir.path());
+        } catch (const platform::ScriptEnded&) {
+            failed.reset();
+            FAIL() << "the keys ran out:\n" << book.machine.console.dump();
+        }
+        failed.reset();
+        EXPECT_FALSE(fs::exists(book.dir.path() / "mine.ltr"));
+        if (mended) {
+            EXPECT_EQ(book.file("unsaved.ltr"), helloFile());
+            EXPECT_EQ(end.keptLetters, std::vector{book.unsaved()});
+            EXPECT_EQ(end.letterLost, std::nullopt);
+            EXPECT_EQ(end.letterNotes(), std::vector<std::string>{"your letter is kept in " +
+                                                                  book.unsaved().string()});
+        } else {
+            EXPECT_EQ(secondLine, "Hello");
+            EXPECT_TRUE(end.failure.has_value());
+            EXPECT_FALSE(fs::exists(book.unsaved()));
+            EXPECT_TRUE(end.keptLetters.empty());
+            const std::string why = end.letterLost.value_or("(not said)");
+            EXPECT_NE(why.find(book.unsaved().string()), std::string::npos) << why;
+            EXPECT_EQ(end.letterNotes(),
+                      std::vector<std::string>{
+                          "your letter could not be kept on disk, and is lost: " + why});
+        }
+    }
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "support/book_fixture.hpp"
 
 #include "shell/start_up.hpp"
+#include "store/record_file.hpp"
 #include "store/user_data.hpp"
+#include "support/editor_fixture.hpp"
+#include "support/keys.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string_view>
 #include <tuple>
 
@@ -137,6 +141,25 @@ TEST(Cover, KeepsTheDateAndMemoReadAtTheStart) {
     EXPECT_EQ(again.screen().rowText(13, 24, 55), " Last date of use was 12-01-1989");
     EXPECT_EQ(again.screen().rowText(3, 23, 32), "Buy stamps");
     EXPECT_EQ(again.file("Udat.kdl").substr(0, 12), "\"01-05-1990\"");
+}
+
+// A power loss while an add appended its first name leaves half of it after the counted records;
+// the next start cuts it away, so the next add shows an empty form, not the torn name.
+TEST(StartUp, CutsTheTornTailOfAnAppendBeforeTheNextAddShowsIt) {
+    CoverBook book;
+    const auto file = book.dir.path() / store::kRecordFile;
+    const std::string whole = book.file(store::kRecordFile);
+    const auto torn = testing_support::makeRecord({{store::Field::title, "Mr."},
+                                                   {store::Field::first_name, "Ann"},
+                                                   {store::Field::family_name, "Kim0"}});
+    testing_support::writeFile(file, whole + std::string(torn.bytes.data(), 121));
+    testing_support::press(book.machine.keyboard, "a" + testing_support::keyF(4));
+    EXPECT_THROW(book.run(), ScriptEnded);
+    for (int field = 0; field < store::kFieldCount; ++field)
+        EXPECT_EQ(store::trimTrailingBlanks(testing_support::fieldOnScreen(book.screen(), field)),
+                  "")
+            << field;
+    EXPECT_EQ(book.file(store::kRecordFile), whole);
 }
 
 } // namespace
