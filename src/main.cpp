@@ -1,6 +1,7 @@
 // kardello: the address book, in the directory named or the current one. Messages go through
 // stdio (commands::Command), not iostreams: the program then loads no stream or locale machinery.
 #include "commands/command_line.hpp"
+#include "commands/program_place.hpp"
 #include "platform/terminal.hpp"
 #include "platform/terminal_text.hpp"
 #include "shell/start_up.hpp"
@@ -24,11 +25,13 @@ constexpr const char* kAbout =
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::string notes = "See kardello(1) and the manual: " +
+                              commands::manualPlace(commands::programFolder()).string() + "\n";
     const commands::Command command{
         .name = "kardello",
         .synopsis = "Usage: kardello [DIRECTORY]\n",
         .about = kAbout,
-        .notes = "See kardello(1) and the manual.\n",
+        .notes = notes,
         .column = 17,
         .operand = true,
         .tooMany = "one book at a time, not '{}' too",
