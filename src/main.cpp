@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         // went.
         for (const std::string& note : end.letterNotes())
             std::fputs(platform::terminalText("kardello: " + note + "\n").c_str(), stderr);
-        if (end.signal != 0) return 128 + end.signal;
+        if (end.signal > 0) return 128 + end.signal; // not kLeaveAsked: the user's own choice
         // Q on the error screen: the program ends after a failure.
         if (end.failure) return command.fail("the last failure: " + *end.failure);
         return 0;

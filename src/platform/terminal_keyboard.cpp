@@ -147,7 +147,8 @@ void TerminalKeyboard::feed(int kind, wint_t value) {
     if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
         screen_.fitToTerminal();
     } else if (screen_.tooSmall()) {
-        // Keys typed at a screen that cannot be seen are dropped.
+        // Keys typed at a screen that cannot be seen are dropped, but for the one that leaves.
+        if (kind == OK && (value == L'q' || value == L'Q')) requestClose(kLeaveAsked);
     } else if (kind == KEY_CODE_YES) {
         decoder_.feedCode(static_cast<int>(value));
     } else {

@@ -14,9 +14,9 @@ e2e_expect_screen cover
 # A window below 80x25 asks to be enlarged and says its size (80x24: what a status line leaves);
 # back at 80x25 the cover is whole again.
 e2e_resize 80 24
-e2e_wait_for "Kardello needs at least 80 x 25; this window is 80 x 24. Please enlarge it."
+e2e_wait_for "Kardello needs 80 x 25; this is 80 x 24. Enlarge it, or press Q to leave."
 e2e_resize 70 20
-e2e_wait_for "Kardello needs at least 80 x 25; this window is 70 x 20. Please enl"
+e2e_wait_for "Kardello needs 80 x 25; this is 70 x 20. Enlarge it, or press Q to le"
 e2e_resize 80 25
 e2e_wait_for " Push a key to open book..or <F10> to EXIT "
 e2e_expect_screen cover-after-resize
