@@ -1,0 +1,23 @@
+#pragma once
+
+#include "store/record_file.hpp"
+#include "store/sort_index.hpp"
+#include "store/user_data.hpp"
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+namespace store {
+
+// The book's three files by their names in its folder, in the order messages list them.
+constexpr std::array<std::string_view, 3> kBookFileNames = {kRecordFile, kSortIndexFile,
+                                                            kUserDataFile};
+
+// Whether `name` is the name of one of the book's three files.
+bool isBookFile(std::string_view name);
+// Whether `file` is one of the three files of the book in `dir` under any name: through a link,
+// a hard link or another path.
+bool isBookFile(const std::filesystem::path& file, const std::filesystem::path& dir);
+
+} // namespace store
