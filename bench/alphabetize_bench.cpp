@@ -110,7 +110,9 @@ void BM_RedoInMemory(benchmark::State& state) {
 // The terminal backend on these streams, which it closes when done.
 void redoOnTerminal(benchmark::State& state, std::FILE* out, std::FILE* in) {
     {
-        platform::TerminalPlatform terminal(out, in, std::filesystem::temp_directory_path());
+        platform::BookFolder book;
+        book.dir = std::filesystem::temp_directory_path();
+        platform::TerminalPlatform terminal(out, in, book);
         redo(state, terminal.platform());
     }
     std::fclose(out);
