@@ -56,7 +56,7 @@ std::string shownFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-// Locks `folder` for the book in `dir`, once: the folder may be the book's own.
+// Locks `folder` for the book in `dir`: the folder may be the book's own.
 void BookLock::lock(const std::filesystem::path& folder, const std::filesystem::path& dir) {
     const bool own = folder == dir;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -64,6 +64,26 @@ void BookLock::lock(const std::filesystem::path& folder, const std::filesystem::
         throw BookInUse(std::string(own ? "cannot open the book's directory "
                                         : "cannot open the directory of the book's record file ") +
                         folder.string() + ": " + std::strerror(errno));
+    hold(fd, "the book in " + dir.string() +
+                 (own ? std::string() : " (its record file is in " + shownFolder(folder) + ")"));
+}
+
+// Locks the record file that `dir` leads to, where there is one: a folder that shares it by a
+// hard link is the same book. A book without one yet is held by its folder.
+void BookLock::lockRecordFile(const std::filesystem::path& dir) {
+    const std::filesystem::path file = followLinks(dir / kRecordFile);
+    struct stat st {};
+    // What is no file is not opened (a device could answer an open); loading the book says it.
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return; // unreadable: loading the book says so
+    hold(fd, "the book in " + dir.string() +
+                 " (its record file is shared by a hard link with another folder's)");
+}
+
+// Takes the flock on `fd`, once for each file (the record file's folder may be the book's own),
+// or throws BookInUse for `book`.
+void BookLock::hold(int fd, const std::string& book) {
     struct stat st {};
     ::fstat(fd, &st);
     for (const int held : fds_) {
@@ -80,9 +100,6 @@ void BookLock::lock(const std::filesystem::path& folder, const std::filesystem::
     const int reason = errno;
     const long holder = reason == EWOULDBLOCK ? lockHolder(fd) : 0;
     ::close(fd);
-    const std::string book =
-        "the book in " + dir.string() +
-        (own ? std::string() : " (its record file is in " + shownFolder(folder) + ")");
     if (reason != EWOULDBLOCK)
         throw BookInUse("cannot lock " + book + ": " + std::strerror(reason));
     throw BookInUse(book + " is open in another Kardello" +
@@ -94,6 +111,7 @@ BookLock::BookLock(const std::filesystem::path& dir) {
     try {
         lock(dir, dir);
         lock(followLinks(dir / kRecordFile).parent_path(), dir);
+        lockRecordFile(dir);
     } catch (...) {
         for (const int fd : fds_)
             ::close(fd);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace store {
@@ -13,12 +14,13 @@ struct BookInUse : std::runtime_error {
 };
 
 // Holds a book for one program at a time. Two programs on one book would write the same new
-// record numbers and save counts over each other's. The lock is a flock on the book's folder and,
-// when the record file is a symbolic link, on the folder its real file is in: a second folder
-// linking the same files is refused like a second program in the same folder. (A lock on the
-// record file itself would not hold: a sync replaces that file by a new one.) The lock goes with
-// the process that holds it, however it ends, so a killed program never blocks the next one;
-// programs started from Kardello (a print command) do not inherit it.
+// record numbers and save counts over each other's. The lock is a flock on the book's folder, on
+// the folder the record file's real file is in when it is a symbolic link, and on the record file
+// itself (its device and inode): a second folder linking the same files, symbolically or by hard
+// links, is refused like a second program in the same folder. (The record file's lock alone would
+// not hold: a save replaces that file by a new one, which the next program would find free.) The
+// lock goes with the process that holds it, however it ends, so a killed program never blocks the
+// next one; programs started from Kardello (a print command) do not inherit it.
 class BookLock {
 public:
     // Throws BookInUse naming the directory and, where the system tells, the process.
@@ -29,6 +31,8 @@ public:
 
 private:
     void lock(const std::filesystem::path& folder, const std::filesystem::path& dir);
+    void lockRecordFile(const std::filesystem::path& dir);
+    void hold(int fd, const std::string& book);
 
     std::vector<int> fds_;
 };

@@ -1,6 +1,7 @@
 #include "store/record_file.hpp"
 
 #include "store/commit.hpp"
+#include "store/commit_journal.hpp"
 #include "store/file_io.hpp"
 
 #include <algorithm>
@@ -22,6 +23,52 @@ off_t fileSize(int fd, const std::filesystem::path& file) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) fileFailure("cannot read", file);
     return st.st_size;
+}
+
+// A rename reaches the disk only with its folder. EINVAL: the file system has no flush of a
+// folder.
+void syncFolder(const std::filesystem::path& folder) {
+    const OpenFile open{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (open.fd < 0) fileFailure("cannot open the folder", folder);
+    if (::fsync(open.fd) != 0 && errno != EINVAL) fileFailure("cannot flush the folder", folder);
+}
+
+// Gives the file at `target` an inode of its own when other hard links share it (a twin folder,
+// a backup made with cp -al or rsync --link-dest): a copy with its mode and owner, on the disk,
+// renamed over it. A write in place then changes this book only. A kill before the rename leaves
+// the copy as the temporary that the next start removes.
+void unshare(const std::filesystem::path& target, const struct stat& old) {
+    const std::string bytes = readWholeFile(target);
+    const std::filesystem::path temporary = temporaryFor(target);
+    ::unlink(temporary.c_str()); // left by a run that was killed
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) fileFailure("cannot create a temporary file for", target);
+    const auto dropTemporary = [&] {
+        const int reason = errno;
+        ::unlink(temporary.c_str());
+        errno = reason;
+    };
+    try {
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            fileFailure("cannot give the mode of the old file to", target);
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)::fchown(fd, old.st_uid, old.st_gid); // allowed only to some users
+        writeAt(fd, bytes, 0, target);
+        if (::fsync(fd) != 0) fileFailure("cannot flush", target);
+    } catch (...) {
+        ::close(fd);
+        dropTemporary();
+        throw;
+    }
+    if (::close(fd) != 0) {
+        dropTemporary();
+        fileFailure("cannot close", target);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        dropTemporary();
+        fileFailure("cannot replace", target);
+    }
+    syncFolder(target.parent_path());
 }
 
 } // namespace
@@ -78,6 +125,14 @@ void WritableRecordFile::syncToDisk() {
     if (::fsync(fd_) != 0) fileFailure("cannot flush", path_);
 }
 
+void WritableRecordFile::ownCopy() {
+    const std::filesystem::path target = followLinks(path_);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2) return;
+    closeRecordFile(); // open again, the copy, at the next use
+    unshare(target, st);
+}
+
 void WritableRecordFile::writeRecord(int n) {
     openRecordFile();
     if (n < 1) n = 1;
@@ -88,6 +143,8 @@ void WritableRecordFile::writeRecord(int n) {
         closeRecordFile(); // open again, the new file, at the next use
         return;
     }
+    ownCopy();
+    openRecordFile();
     // A hole in the file would read back as zero bytes: fill any gap before the record with blanks.
     if (size < offsetOf(n))
         writeAt(fd_, std::string(static_cast<std::size_t>(offsetOf(n) - size), ' '), size, path_);
@@ -95,6 +152,7 @@ void WritableRecordFile::writeRecord(int n) {
 }
 
 void WritableRecordFile::appendRecords(int first, std::span<const AddressRecord> records) {
+    ownCopy();
     openRecordFile();
     if (first < 1) first = 1;
     off_t size = fileSize(fd_, path_);
@@ -119,6 +177,9 @@ off_t WritableRecordFile::length() {
 
 void WritableRecordFile::cutBackTo(off_t length) {
     openRecordFile();
+    if (fileSize(fd_, path_) == length) return; // nothing to cut: no copy for a shared file
+    ownCopy();
+    openRecordFile();
     if (::ftruncate(fd_, length) != 0) fileFailure("cannot cut back", path_);
 }
 
@@ -128,6 +189,7 @@ void WritableRecordFile::cutTornTail(int counted) {
     if (::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     const off_t whole = st.st_size / kRecordLength * kRecordLength;
     if (whole == st.st_size || whole < offsetOf(counted + 1)) return;
+    ownCopy();
     if (::truncate(path_.c_str(), whole) != 0) fileFailure("cannot cut back", path_);
 }
 

@@ -82,6 +82,12 @@ public:
     // loss tore, when it lies past the `counted` records: it was never counted, and the next add
     // would show it as its form. Part of a counted record is damage, and stays to read as blanks.
     void cutTornTail(int counted);
+
+private:
+    // Before a write in place: a file that other hard links share (a twin folder, a backup made
+    // with cp -al) is first replaced by a copy of its own, so that the write reaches only this
+    // book's file and the others keep their bytes.
+    void ownCopy();
 };
 
 // A record and the number it is written as.

@@ -8,6 +8,7 @@ target_sources(kardello_tests PRIVATE
   store/hostile_folder_test.cpp
   store/demo_book_test.cpp
   store/file_io_test.cpp
+  store/hard_link_test.cpp
   store/record_file_test.cpp
   store/sort_index_test.cpp
   store/torn_tail_test.cpp
