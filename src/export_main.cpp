@@ -2,9 +2,9 @@
 #include "commands/command_line.hpp"
 #include "commands/export_run.hpp"
 #include "commands/open_book.hpp"
-#include "interchange/code_page_text.hpp"
 #include "interchange/formats.hpp"
 #include "interchange/vcard_syntax.hpp"
+#include "platform/code_page/code_page_text.hpp"
 #include "store/book_files.hpp"
 #include "store/commit.hpp"
 
@@ -83,7 +83,7 @@ commands::Command describe(Settings& settings) {
                   [&settings](const std::string& value) {
                       // Typed as the menu takes it: Enter alone, the current name, means nothing
                       // here.
-                      settings.run.answer = interchange::codePageFromUtf8(value).bytes;
+                      settings.run.answer = platform::codePageFromUtf8(value).bytes;
                       if (!settings.run.answer->empty() && settings.run.answer->size() <= 10)
                           return std::string();
                       return "the answer to select is what the print selection menu takes, 1 to "

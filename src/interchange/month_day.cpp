@@ -1,6 +1,6 @@
 #include "interchange/month_day.hpp"
 
-#include "interchange/code_page_text.hpp"
+#include "interchange/ascii_letters.hpp"
 
 #include "store/address_record.hpp"
 #include "store/reference_tables.hpp"

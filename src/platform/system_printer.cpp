@@ -1,6 +1,7 @@
 #include "platform/system_printer.hpp"
 
-#include "platform/cp437.hpp"
+#include "platform/code_page/cp437.hpp"
+#include "platform/code_page/utf8.hpp"
 
 #include <algorithm>
 #include <cerrno>
