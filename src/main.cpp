@@ -6,6 +6,7 @@
 #include "platform/terminal_text.hpp"
 #include "shell/start_up.hpp"
 #include "store/book.hpp"
+#include "store/book_files.hpp"
 #include "store/book_lock.hpp"
 
 #include <cstdio>
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
         const store::BookLock lock(bookDir);
         shell::RunEnd end;
         {
-            platform::TerminalPlatform terminal(bookDir);
+            platform::TerminalPlatform terminal(store::bookFolder(bookDir));
             end = shell::runKardello(terminal.platform(), bookDir);
         }
         // The terminal is given back: the user can now read what went wrong, and where a letter

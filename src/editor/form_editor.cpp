@@ -1,5 +1,6 @@
 #include "editor/form_editor.hpp"
 
+#include "editor/field_layout.hpp"
 #include "kit/program.hpp"
 
 #include <algorithm>
@@ -8,7 +9,6 @@ namespace editor {
 
 using platform::Key;
 using store::ColourSlot;
-using store::FieldLayout;
 namespace scan = platform::scan;
 
 namespace {
