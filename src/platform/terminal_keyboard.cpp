@@ -20,9 +20,10 @@ namespace {
 using namespace std::chrono_literals;
 
 // How long an Esc waits for a digit that makes it a function key. Terminals that send Alt+digit
-// as Esc and the digit send both at once; a person pressing Esc, then a digit, takes a few
-// hundred milliseconds. A lone Esc is ignored by nearly every screen, so its delay costs little.
-constexpr std::chrono::milliseconds kEscapeWait = 500ms;
+// as Esc and the digit send both at once; a person pressing Esc, then a digit, may take a second
+// (the manual promises one, with room to spare). A lone Esc is ignored by nearly every screen, so
+// its delay costs little.
+constexpr std::chrono::milliseconds kEscapeWait = 1500ms;
 
 // readKey waits in passes of this length; a pass ends early on any input. Longer than a minute,
 // the longest the clock's wait asks for.

@@ -43,6 +43,16 @@ e2e_keys Enter
 e2e_expect_exit 0
 e2e_expect_bytes "$book/Udat.kdl" '"01-05-2026",2,2,"Call the plumber",5,0,0,7,7,1,15,0,5\r\n'
 
+# A person's Esc and digit: the manual promises that a digit a second after the Esc still counts.
+e2e_start "$book"
+e2e_wait_for " Push a key to open book..or <F10> to EXIT "
+e2e_keys Escape
+sleep 1
+e2e_keys 0
+e2e_wait_for "Enter memo:"
+e2e_keys Enter
+e2e_expect_exit 0
+
 # Without the sort index file the error screen comes instead of the cover; q ends the run.
 broken=$(e2e_new_book)
 rm "$broken/Order.kdl"
