@@ -55,7 +55,8 @@ commands::Command describe(Settings& settings) {
     return {
         .name = "kardello-export",
         .synopsis = "Usage: kardello-export [--format=vcard|csv|ics] [--vcard=VERSION] "
-                    "[--select=ANSWER] [--with-owner] [--alarm=DAYS] [-o FILE]\n",
+                    "[--select=ANSWER]\n"
+                    "                       [--with-owner] [--alarm=DAYS] [-o FILE]\n",
         .about = kAbout,
         .options =
             {{.name = "format",

@@ -42,12 +42,9 @@ year_month_day inYear(const interchange::MonthDay& d, year y) {
     return date.ok() ? date : year_month_day{y, February, day{28}};
 }
 
+// A list starts on its first day: nothing in it lies before.
 std::string aheadText(long ahead) {
-    return ahead == 0    ? "today"
-           : ahead == 1  ? "tomorrow"
-           : ahead == -1 ? "yesterday"
-           : ahead > 0   ? "in " + std::to_string(ahead) + " days"
-                         : std::to_string(-ahead) + " days ago";
+    return ahead == 0 ? "today" : ahead == 1 ? "tomorrow" : "in " + std::to_string(ahead) + " days";
 }
 
 std::string yearsText(const ComingDate& date) {
@@ -66,12 +63,12 @@ BookDates comingDates(const std::vector<store::AddressRecord>& records,
     out.noDates = noDates(fields);
     const sys_days last =
         std::min(sys_days{from} + std::chrono::days{days - 1}, sys_days{kLastDay});
+    const year lastYear = year_month_day{last}.year();
     for (const DateField& field : fields) {
         if (!field.date) continue;
-        const year_month_day lastDay{last};
         year y = from.year();
         if (field.date->year) y = std::max(y, year{*field.date->year});
-        for (; days >= 1 && y <= lastDay.year(); ++y) {
+        for (; y <= lastYear; ++y) {
             const year_month_day when = inYear(*field.date, y);
             if (sys_days{when} < sys_days{from} || sys_days{when} > last) continue;
             std::optional<int> age;
@@ -91,7 +88,7 @@ BookDates comingDates(const std::vector<store::AddressRecord>& records,
 
 std::vector<std::string> dateLines(const std::vector<ComingDate>& dates, year_month_day from) {
     std::vector<std::string> ahead;
-    // As wide as "in 12 days" and one more, so that short lists keep the columns they had.
+    // At least the 11 of the lists before, so that lines of a few weeks stay as they were.
     std::size_t width = 11;
     for (const ComingDate& date : dates) {
         ahead.push_back(aheadText((sys_days{date.date} - sys_days{from}).count()));

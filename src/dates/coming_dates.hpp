@@ -33,9 +33,7 @@ struct BookDates {
     std::vector<NoDate> noDates;    // in the book's order
 };
 
-// The first and last days a list can show: those of the years a date may give.
-constexpr std::chrono::year_month_day kFirstDay{std::chrono::year{interchange::kFirstYear},
-                                                std::chrono::January, std::chrono::day{1}};
+// The last day a list can show: that of the last year a date may give.
 constexpr std::chrono::year_month_day kLastDay{std::chrono::year{interchange::kLastYear},
                                                std::chrono::December, std::chrono::day{31}};
 
@@ -59,7 +57,7 @@ std::string noDateLine(const NoDate& field);
 
 // A whole number written in digits ("14", "-1"), or none.
 std::optional<int> wholeNumber(std::string_view text);
-// A day written "YYYY-MM-DD" from kFirstDay to kLastDay, or none.
+// A day written "YYYY-MM-DD" of the years a date may give, or none.
 std::optional<std::chrono::year_month_day> isoDay(std::string_view text);
 // The day of the program's clock, "MM-DD-YYYY".
 std::chrono::year_month_day clockDay(std::string_view mmddyyyy);
