@@ -2,6 +2,8 @@
 #include "commands/command_line.hpp"
 #include "commands/export_run.hpp"
 #include "commands/open_book.hpp"
+#include "dates/coming_dates.hpp"
+#include "interchange/counted.hpp"
 #include "interchange/formats.hpp"
 #include "interchange/vcard_syntax.hpp"
 #include "platform/code_page/code_page_text.hpp"
@@ -33,6 +35,8 @@ constexpr const char* kFormatHelp =
 constexpr const char* kVersionHelp =
     "      --vcard=4.0     vCard 4.0 (the default); 3.0 or 2.1 for older phones\n";
 
+constexpr int kMostAlarmDays = 365;
+
 // What the command line asks of the export.
 struct Settings {
     commands::ExportRun run;
@@ -45,7 +49,8 @@ commands::Command describe(Settings& settings) {
     return {
         .name = "kardello-export",
         .synopsis = "Usage: kardello-export [--format=vcard|csv|ics] [--vcard=VERSION] "
-                    "[--select=ANSWER] [--with-owner] [-o FILE]\n",
+                    "[--select=ANSWER]\n"
+                    "                       [--with-owner] [--alarm=DAYS] [-o FILE]\n",
         .about = kAbout,
         .options =
             {{.name = "format",
@@ -94,6 +99,18 @@ commands::Command describe(Settings& settings) {
              {.name = "with-owner",
               .help = "the owner's own entry too, before the names",
               .take = commands::setFlag(settings.run.withOwner)},
+             {.name = "alarm",
+              .argument = "DAYS",
+              .help = "a calendar's events remind this many days before (0: on the day)",
+              .take =
+                  [&settings](const std::string& value) {
+                      const auto n = dates::wholeNumber(value);
+                      if (!n || *n < 0 || *n > kMostAlarmDays)
+                          return "--alarm takes a number of days from 0 to " +
+                                 std::to_string(kMostAlarmDays) + ", not '" + value + "'";
+                      settings.run.alarmDays = *n;
+                      return std::string();
+                  }},
              {.name = "output",
               .letter = 'o',
               .argument = "FILE",
@@ -119,6 +136,8 @@ int main(int argc, char** argv) {
     if (settings.run.format != interchange::Format::vcard && settings.versionGiven)
         return command.usageError("--vcard names the version of vCards, not of a CSV table or "
                                   "a calendar");
+    if (settings.run.format != interchange::Format::ics && settings.run.alarmDays)
+        return command.usageError("--alarm is for a calendar (--format=ics)");
 
     try {
         const fs::path dir = fs::current_path();
@@ -134,6 +153,12 @@ int main(int argc, char** argv) {
         store::loadToRead(book, lock);
         const commands::Exported exported = commands::exportNames(book, settings.run);
         lock.reset();
+        // On standard error, so that a calendar on standard output stays whole.
+        for (const std::string& left : exported.left)
+            command.warn(left + ", left out");
+        if (!exported.left.empty())
+            command.warn(interchange::counted(exported.left.size(), "field reads", "fields read") +
+                         " as no date and gave no event");
         if (!settings.output) {
             std::cout << exported.text << std::flush;
             if (!std::cout) throw std::runtime_error("cannot write to standard output");

@@ -26,6 +26,8 @@ bool isValid(const MonthDay& d) {
 }
 
 std::optional<MonthDay> valid(MonthDay d) {
+    if (d.year && (*d.year < kFirstYear || *d.year > kLastYear || *d.year == kNoYearMarker))
+        d.year.reset();
     if (!isValid(d)) return std::nullopt;
     return d;
 }
