@@ -97,7 +97,7 @@ road() {
     vsync
 }
 # The phone changes an event: it sends the server the event with another summary.
-event=$(find "$server_events" -maxdepth 1 -name '*-birthday.ics' | head -1)
+event=$(find "$server_events" -maxdepth 1 -name '*-birthday.ics' -print -quit)
 href=$url$(basename "$event")
 record=$(basename "$event" | sed 's/.*-\([0-9]*\)-birthday\.ics/\1/')
 phone_edit() {

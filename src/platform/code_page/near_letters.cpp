@@ -100,6 +100,12 @@ std::optional<unsigned char> composed(unsigned char letter, char32_t mark) {
     return std::nullopt;
 }
 
+bool takesMarks(unsigned char letter) {
+    for (const Composition& c : kCompositions)
+        if (c.letter == letter) return true;
+    return false;
+}
+
 bool isCombiningMark(char32_t c) {
     return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
            (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
