@@ -85,6 +85,8 @@ public:
         addNewCards();
         // A copy is on the disk before the card it keeps is written over.
         plan_.cards.insert(plan_.cards.begin(), copies_.begin(), copies_.end());
+        plan_.copies = copies_.size();
+        findStrays();
         plan_.stateChanged = plan_.state != last_;
         return std::move(plan_);
     }
@@ -349,6 +351,22 @@ private:
             if (!linked.contains(n))
                 plan_.state.names[n] =
                     writeCard(n, "", freeName(bookUid(plan_.state.book, n), ".vcf"));
+    }
+
+    // A sync stopped while it wrote its cards leaves their temporaries (store::temporaryFor): the
+    // next one may write other cards (a first sync makes a new identity) and never reach them.
+    void findStrays() {
+        const auto isHex = [](std::string_view s) {
+            return s.size() == 16 && s.find_first_not_of("0123456789abcdef") == s.npos;
+        };
+        for (const std::string& name : folder_.others) {
+            const std::string_view n = name;
+            if (!n.starts_with('.') || !n.ends_with(".new")) continue;
+            const std::string_view stem = n.substr(1, n.size() - 5);
+            if (stem.ends_with(".vcf") || stem.ends_with(".conflict") ||
+                (stem.starts_with("kardello-") && isHex(stem.substr(9))))
+                plan_.strays.push_back(name);
+        }
     }
 
     void addNewCards() {

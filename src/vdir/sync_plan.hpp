@@ -34,9 +34,11 @@ struct SyncCounts {
 
 // What a sync does to the book and the folder, worked out before anything is written.
 struct SyncPlan {
-    std::vector<CardWrite> cards;                // copies kept of the cards that lost a conflict
-                                                 // first, then the cards of the book's names
-    std::vector<RecordChange> changes;           // by record number
+    std::vector<CardWrite> cards;      // copies kept of the cards that lost a conflict
+                                       // first, then the cards of the book's names
+    std::size_t copies = 0;            // how many of `cards` are such copies
+    std::vector<std::string> strays;   // temporaries of cards that a stopped sync left, to remove
+    std::vector<RecordChange> changes; // by record number
     std::vector<store::AddressRecord> additions; // to be records firstAdded on, then filed
     int firstAdded = 0;
     SyncState state;                // what the sync leaves for the next one
