@@ -23,6 +23,7 @@ Folder readFolder(const std::filesystem::path& dir) {
             folder.others.insert(std::move(name));
         }
     }
+    folder.cards.shrink_to_fit(); // a folder of many cards is held while they are read
     std::sort(folder.cards.begin(), folder.cards.end(),
               [](const FolderCard& a, const FolderCard& b) { return a.file < b.file; });
     folder.read = [dir](const std::string& file) {

@@ -66,12 +66,13 @@ struct ReadCard {
 // again (Planner::load): a folder of thousands of cards is never held whole.
 struct Card {
     const FolderCard* source;
-    std::string uid;
-    std::uint64_t hash;                  // of its text
-    std::uint64_t fitted;                // of the record it fits to
-    bool empty;                          // it fits nothing the book can keep
-    std::deque<int>* sameName = nullptr; // the unsynced names of its name and home telephone
-    bool claimed = false;                // the card of a name, or left out
+    std::uint64_t uid;         // the hash of its UID
+    std::uint64_t hash;        // of its text
+    std::uint64_t fitted;      // of the record it fits to
+    std::deque<int>* sameName; // the unsynced names of its name and home telephone
+    bool hasUid;
+    bool empty;           // it fits nothing the book can keep
+    bool claimed = false; // the card of a name, or left out
 
     const std::string& file() const { return source->file; }
 };
@@ -126,36 +127,56 @@ private:
             try {
                 const ReadCard read(folder_.read(file.file));
                 const auto sameName = byName_.find(interchange::nameKey(read.fitted.record));
-                cards_.push_back({&file, cardUid(read.lines), contentHash(read.text),
+                const std::string uid = cardUid(read.lines);
+                cards_.push_back({&file, contentHash(uid), contentHash(read.text),
                                   recordHash(read.fitted.record),
-                                  read.fitted.record.bytes == store::AddressRecord{}.bytes,
-                                  sameName == byName_.end() ? nullptr : &sameName->second});
+                                  sameName == byName_.end() ? nullptr : &sameName->second,
+                                  !uid.empty(),
+                                  read.fitted.record.bytes == store::AddressRecord{}.bytes});
             } catch (const platform::RunFailure& failure) {
                 leaveUnread(file, failure.what());
             } catch (const interchange::MalformedInput& malformed) {
                 leaveUnread(file, malformed.what());
             }
         }
-        // Two files of one UID: the one the last sync knew, else the first, is the card.
-        std::map<std::string_view, std::string_view> knownFile;
-        for (const auto& [n, name] : last_.names)
-            if (!name.uid.empty()) knownFile[name.uid] = name.file;
         for (Card& card : cards_) {
-            if (card.uid.empty()) {
-                byFile_[card.file()] = &card;
-                continue;
-            }
-            Card*& chosen = byUid_[card.uid];
-            const auto known = knownFile.find(card.uid);
-            if (!chosen) {
-                chosen = &card;
-            } else if (known != knownFile.end() && known->second == card.file()) {
-                leaveOutTwin(*chosen, card);
-                chosen = &card;
+            if (card.hasUid) {
+                byUid_.push_back(&card);
             } else {
-                leaveOutTwin(card, *chosen);
+                byFile_[card.file()] = &card;
             }
         }
+        // Two files of one UID: the one the last sync knew, else the first, is the card.
+        std::map<std::uint64_t, std::string_view> knownFile;
+        for (const auto& [n, name] : last_.names)
+            if (!name.uid.empty()) knownFile[contentHash(name.uid)] = name.file;
+        const auto byHash = [](const Card* a, const Card* b) { return a->uid < b->uid; };
+        std::stable_sort(byUid_.begin(), byUid_.end(), byHash);
+        for (auto one = byUid_.begin(); one != byUid_.end();) {
+            const auto end = std::upper_bound(one, byUid_.end(), *one, byHash);
+            const auto known = knownFile.find((*one)->uid);
+            const auto chosen =
+                known == knownFile.end() ? one : std::find_if(one, end, [&](const Card* c) {
+                    return c->file() == known->second;
+                });
+            if (chosen != end) std::iter_swap(one, chosen);
+            one = end;
+        }
+        // Told in the order of the files.
+        for (Card& card : cards_)
+            if (const Card* chosen = byUid(card.uid); card.hasUid && chosen != &card)
+                leaveOutTwin(card, *chosen);
+        byUid_.erase(std::unique(byUid_.begin(), byUid_.end(),
+                                 [](const Card* a, const Card* b) { return a->uid == b->uid; }),
+                     byUid_.end());
+    }
+
+    // The card of the UID whose hash is `uid`, or nullptr.
+    Card* byUid(std::uint64_t uid) const {
+        const auto found =
+            std::lower_bound(byUid_.begin(), byUid_.end(), uid,
+                             [](const Card* c, std::uint64_t u) { return c->uid < u; });
+        return found != byUid_.end() && (*found)->uid == uid ? *found : nullptr;
     }
 
     // The card read again, whole, as it was read first.
@@ -183,8 +204,7 @@ private:
     Card* cardOf(const CardState& known) {
         Card* card = nullptr;
         if (!known.uid.empty()) {
-            if (const auto found = byUid_.find(known.uid); found != byUid_.end())
-                card = found->second;
+            card = byUid(contentHash(known.uid));
         } else if (const auto found = byFile_.find(known.file); found != byFile_.end()) {
             card = found->second;
         }
@@ -224,15 +244,15 @@ private:
         return agreement(uid, file, contentHash(text), record(n));
     }
 
-    // Writes the fields in which name n differs from `before` into its card.
-    CardState writeOver(int n, const Card& card, const ReadCard& read,
+    // Writes the fields in which name n differs from `before` into its card, of `uid`.
+    CardState writeOver(int n, const Card& card, const std::string& uid, const ReadCard& read,
                         const store::AddressRecord& before) {
         if (card.source->link) {
             // A link may lead out of the folder, to any file of the user's. The state keeps the
             // card as it is, so the next sync does not take the name back from it.
             note(card.file() + ": a symbolic link, read but never written through: " +
                  whoIs(record(n), n) + " as the book has it is not written to it");
-            return {card.uid, card.file(), recordHash(record(n)), card.hash, false, {}};
+            return {uid, card.file(), recordHash(record(n)), card.hash, false, {}};
         }
         const interchange::CardUpdate update =
             interchange::updateCard(read.lines, before, record(n));
@@ -245,18 +265,18 @@ private:
         note(whoIs(record(n), n) + ": " + fields + " written to its card " + card.file());
         plan_.cards.push_back({card.file(), update.text});
         ++plan_.counts.written;
-        return agreement(card.uid, card.file(), contentHash(update.text), record(n));
+        return agreement(uid, card.file(), contentHash(update.text), record(n));
     }
 
     // Both sides changed, and differently: the book's version stays, field by field, and the
     // folder's is kept.
-    CardState keepTheBooks(int n, const Card& card, const ReadCard& read) {
+    CardState keepTheBooks(int n, const Card& card, const std::string& uid, const ReadCard& read) {
         const std::string copy = freeName(card.file(), ".conflict");
         copies_.push_back({copy, read.text});
         ++plan_.counts.conflicts;
         note(whoIs(record(n), n) + ": changed in the book and in the folder: the book's version " +
              "stays, and the folder's is kept in " + copy);
-        return writeOver(n, card, read, read.fitted.record);
+        return writeOver(n, card, uid, read, read.fitted.record);
     }
 
     // The name takes what its card says, as the edit form would.
@@ -330,25 +350,26 @@ private:
         store::AddressRecord agreed = fitted;
         if (known.agreed) agreed.bytes = *known.agreed;
         if (!cardChanged) {
-            next = writeOver(n, *card, read, agreed);
+            next = writeOver(n, *card, known.uid, read, agreed);
         } else if (!bookChanged) {
             takeCard(n, read);
             next = agreement(known.uid, card->file(), card->hash, fitted);
         } else if (fitted.bytes == record(n).bytes) {
             next = agreement(known.uid, card->file(), card->hash, record(n));
         } else {
-            next = keepTheBooks(n, *card, read);
+            next = keepTheBooks(n, *card, known.uid, read);
         }
     }
 
-    // A name and a card that no sync has seen together: alike, they are one; else the book's.
-    void link(int n, Card& card) {
+    // A name and a card of `uid` that no sync has seen together: alike, they are one; else the
+    // book's.
+    void link(int n, Card& card, const std::string& uid) {
         card.claimed = true;
         if (card.fitted == recordHash(record(n))) {
             ++plan_.counts.found;
-            plan_.state.names[n] = agreement(card.uid, card.file(), card.hash, record(n));
+            plan_.state.names[n] = agreement(uid, card.file(), card.hash, record(n));
         } else {
-            plan_.state.names[n] = keepTheBooks(n, card, load(card));
+            plan_.state.names[n] = keepTheBooks(n, card, uid, load(card));
         }
     }
 
@@ -358,9 +379,9 @@ private:
     void linkOrWrite(const std::vector<int>& unsynced) {
         std::set<int> linked;
         for (int n : unsynced) {
-            const auto found = byUid_.find(bookUid(plan_.state.book, n));
-            if (found != byUid_.end() && !found->second->claimed) {
-                link(n, *found->second);
+            const std::string uid = bookUid(plan_.state.book, n);
+            if (Card* card = byUid(contentHash(uid)); card && !card->claimed) {
+                link(n, *card, uid);
                 linked.insert(n);
             }
         }
@@ -370,7 +391,7 @@ private:
             if (card.claimed || !card.sameName || card.sameName->empty()) continue;
             const int n = card.sameName->front();
             card.sameName->pop_front();
-            link(n, card);
+            link(n, card, cardUid(load(card).lines));
             linked.insert(n);
         }
         for (int n : unsynced)
@@ -426,7 +447,7 @@ private:
             note(who(*card, read) + ": new in the folder: added to the book");
             tellFitting(read, who(*card, read));
             plan_.state.names[n] =
-                agreement(card->uid, card->file(), card->hash, read.fitted.record);
+                agreement(cardUid(read.lines), card->file(), card->hash, read.fitted.record);
             ++n;
         }
     }
@@ -438,7 +459,7 @@ private:
     std::vector<CardWrite> copies_;                          // of the cards that lost a conflict
     std::map<interchange::NameKey, std::deque<int>> byName_; // the names no sync has seen yet
     std::vector<Card> cards_;
-    std::map<std::string_view, Card*> byUid_;
+    std::vector<Card*> byUid_;                 // by the hash of the UID, the card of each UID first
     std::map<std::string_view, Card*> byFile_; // cards without a UID
     std::set<std::string> unreadable_;
     std::set<std::string> written_; // file names this sync writes that the folder lacks

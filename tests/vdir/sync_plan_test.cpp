@@ -461,6 +461,8 @@ TEST(SyncPlan, LeavesAnUnreadableCardAndASecondCardOfOneUidAsTheyAre) {
     Sides sides;
     sides.sync();
     sides.put("broken.vcf", "BEGIN:VCARD\r\nN:Kim;Bo\r\n");
+    // Copies of Ann's card on either side of hers: hers, which the last sync knew, stays the card.
+    sides.put("a-twin.vcf", sides.card(3));
     sides.put("twin.vcf", sides.card(3));
     sides.records[2].setField(Field::note, "changed in the book");
     sides.remove(fileOf(4));
@@ -471,6 +473,7 @@ TEST(SyncPlan, LeavesAnUnreadableCardAndASecondCardOfOneUidAsTheyAre) {
                   "broken.vcf: cannot be read (line 1: this card has no END:VCARD): left as it is",
                   fileOf(4) + ": cannot be read (line 1: this is no vCard (BEGIN:VCARD)): left "
                               "as it is",
+                  "a-twin.vcf: has the UID of " + fileOf(3) + ": left as it is",
                   "twin.vcf: has the UID of " + fileOf(3) + ": left as it is",
                   "Lee, Ann: note written to its card " + fileOf(3),
               }));
@@ -478,7 +481,7 @@ TEST(SyncPlan, LeavesAnUnreadableCardAndASecondCardOfOneUidAsTheyAre) {
     ASSERT_EQ(plan.cards.size(), 1u);
     EXPECT_EQ(plan.cards[0].file, fileOf(3));
     EXPECT_FALSE(plan.state.names.at(4).deleted);
-    EXPECT_EQ(plan.counts.unreadable, 3);
+    EXPECT_EQ(plan.counts.unreadable, 4);
 }
 
 TEST(SyncPlan, OnAFirstSyncTakesTheCardsTheFolderHoldsOfTheNames) {
