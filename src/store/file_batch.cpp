@@ -48,19 +48,6 @@ void removeFile(const fs::path& file) {
     errno = reason;
 }
 
-// Whether the file holds these bytes already: a card that agrees is not written again.
-bool holds(const fs::path& file, std::string_view bytes) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::size_t>(st.st_size) != bytes.size())
-        return false;
-    try {
-        return readWholeFile(file) == bytes;
-    } catch (const platform::RunFailure&) {
-        return false;
-    }
-}
-
 // Writes the new contents beside the file, with its mode and owner, unflushed: the batch flushes
 // them all at once.
 fs::path writeTemporary(const fs::path& target, std::string_view bytes, mode_t newMode) {
@@ -112,7 +99,6 @@ void replaceOwnFiles(const fs::path& dir, std::span<const OwnFile> files, const 
                     target.string() +
                     " is a symbolic link, which Kardello does not write through (it could lead to "
                     "any file of yours): remove it");
-            if (holds(target, file.bytes)) continue;
             replacements.push_back({target, writeTemporary(target, file.bytes, mode)});
         }
         const OpenFile folder{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};

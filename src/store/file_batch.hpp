@@ -20,7 +20,8 @@ struct OwnFile {
 // at any instant leaves each file whole, old or new. When it returns, every file, and every
 // rename the folder held before (one a stopped run left unflushed), is on the disk. A failure is
 // a RunFailure: before the renames it leaves every file as it was; during them, the files renamed
-// so far new and the rest old.
+// so far new and the rest old. Unlike replaceOwnFile, it writes also a file that holds its bytes
+// already: the caller names only the files that change.
 void replaceOwnFiles(const std::filesystem::path& dir, std::span<const OwnFile> files,
                      const std::filesystem::path& bookDir);
 

@@ -17,8 +17,8 @@
 //   sync-check  checks the book, syncs it once more and then once again, which must change
 //            nothing, and checks that every change of sync-setup arrived
 //   sync-new-card  syncs the book with a new folder DIR.cards, then again after a new card
-//   first-sync  syncs the book for the first time with the empty folder DIR.cards: a card for
-//            each name
+//   first-sync  the same as sync, where the test gives it a book never synced and an empty
+//            DIR.cards: a card for each name
 //   first-sync-check  checks the book and that every file of DIR.cards is one whole card, syncs
 //            once more and then once again, which must change nothing, and checks that the folder
 //            holds one card for each name and nothing else
@@ -360,7 +360,7 @@ int main(int argc, char** argv) {
     if (scenario == "check") return check(dir);
     if (scenario == "check-tail") return check(dir, std::cout, true);
     if (scenario == "sync-setup") return setUpSync(dir);
-    if (scenario == "sync") {
+    if (scenario == "sync" || scenario == "first-sync") {
         try {
             syncOnce(dir);
         } catch (const platform::RunFailure&) {
@@ -369,13 +369,6 @@ int main(int argc, char** argv) {
     }
     if (scenario == "sync-check") return checkSync(dir);
     if (scenario == "sync-new-card") return syncANewCard(dir);
-    if (scenario == "first-sync") {
-        try {
-            syncOnce(dir);
-        } catch (const platform::RunFailure&) {
-        }
-        return 0;
-    }
     if (scenario == "first-sync-check") return checkFirstSync(dir);
     std::cerr << "kardello_fault_driver: no scenario " << scenario << "\n";
     return 2;
