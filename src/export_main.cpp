@@ -2,9 +2,10 @@
 #include "commands/command_line.hpp"
 #include "commands/export_run.hpp"
 #include "commands/open_book.hpp"
-#include "interchange/code_page_text.hpp"
 #include "interchange/formats.hpp"
 #include "interchange/vcard_syntax.hpp"
+#include "platform/code_page/code_page_text.hpp"
+#include "store/book_files.hpp"
 #include "store/commit.hpp"
 
 #include <exception>
@@ -31,13 +32,6 @@ constexpr const char* kFormatHelp =
     "      --format=ics    the birthdays and anniversaries, as yearly events of a calendar\n";
 constexpr const char* kVersionHelp =
     "      --vcard=4.0     vCard 4.0 (the default); 3.0 or 2.1 for older phones\n";
-
-bool isBookFile(const fs::path& file, const fs::path& dir) {
-    std::error_code error;
-    for (std::string_view name : {store::kRecordFile, store::kSortIndexFile, store::kUserDataFile})
-        if (fs::equivalent(file, dir / name, error)) return true;
-    return false;
-}
 
 // What the command line asks of the export.
 struct Settings {
@@ -89,7 +83,7 @@ commands::Command describe(Settings& settings) {
                   [&settings](const std::string& value) {
                       // Typed as the menu takes it: Enter alone, the current name, means nothing
                       // here.
-                      settings.run.answer = interchange::codePageFromUtf8(value).bytes;
+                      settings.run.answer = platform::codePageFromUtf8(value).bytes;
                       if (!settings.run.answer->empty() && settings.run.answer->size() <= 10)
                           return std::string();
                       return "the answer to select is what the print selection menu takes, 1 to "
@@ -132,7 +126,7 @@ int main(int argc, char** argv) {
                 commands::bookProblem(dir, "; start it in the directory of your book");
             !problem.empty())
             return command.fail(problem);
-        if (settings.output && isBookFile(*settings.output, dir))
+        if (settings.output && store::isBookFile(*settings.output, dir))
             return command.fail(settings.output->string() +
                                 " is a file of the book; write the export to another file");
         store::Book book(dir);

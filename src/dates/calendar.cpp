@@ -1,8 +1,8 @@
 #include "dates/calendar.hpp"
 
-#include "interchange/code_page_text.hpp"
 #include "interchange/month_day.hpp"
 #include "interchange/vcard_lines.hpp"
+#include "platform/code_page/code_page_text.hpp"
 
 #include <cstdio>
 
@@ -16,7 +16,7 @@ using store::Field;
 constexpr int kNoYear = 2000;
 
 std::string fieldText(const store::AddressRecord& record, Field f) {
-    return interchange::utf8FromCodePage(store::trimTrailingBlanks(record.field(f)));
+    return platform::utf8FromCodePage(store::trimTrailingBlanks(record.field(f)));
 }
 
 // "Ann Mills", as people say it.

@@ -1,7 +1,7 @@
 #include "dates/coming_dates.hpp"
 
-#include "interchange/code_page_text.hpp"
 #include "interchange/month_day.hpp"
+#include "platform/code_page/code_page_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +18,7 @@ using store::Field;
 constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 std::string fieldText(const store::AddressRecord& record, Field f) {
-    return interchange::utf8FromCodePage(store::trimTrailingBlanks(record.field(f)));
+    return platform::utf8FromCodePage(store::trimTrailingBlanks(record.field(f)));
 }
 
 std::string filedName(const store::AddressRecord& record) {

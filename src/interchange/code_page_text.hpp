@@ -1,44 +1,10 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "platform/code_page/code_page_text.hpp"
 
 namespace interchange {
 
-// The book's code page 437 bytes as UTF-8, each byte as the screen shows it.
-std::string utf8FromCodePage(std::string_view cp437);
-
-// Code page 437 bytes for UTF-8 text, and how many characters the code page lacked.
-struct CodePageText {
-    std::string bytes;
-    int replaced = 0; // characters written with near letters (l for ł), or as ?
-};
-
-// Whether the text is all printable ASCII, which the code page holds as it stands.
-bool isPrintableAscii(std::string_view text);
-
-// `utf8` must be valid UTF-8 (isUtf8). Line ends, tabs and other control characters become blanks:
-// a control byte in a record would reach the printer as a command. Invisible format characters are
-// dropped; a letter followed by combining marks is composed where the code page has the result.
-// A letter the code page lacks is written with near ones (l for ł), and text of another script
-// (Иванов, 山田) in Latin letters (Ivanov, shan tian), through ICU.
-CodePageText codePageFromUtf8(std::string_view utf8);
-
-// Whether a character is a Latin letter, or a sign or mark that every script shares (ICU's Latin,
-// Common and Inherited).
-bool isLatinOrCommon(char32_t c);
-// Whether every letter of the text is a Latin one.
-bool isLatinScript(std::string_view utf8);
-
-// Whether two texts are equal when ASCII letters are compared without their case.
-bool sameLetters(std::string_view a, std::string_view b);
-// The text with its ASCII capitals made small, and every other byte as it is.
-std::string asciiLower(std::string_view text);
-
-bool isUtf8(std::string_view text);
-// Text of Windows-1252, as programs on Windows write it, in UTF-8.
-std::string utf8FromWindows1252(std::string_view bytes);
-// The code points of valid UTF-8.
-std::u32string decodeUtf8(std::string_view utf8);
+// The sync (src/vdir) still names the conversion here; it goes when the sync calls platform's.
+using platform::utf8FromCodePage;
 
 } // namespace interchange

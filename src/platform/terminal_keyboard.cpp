@@ -20,9 +20,10 @@ namespace {
 using namespace std::chrono_literals;
 
 // How long an Esc waits for a digit that makes it a function key. Terminals that send Alt+digit
-// as Esc and the digit send both at once; a person pressing Esc, then a digit, takes a few
-// hundred milliseconds. A lone Esc is ignored by nearly every screen, so its delay costs little.
-constexpr std::chrono::milliseconds kEscapeWait = 500ms;
+// as Esc and the digit send both at once; a person pressing Esc, then a digit, may take a second
+// (the manual promises one, with room to spare). A lone Esc is ignored by nearly every screen, so
+// its delay costs little.
+constexpr std::chrono::milliseconds kEscapeWait = 1500ms;
 
 // readKey waits in passes of this length; a pass ends early on any input. Longer than a minute,
 // the longest the clock's wait asks for.
@@ -147,7 +148,8 @@ void TerminalKeyboard::feed(int kind, wint_t value) {
     if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
         screen_.fitToTerminal();
     } else if (screen_.tooSmall()) {
-        // Keys typed at a screen that cannot be seen are dropped.
+        // Keys typed at a screen that cannot be seen are dropped, but for the one that leaves.
+        if (kind == OK && (value == L'q' || value == L'Q')) requestClose(kLeaveAsked);
     } else if (kind == KEY_CODE_YES) {
         decoder_.feedCode(static_cast<int>(value));
     } else {

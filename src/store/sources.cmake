@@ -3,6 +3,7 @@ target_sources(kardello_core PRIVATE
   src/store/alphabetize.cpp
   src/store/book.cpp
   src/store/book_change.cpp
+  src/store/book_files.cpp
   src/store/book_lock.cpp
   src/store/commit.cpp
   src/store/commit_journal.cpp

@@ -2,6 +2,7 @@ target_sources(kardello_tests PRIVATE
   support/store_fixture.cpp
   store/alphabetize_test.cpp
   store/book_change_test.cpp
+  store/book_files_test.cpp
   store/book_lock_test.cpp
   store/commit_test.cpp
   store/hostile_folder_test.cpp
