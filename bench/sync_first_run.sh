@@ -79,13 +79,10 @@ if have strace "the count of flushes"; then
   if have vdirsyncer "its count"; then trace vdirsyncer "$vdir_fresh" "$vdir_sync"; fi
 fi
 
-runs=(--prepare "$fresh" -n kardello-sync "$first_sync")
-if command -v vdirsyncer >/dev/null; then
-  runs+=(--prepare "$vdir_fresh" -n vdirsyncer "$vdir_sync")
-fi
-
 echo
 echo "== First sync of 498 names (hyperfine)"
+runs=(--prepare "$fresh" -n kardello-sync "$first_sync")
+if have vdirsyncer "its first run"; then runs+=(--prepare "$vdir_fresh" -n vdirsyncer "$vdir_sync"); fi
 if have hyperfine "the timing"; then
   hyperfine --warmup 1 --runs 10 --output null --export-markdown "$work/times.md" "${runs[@]}" \
     >/dev/null

@@ -213,12 +213,8 @@ private:
 
     bool taken(const std::string& name) const {
         return written_.contains(name) || folder_.others.contains(name) ||
-               std::binary_search(
-                   folder_.cards.begin(), folder_.cards.end(), name,
-                   [](const auto& a, const auto& b) { return fileOf(a) < fileOf(b); });
+               std::ranges::binary_search(folder_.cards, name, {}, &FolderCard::file);
     }
-    static const std::string& fileOf(const FolderCard& card) { return card.file; }
-    static const std::string& fileOf(const std::string& file) { return file; }
 
     // A file name no file of the folder has, nor one this sync writes.
     std::string freeName(const std::string& stem, std::string_view extension) {

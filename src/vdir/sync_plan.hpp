@@ -62,6 +62,8 @@ struct SyncPlan {
 //   for all of them (then none is added); on a first sync (or a new folder) a card that bears a
 //   name's bookUid, or its name and home telephone, is taken to be that name's card instead.
 // Values are fitted to the record as an import fits them (code page 437, cut to the fields).
+// Each card is read through folder.read once to be matched, and again only where the plan writes
+// into it or takes it from it; one that changed in between is a RunFailure.
 SyncPlan planSync(const std::vector<store::AddressRecord>& records, const Folder& folder,
                   const SyncState& last);
 
