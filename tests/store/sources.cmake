@@ -7,6 +7,7 @@ target_sources(kardello_tests PRIVATE
   store/commit_test.cpp
   store/hostile_folder_test.cpp
   store/demo_book_test.cpp
+  store/file_batch_test.cpp
   store/file_io_test.cpp
   store/hard_link_test.cpp
   store/record_file_test.cpp
