@@ -1,12 +1,12 @@
 #include "vdir/sync_plan.hpp"
 
 #include "interchange/card_update.hpp"
-#include "interchange/code_page_text.hpp"
 #include "interchange/field_names.hpp"
 #include "interchange/import_plan.hpp"
 #include "interchange/malformed_input.hpp"
 #include "interchange/source_name.hpp"
 #include "interchange/vcard.hpp"
+#include "platform/code_page/code_page_text.hpp"
 #include "platform/run_failure.hpp"
 #include "platform/terminal_text.hpp"
 #include "store/sort_index.hpp"
@@ -36,8 +36,8 @@ std::string nameOf(std::string_view family, std::string_view first) {
 // "Lee, Ann", as the book shows the name; "record 17" for one without a name.
 std::string whoIs(const store::AddressRecord& record, int n) {
     const std::string who = nameOf(
-        interchange::utf8FromCodePage(store::trimTrailingBlanks(record.field(Field::family_name))),
-        interchange::utf8FromCodePage(store::trimTrailingBlanks(record.field(Field::first_name))));
+        platform::utf8FromCodePage(store::trimTrailingBlanks(record.field(Field::family_name))),
+        platform::utf8FromCodePage(store::trimTrailingBlanks(record.field(Field::first_name))));
     return who.empty() ? "record " + std::to_string(n) : who;
 }
 
@@ -95,7 +95,7 @@ public:
     SyncPlan run() {
         std::vector<int> unsynced;
         // Records 1 and 2 head the book and hold its owner: they are no names to sync.
-        for (int n = store::kReservedRecords + 1; n <= count(); ++n)
+        for (int n = store::kFirstNamePosition; n <= count(); ++n)
             if (!last_.names.contains(n)) unsynced.push_back(n);
         for (int n : unsynced)
             if (const auto key = interchange::nameKey(record(n)); interchange::isNamed(key))
@@ -294,10 +294,10 @@ private:
             note(who + ": " + std::string(interchange::fieldName(f)) + " cut to " +
                  std::to_string(store::fieldWidth(store::fieldNumber(f))) + " characters");
         for (Field f : card.fitted.replaced)
-            note(who + ": " + std::string(interchange::fieldName(f)) + " written as \"" +
-                 interchange::utf8FromCodePage(
-                     store::trimTrailingBlanks(card.fitted.record.field(f))) +
-                 "\"");
+            note(
+                who + ": " + std::string(interchange::fieldName(f)) + " written as \"" +
+                platform::utf8FromCodePage(store::trimTrailingBlanks(card.fitted.record.field(f))) +
+                "\"");
         plan_.counts.cutValues += static_cast<int>(card.fitted.cut.size());
         plan_.counts.replacedCharacters += card.fitted.replacedCharacters;
     }
