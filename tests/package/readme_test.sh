@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The README's first two commands, as written, on a clean machine: a minimal Debian of this
-# machine's release made with debootstrap, with git and sudo and nothing else, where a user who is
-# not root clones the repository, runs scripts/test, and then scripts/demo until its first screen
-# (in tmux). A step the README leaves out, a package scripts/setup does not install or a test that
-# needs this machine, fails here. Needs root and Debian's archive; CI runs it.
+# machine's release made with debootstrap, with git and sudo (and tmux, for a terminal window),
+# where a user who is not root clones the repository and runs scripts/demo until its first screen,
+# then scripts/test, then scripts/demo again. A step the README leaves out, a package scripts/setup
+# does not install or a test that needs this machine, fails here. Needs root and Debian's archive;
+# CI runs it.
 # Usage: tests/package/readme_test.sh [REPOSITORY]   (default: the one this script is in)
 set -euo pipefail
 repository=$(realpath "${1:-$(dirname "$0")/../..}")
@@ -31,7 +32,9 @@ mount -t proc proc "$root/proc"
 mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 
+# tmux stands in for the user's terminal window, where the demo opens.
 chroot "$root" sh -euc '
+apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends tmux >/dev/null
 useradd --create-home --shell /bin/bash newcomer
 echo "newcomer ALL=(ALL) NOPASSWD: ALL" > /etc/sudoers.d/newcomer'
 git clone --quiet "$repository" "$root/home/newcomer/kardello"
@@ -41,10 +44,6 @@ as_newcomer() {
         PATH=/usr/local/bin:/usr/bin:/bin setpriv --reuid=newcomer --regid=newcomer --init-groups \
         bash -euc "cd ~/kardello && $1"
 }
-
-start=$SECONDS
-as_newcomer 'scripts/test' >"$work/test.log" 2>&1 || { tail -40 "$work/test.log"; exit 1; }
-echo "README: scripts/test passed on a clean $PRETTY_NAME in $((SECONDS - start)) s"
 
 # scripts/demo to the cover, cold (nothing built for it yet) and warm.
 demo_to_cover() {
@@ -63,5 +62,11 @@ demo_to_cover() {
     echo "scripts/demo showed no cover"
     return 1
 }
+# In the README's order: the demo first, on a machine that has nothing yet; then the tests; then
+# the demo again, warm.
 demo_to_cover cold
+start=$SECONDS
+as_newcomer 'scripts/test' >"$work/test.log" 2>&1 || { tail -40 "$work/test.log"; exit 1; }
+echo "README: scripts/test passed on a clean $PRETTY_NAME in $((SECONDS - start)) s"
+
 demo_to_cover warm
