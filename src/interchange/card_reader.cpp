@@ -46,7 +46,8 @@ public:
         readPhones();
         readDate(Field::birthday, {"BDAY", "X-KARDELLO-BDAY"}, "");
         readDate(Field::anniversary,
-                 {"ANNIVERSARY", "X-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY", "X-MS-ANNIVERSARY"},
+                 {"ANNIVERSARY", "X-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY", "X-MS-ANNIVERSARY",
+                  "X-KADDRESSBOOK-X-ANNIVERSARY"},
                  "anniversary");
         readNote();
         tellPhonesLeftOut();

@@ -208,6 +208,26 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::family_name, "Yamada"},
           {Field::note, "Home: +81 3 5555 0199"}},
          {"telephone +81 3 5555 0199 is too long for the telephone fields: written in the note"}},
+        // KDE's KAddressBook: properties in alphabetical order, its own names for the spouse and
+        // the anniversary.
+        {"kde-3.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "Jan"},
+          {Field::family_name, "Dvo\u0159\u00e1k"},
+          {Field::spouse, "Eva"},
+          {Field::street, "Dlouh\u00e1 12"},
+          {Field::town, "Praha"},
+          {Field::postal_code, "110 00"},
+          {Field::country, "\u010cesk\u00e1 republika"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0181"},
+          {Field::work_area, "613"},
+          {Field::work_phone, "555-0182"},
+          {Field::birthday, "Mar 2 1975"},
+          {Field::anniversary, "Jun 12 2004"},
+          {Field::note, "Plays chess on Thursdays"}},
+         {}},
         // Cards pasted into a mail and cut short: the mail's text around them, a card without its
         // end, a quoted line inside one.
         {"mailed-and-cut.vcf",
