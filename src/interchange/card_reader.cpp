@@ -267,9 +267,19 @@ private:
         const ContentLine* line;
         std::string value;
         Phone phone;
-        bool home, work, fax, preferred;
+        bool home, work, noCall, preferred;
         bool taken = false, wanted = false, inNote = false;
     };
+
+    // A fax, a pager, a modem, a car phone and the other kinds of 2.1 and 4.0 that are no one's
+    // home or office telephone; a cell phone that also takes video or messages is still one.
+    bool isNoCall(const ContentLine& line) {
+        if (isKind(line, "cell")) return false;
+        for (std::string_view kind :
+             {"fax", "pager", "modem", "car", "bbs", "isdn", "video", "msg", "textphone"})
+            if (isKind(line, kind)) return true;
+        return false;
+    }
 
     std::string telephoneValue(const ContentLine& line) {
         const auto value = line.param("VALUE");
@@ -292,15 +302,16 @@ private:
         for (const ContentLine* line : all("TEL")) {
             const std::string value = telephoneValue(*line);
             phones_.push_back({line, value, phoneOf(*line, value), isKind(*line, "home"),
-                               isKind(*line, "work"), isKind(*line, "fax"), isPreferred(*line)});
+                               isKind(*line, "work"), isNoCall(*line), isPreferred(*line)});
         }
-        // The preferred number of a kind, else the first; a fax is no telephone to call. A number
+        // The preferred number of a kind, else the first; a fax or a pager is no telephone to call.
+        // A number
         // cut to the fields would be another number: the numbers wanted that do not fit make way
         // for the next that do.
         const auto choose = [&](bool whole, auto fits) -> Telephone* {
             Telephone* found = nullptr;
             for (Telephone& p : phones_)
-                if (!p.taken && !p.fax && (!whole || fitsTheBook(p.phone)) && fits(p) &&
+                if (!p.taken && !p.noCall && (!whole || fitsTheBook(p.phone)) && fits(p) &&
                     (!found || (p.preferred && !found->preferred)))
                     found = &p;
             if (found) found->taken = true;

@@ -71,7 +71,9 @@ const std::vector<Named>& plainColumns() {
             {"work phone", {Role::phone, 0, "", "work"}},
             {"mobile phone", {Role::phone, 0, "", "cell"}},
             {"mobile number", {Role::phone, 0, "", "cell"}},
-            {"car phone", {Role::phone, 0, "", "cell"}},
+            {"car phone", {Role::phone, 0, "", "car"}},
+            {"pager", {Role::phone, 0, "", "pager"}},
+            {"isdn", {Role::phone, 0, "", "isdn"}},
             {"primary phone", {Role::phone, 0, "", ""}},
             {"other phone", {Role::phone, 0, "", ""}},
             {"home fax", {Role::phone, 0, "", "fax"}},
@@ -152,7 +154,8 @@ std::vector<std::string> typesOf(const std::string& label) {
     std::vector<std::string> types;
     for (const auto& [word, type] :
          {std::pair{"home", "home"}, std::pair{"work", "work"}, std::pair{"business", "work"},
-          std::pair{"mobile", "cell"}, std::pair{"cell", "cell"}, std::pair{"fax", "fax"}})
+          std::pair{"mobile", "cell"}, std::pair{"cell", "cell"}, std::pair{"fax", "fax"},
+          std::pair{"pager", "pager"}, std::pair{"car", "car"}, std::pair{"isdn", "isdn"}})
         if (l.find(word) != std::string::npos) types.push_back(type);
     if (l.starts_with('*')) types.push_back("pref");
     return types;
