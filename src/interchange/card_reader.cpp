@@ -30,6 +30,20 @@ std::optional<std::string> initialOf(std::string_view middle) {
     return std::string(middle) + ".";
 }
 
+// The number of a post office box as cards write the box ("PO Box 12", "P.O. Box 12", "Postfach
+// 1234"): the field holds the number alone. Any other text (a rural route, "RR 2") stays whole.
+std::string poBoxNumber(const std::string& box) {
+    const auto digit = box.find_first_of("0123456789");
+    if (digit == std::string::npos || digit == 0) return box;
+    std::string words;
+    for (const char c : box.substr(0, digit))
+        if (c != ' ' && c != '.')
+            words += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view name : {"pobox", "postofficebox", "box", "postfach", "cp", "bp"})
+        if (words == name) return box.substr(digit);
+    return box;
+}
+
 class CardReader {
 public:
     explicit CardReader(const CardLines& card)
@@ -239,7 +253,7 @@ private:
             if (other != adr) note("another address left out");
         const auto parts = components(decoded(*adr), commaLists_);
         const auto part = [&](std::size_t i) { return items(parts, i, ", "); };
-        take(Field::po_box, *adr, part(0));
+        take(Field::po_box, *adr, poBoxNumber(part(0)));
         take(Field::town, *adr, part(3));
         take(Field::province, *adr, part(4));
         take(Field::postal_code, *adr, part(5));
