@@ -396,15 +396,27 @@ private:
                  label(line).find(appleLabel) != std::string::npos);
             if (found) {
                 take(f, line, dateText(line));
+                // The field is free text and keeps it, but the coming dates and the selections
+                // by month will not find it.
+                const std::string& kept = read_.name[f];
+                if (!isMarkedText(line) && !kept.empty() && !isDateText(kept))
+                    note(std::string(f == Field::birthday ? "birthday " : "anniversary ") + kept +
+                         " reads as no date: kept as text");
                 return;
             }
         }
     }
 
+    // A date that the card gives as text on purpose (VALUE=text, the book's X-KARDELLO-BDAY).
+    static bool isMarkedText(const ContentLine& line) {
+        const auto type = line.param("VALUE");
+        return (!type.empty() && sameLetters(type.front(), "text")) ||
+               line.name == "X-KARDELLO-BDAY";
+    }
+
     std::string dateText(const ContentLine& line) {
         const std::string value = text(line);
-        const auto type = line.param("VALUE");
-        if (!type.empty() && sameLetters(type.front(), "text")) return value;
+        if (isMarkedText(line)) return value;
         auto date = readVcardDate(value);
         if (!date) return value;
         // Apple writes a birthday without a year in a year it names.

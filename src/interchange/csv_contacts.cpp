@@ -162,16 +162,12 @@ std::vector<std::string> typesOf(const std::string& label) {
 }
 
 // A date as a card writes it: Google's 1970-06-01 and --06-01, Outlook's 6/1/1970 (and 0/0/00
-// for none), else the text.
+// for none), else the text, which the card's reader tells as no date.
 std::optional<ContentLine> dateLine(int line, std::string name, const std::string& text) {
     if (text.empty() || text == "0/0/00") return std::nullopt;
     ContentLine l{line, "", std::move(name), {}, escapeText(text), ""};
     if (readVcardDate(text)) return l;
-    if (const auto date = readMonthDay(text)) {
-        l.value = vcardDate(*date);
-    } else {
-        l.params.push_back({"VALUE", {"text"}, "VALUE=text"});
-    }
+    if (const auto date = readMonthDay(text)) l.value = vcardDate(*date);
     return l;
 }
 

@@ -286,6 +286,14 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::work_area, "613"},
           {Field::work_phone, "555-0172"}},
          {}},
+        // A day February does not have: kept as it is, and told.
+        {"nextcloud-3.0.vcf",
+         2,
+         21,
+         {{Field::first_name, "Dora"},
+          {Field::family_name, "Day"},
+          {Field::birthday, "2023-02-30"}},
+         {"birthday 2023-02-30 reads as no date: kept as text"}},
         // Cards pasted into a mail and cut short: the mail's text around them, a card without its
         // end, a quoted line inside one.
         {"mailed-and-cut.vcf",
@@ -361,6 +369,19 @@ TEST(PhoneCards, ReadTheTablesOfAddressBooksByTheirHeaders) {
           {Field::work_area, "613"},
           {Field::work_phone, "555-0190"}},
          {"telephone (613) 555-0193 left out"}},
+        // Dates in a day-first or a two-digit year's writing, which the book cannot read.
+        {"google-legacy.csv",
+         1,
+         3,
+         {{Field::first_name, "Ana"},
+          {Field::family_name, "Duarte"},
+          {Field::birthday, "15/06/1970"}},
+         {"birthday 15/06/1970 reads as no date: kept as text"}},
+        {"google-legacy.csv",
+         2,
+         4,
+         {{Field::first_name, "Ben"}, {Field::family_name, "Okafor"}, {Field::birthday, "6/15/70"}},
+         {"birthday 6/15/70 reads as no date: kept as text"}},
         // Outlook: every value quoted, Windows-1252, 0/0/00 for no date, M/D/YYYY dates.
         {"outlook.csv",
          0,
