@@ -294,6 +294,24 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::family_name, "Day"},
           {Field::birthday, "2023-02-30"}},
          {"birthday 2023-02-30 reads as no date: kept as text"}},
+        // A card inside a card, as Android's own vCard tests write it: both are names, the outer
+        // one with the lines after the inner card too.
+        {"android-2.1-nested.vcf",
+         0,
+         1,
+         {{Field::first_name, "Pat"},
+          {Field::family_name, "Parent"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0160"}},
+         {}},
+        {"android-2.1-nested.vcf",
+         1,
+         5,
+         {{Field::first_name, "Chris"},
+          {Field::family_name, "Child"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0161"}},
+         {}},
         // Cards pasted into a mail and cut short: the mail's text around them, a card without its
         // end, a quoted line inside one.
         {"mailed-and-cut.vcf",

@@ -372,12 +372,18 @@ TEST(SyncPlan, TakesThePhonesCardsAsTheImportDoes) {
         Sides sides;
         sides.sync();
         int k = 0;
-        for (const interchange::CardLines& card : interchange::readCardFile(file).cards) {
-            std::string text = "BEGIN:VCARD\r\n";
-            for (const interchange::ContentLine& line : card.lines)
-                text += line.raw;
-            sides.put("card-" + std::to_string(10 + k++) + ".vcf", text + "END:VCARD\r\n");
-        }
+        // A card nested in another is a file of its own, after it.
+        const std::function<void(const interchange::CardLines&)> put =
+            [&](const interchange::CardLines& card) {
+                std::string text = "BEGIN:VCARD\r\n";
+                for (const interchange::ContentLine& line : card.lines)
+                    text += line.raw;
+                sides.put("card-" + std::to_string(10 + k++) + ".vcf", text + "END:VCARD\r\n");
+                for (const interchange::CardLines& inner : card.nested)
+                    put(inner);
+            };
+        for (const interchange::CardLines& card : interchange::readCardFile(file).cards)
+            put(card);
         const SyncPlan plan = sides.sync();
         ASSERT_EQ(plan.additions.size(), imported.additions.size());
         EXPECT_FALSE(plan.additions.empty());
