@@ -11,6 +11,7 @@ target_sources(kardello_core PRIVATE
   src/interchange/import_plan.cpp
   src/interchange/month_day.cpp
   src/interchange/source_name.cpp
+  src/interchange/utf16_text.cpp
   src/interchange/vcard.cpp
   src/interchange/vcard_lines.cpp
   src/interchange/vcard_syntax.cpp

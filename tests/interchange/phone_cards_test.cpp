@@ -1,5 +1,6 @@
 // Cards as phones and address programs write them (tests/interchange/cards, invented people).
 #include "interchange/csv.hpp"
+#include "interchange/import_file.hpp"
 #include "interchange/malformed_input.hpp"
 #include "interchange/vcard.hpp"
 #include "support/book_fixture.hpp"
@@ -19,6 +20,11 @@ struct Expected {
     std::vector<std::pair<Field, const char*>> fields; // the others are empty
     std::vector<const char*> notes;
 };
+
+// As kardello-import reads the file: by its name, in the text encoding its first bytes name.
+interchange::SourceFile readFixture(const char* file) {
+    return interchange::readImport((kCards / file).string(), false).file;
+}
 
 void expectName(const interchange::SourceFile& read, const Expected& c) {
     ASSERT_LT(c.card, static_cast<int>(read.names.size()));
@@ -312,6 +318,17 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::home_area, "613"},
           {Field::home_phone, "555-0161"}},
          {}},
+        // A card saved as UTF-16, big-endian, with its byte order mark (a Windows editor's
+        // "Unicode big endian").
+        {"unicode-be-3.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "\u00c5se"},
+          {Field::family_name, "S\u00f8rensen"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0151"},
+          {Field::note, "Sends postcards from Troms\u00f8 \U0001f3bf"}},
+         {}},
         // Cards pasted into a mail and cut short: the mail's text around them, a card without its
         // end, a quoted line inside one.
         {"mailed-and-cut.vcf",
@@ -333,7 +350,7 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " card " + std::to_string(c.card));
-        expectName(interchange::readVcardFile(testing_support::readFile(kCards / c.file)), c);
+        expectName(readFixture(c.file), c);
     }
     const auto cut =
         interchange::readVcardFile(testing_support::readFile(kCards / "mailed-and-cut.vcf"));
@@ -436,6 +453,16 @@ TEST(PhoneCards, ReadTheTablesOfAddressBooksByTheirHeaders) {
           {Field::birthday, "Mar 3 1962"}, // the field holds 11 characters
           {Field::anniversary, "Jun 21 1986"}},
          {}},
+        // Outlook's table saved as "Unicode": UTF-16, little-endian, with its byte order mark.
+        {"outlook-unicode.csv",
+         0,
+         2,
+         {{Field::first_name, "\u00c5se"},
+          {Field::family_name, "S\u00f8rensen"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0151"},
+          {Field::birthday, "Mar 14 1980"}},
+         {}},
         // Thunderbird: a comma after every row, the birthday in three columns.
         {"thunderbird.csv",
          0,
@@ -465,7 +492,7 @@ TEST(PhoneCards, ReadTheTablesOfAddressBooksByTheirHeaders) {
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " row " + std::to_string(c.card));
-        expectName(interchange::readCsvFile(testing_support::readFile(kCards / c.file)), c);
+        expectName(readFixture(c.file), c);
     }
     // What the book has no field for is told once for the whole table.
     const std::pair<const char*, std::vector<std::string>> told[] = {

@@ -2,6 +2,7 @@
 
 #include "interchange/field_names.hpp"
 #include "interchange/import_plan.hpp"
+#include "interchange/utf16_text.hpp"
 #include "interchange/vcard.hpp"
 #include "support/book_fixture.hpp"
 #include "vdir/record_card.hpp"
@@ -366,7 +367,9 @@ TEST(SyncPlan, TakesThePhonesCardsAsTheImportDoes) {
     for (const auto& entry : std::filesystem::directory_iterator(KARDELLO_CARDS_DIR)) {
         if (entry.path().extension() != ".vcf") continue;
         SCOPED_TRACE(entry.path().filename().string());
-        const std::string file = testing_support::readFile(entry.path());
+        std::string file = testing_support::readFile(entry.path());
+        // A folder's files are UTF-8: a card saved as UTF-16 comes as the import reads it.
+        if (auto utf8 = interchange::utf8FromUtf16(file)) file = std::move(*utf8);
         const interchange::ImportPlan imported = interchange::planImport(
             std::vector<store::AddressRecord>(2), interchange::readVcardFile(file));
         Sides sides;
