@@ -2,6 +2,7 @@
 
 #include "interchange/card_values.hpp"
 #include "interchange/code_page_text.hpp"
+#include "interchange/left_out.hpp"
 #include "interchange/month_day.hpp"
 #include "interchange/vcard_syntax.hpp"
 
@@ -63,6 +64,8 @@ public:
                  {"ANNIVERSARY", "X-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY", "X-MS-ANNIVERSARY",
                   "X-KADDRESSBOOK-X-ANNIVERSARY"},
                  "anniversary");
+        readAndroidItems();
+        tellLeftOut();
         readNote();
         tellPhonesLeftOut();
         if (notUtf8_) note("its text is not UTF-8: read as Windows-1252");
@@ -395,15 +398,71 @@ private:
                 (!appleLabel.empty() && line.name == "X-ABDATE" &&
                  label(line).find(appleLabel) != std::string::npos);
             if (found) {
-                take(f, line, dateText(line));
-                // The field is free text and keeps it, but the coming dates and the selections
-                // by month will not find it.
-                const std::string& kept = read_.name[f];
-                if (!isMarkedText(line) && !kept.empty() && !isDateText(kept))
-                    note(std::string(f == Field::birthday ? "birthday " : "anniversary ") + kept +
-                         " reads as no date: kept as text");
+                take(f, line, "");
+                readDate(f, line);
                 return;
             }
+        }
+    }
+
+    void readDate(Field f, const ContentLine& line) {
+        std::string& kept = read_.name[f] = dateText(line);
+        // The field is free text and keeps it, but the coming dates and the selections by month
+        // will not find it.
+        if (!isMarkedText(line) && !kept.empty() && !isDateText(kept))
+            note(std::string(f == Field::birthday ? "birthday " : "anniversary ") + kept +
+                 " reads as no date: kept as text");
+    }
+
+    // Android's spouse and anniversary where the card names none otherwise; not written back to
+    // their line, whose other parts the book does not know.
+    void readAndroidItems() {
+        for (const ContentLine& line : card_.lines) {
+            const auto item = androidItem(line, decoded(line));
+            if (!item || item->value.empty()) continue;
+            if (item->isSpouse() && read_.name[Field::spouse].empty()) {
+                read_.name[Field::spouse] = item->value;
+            } else if (item->isAnniversary() && read_.name[Field::anniversary].empty()) {
+                readDate(
+                    Field::anniversary,
+                    ContentLine{line.line, "", "ANNIVERSARY", {}, escapeText(item->value), ""});
+            } else {
+                note(item->what() + " " + item->value + " left out");
+            }
+        }
+    }
+
+    // Google gives every card the groups of its own making: no one typed them.
+    static std::string userCategories(const std::string& categories) {
+        std::string kept;
+        for (std::size_t start = 0; start <= categories.size();) {
+            const auto comma = std::min(categories.find(',', start), categories.size());
+            const std::string one = categories.substr(start, comma - start);
+            if (one != "myContacts" && one != "starred") kept = joined({kept, one}, ",");
+            start = comma + 1;
+        }
+        return kept;
+    }
+
+    void tellLeftOut() {
+        for (const ContentLine& line : card_.lines) {
+            const auto taken = [&](Field f) {
+                return read_.from[store::fieldNumber(f)] == indexOf(line);
+            };
+            std::string what;
+            if (const auto property = leftOutProperty(line.name)) {
+                what = *property;
+            } else if ((line.name == "RELATED" || line.name == "X-ABRELATEDNAMES") &&
+                       !taken(Field::spouse)) {
+                what = "related person";
+            } else if (line.name == "X-ABDATE" && !taken(Field::anniversary)) {
+                what = "date";
+            } else {
+                continue;
+            }
+            std::string value = decoded(line);
+            value = line.name == "CATEGORIES" ? userCategories(value) : unescapeText(value);
+            if (!value.empty()) note(what + " " + value + " left out");
         }
     }
 

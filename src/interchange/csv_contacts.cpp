@@ -317,9 +317,15 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
     if (!nickname.empty()) card.add("NICKNAME", {}, escapeText(nickname));
     card.addStructured("ORG", {}, {organization.begin(), organization.end()});
     if (!jobTitle.empty()) card.add("TITLE", {}, escapeText(jobTitle));
-    for (const auto& [key, related] : relations)
-        if (sameLetters(related.label, "spouse") && spouse.empty()) spouse = related.value;
     if (!spouse.empty()) card.add("X-SPOUSE", {}, escapeText(spouse));
+    // Google's related people as a card's: the first spouse is the book's, the others are told.
+    for (const auto& [key, related] : relations) {
+        ContentLine l{
+            line, "", "RELATED", {{"VALUE", {"text"}, "VALUE=text"}}, escapeText(related.value),
+            ""};
+        if (!related.label.empty()) l.params.push_back({"TYPE", {asciiLower(related.label)}, ""});
+        card.add(std::move(l));
+    }
     // The home address first, so that of several it is the book's.
     for (const bool home : {true, false})
         for (const auto& [group, address] : addresses) {
@@ -336,10 +342,12 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
                    std::string(born[1].size() < 2 ? "0" : "") + born[1] + "-" +
                    std::string(born[2].size() < 2 ? "0" : "") + born[2];
     card.add(dateLine(line, "BDAY", birthday));
-    for (const auto& [key, event] : events)
-        if (sameLetters(event.label, "anniversary") && anniversary.empty())
-            anniversary = event.value;
     card.add(dateLine(line, "ANNIVERSARY", anniversary));
+    // Google's other dates as Apple's labelled ones, which the card's reader tells.
+    for (const auto& [key, event] : events)
+        card.add(dateLine(line,
+                          sameLetters(event.label, "anniversary") ? "ANNIVERSARY" : "X-ABDATE",
+                          event.value));
     if (!note.empty()) card.add("NOTE", {}, escapeText(note));
     return readCard(card.card()).name;
 }

@@ -9,6 +9,7 @@ target_sources(kardello_core PRIVATE
   src/interchange/formats.cpp
   src/interchange/import_file.cpp
   src/interchange/import_plan.cpp
+  src/interchange/left_out.cpp
   src/interchange/month_day.cpp
   src/interchange/source_name.cpp
   src/interchange/utf16_text.cpp

@@ -135,7 +135,8 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::home_phone, "555-0133"},
           {Field::birthday, "midsummer"},
           {Field::anniversary, "Jun 30 1985"}},
-         {"telephone +1-807-555-0134 left out"}},
+         {"related person urn:uuid:f81d4fae-7dec-11d0-a765-00a0c91e6bf6 left out",
+          "telephone +1-807-555-0134 left out"}},
         // An iPhone's export whose line ends were converted once more (CR CR LF): a middle name,
         // a nickname, a company and a job title, a number too long for the book, a work address.
         {"iphone-crcrlf-3.0.vcf",
@@ -205,7 +206,7 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::work_phone, "555-0154"},
           {Field::birthday, "April 12"},
           {Field::anniversary, "Aug 8 2009"}},
-         {"suffix ing. left out", "company Laval Outils left out",
+         {"suffix ing. left out", "company Laval Outils left out", "gender M left out",
           "telephone +1-418-555-0161 left out"}},
         {"program-altid-4.0.vcf",
          1,
@@ -233,7 +234,9 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::birthday, "Mar 2 1975"},
           {Field::anniversary, "Jun 12 2004"},
           {Field::note, "Plays chess on Thursdays"}},
-         {}},
+         {"categories Chess club,Friends left out", "geographic position 50.0875;14.4214 left out",
+          "instant messaging xmpp:jan@example.org left out", "role Treasurer left out",
+          "profession Architect left out"}},
         // Outlook's 2.1 cards: a car phone, a pager, an ISDN line and faxes, which are no home
         // telephone.
         {"outlook-2.1.vcf",
@@ -329,6 +332,17 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::home_phone, "555-0151"},
           {Field::note, "Sends postcards from Troms\u00f8 \U0001f3bf"}},
          {}},
+        // Android's 2.1 export: what its own rows hold, in X-ANDROID-CUSTOM.
+        {"android-2.1-custom.vcf",
+         0,
+         1,
+         {{Field::first_name, "Jan"},
+          {Field::family_name, "Nov\u00e1k"},
+          {Field::spouse, "Jana"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0165"},
+          {Field::anniversary, "Jun 12 2004"}},
+         {"nickname Honza left out", "related person Petr left out", "date 2010-09-01 left out"}},
         // Cards pasted into a mail and cut short: the mail's text around them, a card without its
         // end, a quoted line inside one.
         {"mailed-and-cut.vcf",
@@ -417,6 +431,16 @@ TEST(PhoneCards, ReadTheTablesOfAddressBooksByTheirHeaders) {
          4,
          {{Field::first_name, "Ben"}, {Field::family_name, "Okafor"}, {Field::birthday, "6/15/70"}},
          {"birthday 6/15/70 reads as no date: kept as text"}},
+        // A pager's label; a mother and a date of another kind, which the book has no place for.
+        {"google-contacts.csv",
+         2,
+         6,
+         {{Field::first_name, "Lucia"},
+          {Field::family_name, "Ferreira"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0198"}},
+         {"related person Rosa left out", "date 2015-04-01 left out",
+          "telephone (613) 555-0197 left out"}},
         // Outlook: every value quoted, Windows-1252, 0/0/00 for no date, M/D/YYYY dates.
         {"outlook.csv",
          0,
