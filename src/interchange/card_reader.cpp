@@ -45,6 +45,16 @@ std::string poBoxNumber(const std::string& box) {
     return box;
 }
 
+std::vector<std::string> commaParts(std::string_view text) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start <= text.size();) {
+        const auto comma = std::min(text.find(',', start), text.size());
+        parts.emplace_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return parts;
+}
+
 class CardReader {
 public:
     explicit CardReader(const CardLines& card)
@@ -174,8 +184,27 @@ private:
                 note("job title " + job + " left out");
     }
 
+    // The reading of a name in another script that the card gives (iOS's and Android's
+    // X-PHONETIC-LAST-NAME and X-PHONETIC-FIRST-NAME, 4.0's SORT-AS="Yamada,Hanako"): the book
+    // writes it in Latin letters, as a reader would say it, not the signs letter by letter (山田 is
+    // Yamada in Japanese, not shan tian).
+    std::string spoken(const ContentLine& n, std::size_t part, std::string name) {
+        if (name.empty() || isLatinScript(name)) return name;
+        if (const ContentLine* phonetic =
+                first(part == 0 ? "X-PHONETIC-LAST-NAME" : "X-PHONETIC-FIRST-NAME")) {
+            if (std::string reading = text(*phonetic); !reading.empty()) return reading;
+        }
+        // A quoted SORT-AS is one value, an unquoted one a value a name.
+        std::vector<std::string> keys;
+        for (const std::string& value : n.param("SORT-AS"))
+            for (std::string& key : commaParts(value))
+                keys.push_back(std::move(key));
+        if (part < keys.size() && !keys[part].empty()) return keys[part];
+        return name;
+    }
+
     void readPerson(const ContentLine& n, const std::vector<std::vector<std::string>>& parts) {
-        std::string given = items(parts, 1, " ");
+        std::string given = spoken(n, 1, items(parts, 1, " "));
         const std::string middle = items(parts, 2, " "), suffix = items(parts, 4, " ");
         // A middle initial beside the first name tells two people of one name apart on a label;
         // a whole middle name would read as a second first name.
@@ -186,7 +215,7 @@ private:
         } else if (!middle.empty()) {
             note("middle name " + middle + " left out");
         }
-        take(Field::family_name, n, items(parts, 0, " "));
+        take(Field::family_name, n, spoken(n, 0, items(parts, 0, " ")));
         take(Field::first_name, n, given);
         take(Field::title, n, items(parts, 3, " "));
         if (!suffix.empty()) note("suffix " + suffix + " left out");
@@ -435,12 +464,8 @@ private:
     // Google gives every card the groups of its own making: no one typed them.
     static std::string userCategories(const std::string& categories) {
         std::string kept;
-        for (std::size_t start = 0; start <= categories.size();) {
-            const auto comma = std::min(categories.find(',', start), categories.size());
-            const std::string one = categories.substr(start, comma - start);
+        for (const std::string& one : commaParts(categories))
             if (one != "myContacts" && one != "starred") kept = joined({kept, one}, ",");
-            start = comma + 1;
-        }
         return kept;
     }
 

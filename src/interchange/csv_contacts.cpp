@@ -45,6 +45,10 @@ const std::vector<Named>& plainColumns() {
             {"name suffix", {Role::name, 4}},
             {"name", {Role::formattedName}},
             {"display name", {Role::formattedName}},
+            {"phonetic last name", {Role::phoneticName, 0}},
+            {"family name yomi", {Role::phoneticName, 0}},
+            {"phonetic first name", {Role::phoneticName, 1}},
+            {"given name yomi", {Role::phoneticName, 1}},
             {"nickname", {Role::nickname}},
             {"company", {Role::organization, 0}},
             {"organization", {Role::organization, 0}},
@@ -223,7 +227,7 @@ std::optional<std::vector<ContactColumn>> contactColumns(const std::vector<std::
 SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
                           const std::vector<std::string>& values) {
     std::array<std::string, 5> name;
-    std::array<std::string, 2> organization;
+    std::array<std::string, 2> organization, phonetic;
     std::string formatted, nickname, jobTitle, spouse, birthday, anniversary, note;
     std::array<std::string, 3> born; // year, month, day
     struct Address {
@@ -251,6 +255,9 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
             break;
         case Role::formattedName:
             formatted = value;
+            break;
+        case Role::phoneticName:
+            phonetic[c.part] = value;
             break;
         case Role::nickname:
             nickname = value;
@@ -314,6 +321,10 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
     }
     card.addStructured("N", {}, {name.begin(), name.end()});
     if (!formatted.empty()) card.add("FN", {}, escapeText(formatted));
+    for (const std::size_t part : {0u, 1u})
+        if (!phonetic[part].empty())
+            card.add(part == 0 ? "X-PHONETIC-LAST-NAME" : "X-PHONETIC-FIRST-NAME", {},
+                     escapeText(phonetic[part]));
     if (!nickname.empty()) card.add("NICKNAME", {}, escapeText(nickname));
     card.addStructured("ORG", {}, {organization.begin(), organization.end()});
     if (!jobTitle.empty()) card.add("TITLE", {}, escapeText(jobTitle));

@@ -343,6 +343,36 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::home_phone, "555-0165"},
           {Field::anniversary, "Jun 12 2004"}},
          {"nickname Honza left out", "related person Petr left out", "date 2010-09-01 left out"}},
+        // An iPhone's card of a Japanese name with its reading, which the book writes in Latin
+        // letters; a date and a relation of other kinds, a Skype name.
+        {"iphone-phonetic-3.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "\u306f\u306a\u3053"},
+          {Field::family_name, "\u3084\u307e\u3060"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0111"}},
+         {"date 2015-04-01 left out", "related person \u5c71\u7530\u6d0b\u5b50 left out",
+          "instant messaging skype:hanako.yamada left out"}},
+        // A 4.0 card that gives the reading in SORT-AS, as RFC 6350's example does.
+        {"program-sort-as-4.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "Taro"},
+          {Field::family_name, "Yamada"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0112"}},
+         {"geographic position geo:45.4215,-75.6972 left out"}},
+        // Thunderbird's 4.0 card: a pager and a cell phone, typed as text.
+        {"thunderbird-4.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "Karin"},
+          {Field::family_name, "Lindqvist"},
+          {Field::home_area, "807"},
+          {Field::home_phone, "555-0137"},
+          {Field::birthday, "Jun 15 1970"}},
+         {"telephone (807) 555-0136 left out"}},
         // Cards pasted into a mail and cut short: the mail's text around them, a card without its
         // end, a quoted line inside one.
         {"mailed-and-cut.vcf",
@@ -366,6 +396,11 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
         SCOPED_TRACE(std::string(c.file) + " card " + std::to_string(c.card));
         expectName(readFixture(c.file), c);
     }
+    // The reading, not the signs, is what the book writes in Latin letters.
+    const interchange::FittedName japanese =
+        interchange::fitName(readFixture("iphone-phonetic-3.0.vcf").names.at(0));
+    EXPECT_EQ(store::trimTrailingBlanks(japanese.record.field(Field::family_name)), "yamada");
+    EXPECT_EQ(store::trimTrailingBlanks(japanese.record.field(Field::first_name)), "hanako");
     const auto cut =
         interchange::readVcardFile(testing_support::readFile(kCards / "mailed-and-cut.vcf"));
     EXPECT_EQ(cut.names.size(), 2u);
@@ -441,6 +476,12 @@ TEST(PhoneCards, ReadTheTablesOfAddressBooksByTheirHeaders) {
           {Field::home_phone, "555-0198"}},
          {"related person Rosa left out", "date 2015-04-01 left out",
           "telephone (613) 555-0197 left out"}},
+        // A Japanese name with its reading in the "Yomi" columns.
+        {"google-legacy.csv",
+         3,
+         5,
+         {{Field::first_name, "Hanako"}, {Field::family_name, "Yamada"}},
+         {}},
         // Outlook: every value quoted, Windows-1252, 0/0/00 for no date, M/D/YYYY dates.
         {"outlook.csv",
          0,
