@@ -1,28 +1,12 @@
 #include "interchange/utf16_text.hpp"
 
+#include "platform/cp437.hpp"
+
 namespace interchange {
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 bool isHigh(char32_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -48,13 +32,13 @@ std::optional<std::string> utf8FromUtf16(std::string_view bytes) {
     for (; i + 1 < bytes.size(); i += 2) {
         const char32_t unit = unitAt(i);
         if (isHigh(unit) && i + 3 < bytes.size() && isLow(unitAt(i + 2))) {
-            appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00));
+            platform::appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00));
             i += 2;
         } else {
-            appendUtf8(out, isHigh(unit) || isLow(unit) ? kReplacement : unit);
+            platform::appendUtf8(out, isHigh(unit) || isLow(unit) ? kReplacement : unit);
         }
     }
-    if (i < bytes.size()) appendUtf8(out, kReplacement);
+    if (i < bytes.size()) platform::appendUtf8(out, kReplacement);
     return out;
 }
 
