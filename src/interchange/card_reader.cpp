@@ -1,5 +1,6 @@
 #include "interchange/card_reader.hpp"
 
+#include "interchange/card_phones.hpp"
 #include "interchange/card_values.hpp"
 #include "interchange/code_page_text.hpp"
 #include "interchange/left_out.hpp"
@@ -77,7 +78,8 @@ public:
         readAndroidItems();
         tellLeftOut();
         readNote();
-        tellPhonesLeftOut();
+        for (std::string& told : phones_.notes)
+            note(std::move(told));
         if (notUtf8_) note("its text is not UTF-8: read as Windows-1252");
         return std::move(read_);
     }
@@ -309,22 +311,10 @@ private:
         take(Field::street, *adr, street.name);
     }
 
-    struct Telephone {
-        const ContentLine* line;
-        std::string value;
-        Phone phone;
-        bool home, work, noCall, preferred;
-        bool taken = false, wanted = false, inNote = false;
-    };
-
-    // A fax, a pager, a modem, a car phone and the other kinds of 2.1 and 4.0 that are no one's
-    // home or office telephone; a cell phone that also takes video or messages is still one.
     bool isNoCall(const ContentLine& line) {
         if (isKind(line, "cell")) return false;
-        for (std::string_view kind :
-             {"fax", "pager", "modem", "car", "bbs", "isdn", "video", "msg", "textphone"})
-            if (isKind(line, kind)) return true;
-        return false;
+        return std::any_of(kNoCallKinds.begin(), kNoCallKinds.end(),
+                           [&](std::string_view kind) { return isKind(line, kind); });
     }
 
     std::string telephoneValue(const ContentLine& line) {
@@ -345,77 +335,23 @@ private:
     }
 
     void readPhones() {
+        std::vector<CardPhone> phones;
         for (const ContentLine* line : all("TEL")) {
             const std::string value = telephoneValue(*line);
-            phones_.push_back({line, value, phoneOf(*line, value), isKind(*line, "home"),
-                               isKind(*line, "work"), isNoCall(*line), isPreferred(*line)});
+            phones.push_back({indexOf(*line), value, phoneOf(*line, value), isKind(*line, "home"),
+                              isKind(*line, "work"), isKind(*line, "cell"), isNoCall(*line),
+                              isPreferred(*line)});
         }
-        // The preferred number of a kind, else the first; a fax or a pager is no telephone to call.
-        // A number
-        // cut to the fields would be another number: the numbers wanted that do not fit make way
-        // for the next that do.
-        const auto choose = [&](bool whole, auto fits) -> Telephone* {
-            Telephone* found = nullptr;
-            for (Telephone& p : phones_)
-                if (!p.taken && !p.noCall && (!whole || fitsTheBook(p.phone)) && fits(p) &&
-                    (!found || (p.preferred && !found->preferred)))
-                    found = &p;
-            if (found) found->taken = true;
-            return found;
+        phones_ = choosePhones(phones, first("NOTE") != nullptr);
+        const auto fill = [&](std::optional<std::size_t> chosen, Field area, Field number) {
+            if (!chosen) return;
+            const CardPhone& p = phones[*chosen];
+            take(area, card_.lines[p.line], p.phone.area);
+            take(number, card_.lines[p.line], p.phone.number);
         };
-        const auto home = [](const Telephone& p) { return p.home; };
-        const auto work = [](const Telephone& p) { return p.work; };
-        const auto other = [](const Telephone& p) { return !p.work; };
-        for (const bool whole : {false, true}) {
-            for (Telephone& p : phones_)
-                p.taken = false;
-            Telephone* h = choose(whole, home);
-            Telephone* w = choose(whole, work);
-            if (!h) h = choose(whole, other);
-            if (!whole) {
-                for (Telephone* p : {h, w})
-                    if (p) p->wanted = true;
-            } else {
-                if (h) fillPhone(*h, Field::home_area, Field::home_phone);
-                if (w) fillPhone(*w, Field::work_area, Field::work_phone);
-            }
-        }
-    }
-
-    void fillPhone(const Telephone& p, Field area, Field number) {
-        take(area, *p.line, p.phone.area);
-        take(number, *p.line, p.phone.number);
-    }
-
-    // A card without a NOTE keeps the first number too long for the telephone fields there.
-    void keepLongNumberInNote() {
-        if (first("NOTE")) return;
-        for (Telephone& p : phones_) {
-            if (!p.wanted || p.taken || fitsTheBook(p.phone)) continue;
-            const std::string kind = p.work                    ? "Work"
-                                     : p.home                  ? "Home"
-                                     : isKind(*p.line, "cell") ? "Cell"
-                                                               : "Tel.";
-            const std::string kept = kind + ": " + p.value;
-            if (!fitsField(kept, Field::note)) continue;
-            take(Field::note, *p.line, kept);
-            p.inNote = true;
-            return;
-        }
-    }
-
-    void tellPhonesLeftOut() {
-        for (const Telephone& p : phones_) {
-            if (p.taken) continue;
-            if (p.inNote) {
-                note("telephone " + p.value +
-                     " is too long for the telephone fields: " + "written in the note");
-            } else if (p.wanted && !fitsTheBook(p.phone)) {
-                note("telephone " + p.value + " is too long for the telephone fields: left out");
-            } else {
-                note("telephone " + p.value + " left out");
-            }
-        }
+        fill(phones_.home, Field::home_area, Field::home_phone);
+        fill(phones_.work, Field::work_area, Field::work_phone);
+        if (phones_.inNote) noteLine_ = phones[*phones_.inNote].line;
     }
 
     // The first of the properties named (or, on an Apple card, an X-ABDATE with that label).
@@ -522,12 +458,14 @@ private:
             text = joined({text, this->text(*line)}, " ");
         }
         read_.name[Field::note] = text;
-        keepLongNumberInNote();
+        // A card without a NOTE keeps a number too long for the telephone fields there.
+        if (noteLine_) take(Field::note, card_.lines[*noteLine_], phones_.noteText);
     }
 
     const CardLines& card_;
     ReadCard read_;
-    std::vector<Telephone> phones_;
+    PhoneChoice phones_;
+    std::optional<std::size_t> noteLine_;                      // of the number kept in the note
     std::optional<std::map<std::string, std::string>> labels_; // by group, in lower case
     bool commaLists_;
     bool notUtf8_ = false;

@@ -1,5 +1,6 @@
 target_sources(kardello_core PRIVATE
   src/interchange/card_reader.cpp
+  src/interchange/card_phones.cpp
   src/interchange/card_update.cpp
   src/interchange/card_values.cpp
   src/interchange/code_page_text.cpp
