@@ -156,6 +156,10 @@ private:
         if (id.empty() || isLatinScript(text(*n))) return n;
         for (const ContentLine* other : names)
             if (other->param("ALTID") == id && isLatinScript(text(*other))) return other;
+        // RFC 9554's reading of the name (PHONETIC), as kana for a name in kanji, reads as the
+        // name is said.
+        for (const ContentLine* other : names)
+            if (other->param("ALTID") == id && !other->param("PHONETIC").empty()) return other;
         return n;
     }
 

@@ -283,6 +283,11 @@ TEST(VcardReader, TakesTheAlternativeNameInLatinLetters) {
         {"N;ALTID=1;LANGUAGE=en:Yamada;Taro;;;\r\n"
          "N;ALTID=1;LANGUAGE=ja:\u5c71\u7530;\u592a\u90ce;;;\r\n",
          "Yamada", "Taro"},
+        // RFC 9554's reading in another script, where no alternative is in Latin letters.
+        {"N;ALTID=1;LANGUAGE=ja:\u5c71\u7530;\u82b1\u5b50;;;\r\n"
+         "N;ALTID=1;PHONETIC=script;SCRIPT=Hira;LANGUAGE=ja:\u3084\u307e\u3060;"
+         "\u306f\u306a\u3053;;;\r\n",
+         "\u3084\u307e\u3060", "\u306f\u306a\u3053"},
         // Another ALTID is another name; without an alternative, the book writes it in Latin.
         {"N;ALTID=1:\u5c71\u7530;\u592a\u90ce;;;\r\nN;ALTID=2:Yamada;Taro;;;\r\n", "\u5c71\u7530",
          "\u592a\u90ce"},
