@@ -375,12 +375,8 @@ private:
     }
 
     void readDate(Field f, const ContentLine& line) {
-        std::string& kept = read_.name[f] = dateText(line);
-        // The field is free text and keeps it, but the coming dates and the selections by month
-        // will not find it.
-        if (!isMarkedText(line) && !kept.empty() && !isDateText(kept))
-            note(std::string(f == Field::birthday ? "birthday " : "anniversary ") + kept +
-                 " reads as no date: kept as text");
+        const std::string& kept = read_.name[f] = dateText(line);
+        if (const auto told = noDateNote(f, kept); told && !isMarkedText(line)) note(*told);
     }
 
     // Android's spouse and anniversary where the card names none otherwise; not written back to
