@@ -200,7 +200,7 @@ private:
                 first(part == 0 ? "X-PHONETIC-LAST-NAME" : "X-PHONETIC-FIRST-NAME")) {
             if (std::string reading = text(*phonetic); !reading.empty()) return reading;
         }
-        // A quoted SORT-AS is one value, an unquoted one a value a name.
+        // One sort key a name component, parted by commas, whether the list is quoted or not.
         std::vector<std::string> keys;
         for (const std::string& value : n.param("SORT-AS"))
             for (std::string& key : commaParts(value))
@@ -368,13 +368,13 @@ private:
                  label(line).find(appleLabel) != std::string::npos);
             if (found) {
                 take(f, line, "");
-                readDate(f, line);
+                storeDate(f, line);
                 return;
             }
         }
     }
 
-    void readDate(Field f, const ContentLine& line) {
+    void storeDate(Field f, const ContentLine& line) {
         const std::string& kept = read_.name[f] = dateText(line);
         if (const auto told = noDateNote(f, kept); told && !isMarkedText(line)) note(*told);
     }
@@ -388,7 +388,7 @@ private:
             if (item->isSpouse() && read_.name[Field::spouse].empty()) {
                 read_.name[Field::spouse] = item->value;
             } else if (item->isAnniversary() && read_.name[Field::anniversary].empty()) {
-                readDate(
+                storeDate(
                     Field::anniversary,
                     ContentLine{line.line, "", "ANNIVERSARY", {}, escapeText(item->value), ""});
             } else {
