@@ -1,7 +1,9 @@
 #include "interchange/card_reader.hpp"
 
 #include "interchange/ascii_letters.hpp"
+#include "interchange/card_phones.hpp"
 #include "interchange/card_values.hpp"
+#include "interchange/left_out.hpp"
 #include "interchange/month_day.hpp"
 #include "interchange/vcard_syntax.hpp"
 #include "platform/code_page/latin_letters.hpp"
@@ -32,6 +34,30 @@ std::optional<std::string> initialOf(std::string_view middle) {
     return std::string(middle) + ".";
 }
 
+// The number of a post office box as cards write the box ("PO Box 12", "P.O. Box 12", "Postfach
+// 1234"): the field holds the number alone. Any other text (a rural route, "RR 2") stays whole.
+std::string poBoxNumber(const std::string& box) {
+    const auto digit = box.find_first_of("0123456789");
+    if (digit == std::string::npos || digit == 0) return box;
+    std::string words;
+    for (const char c : box.substr(0, digit))
+        if (c != ' ' && c != '.')
+            words += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view name : {"pobox", "postofficebox", "box", "postfach", "cp", "bp"})
+        if (words == name) return box.substr(digit);
+    return box;
+}
+
+std::vector<std::string> commaParts(std::string_view text) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start <= text.size();) {
+        const auto comma = std::min(text.find(',', start), text.size());
+        parts.emplace_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return parts;
+}
+
 class CardReader {
 public:
     explicit CardReader(const CardLines& card)
@@ -48,10 +74,14 @@ public:
         readPhones();
         readDate(Field::birthday, {"BDAY", "X-KARDELLO-BDAY"}, "");
         readDate(Field::anniversary,
-                 {"ANNIVERSARY", "X-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY", "X-MS-ANNIVERSARY"},
+                 {"ANNIVERSARY", "X-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY", "X-MS-ANNIVERSARY",
+                  "X-KADDRESSBOOK-X-ANNIVERSARY"},
                  "anniversary");
+        readAndroidItems();
+        tellLeftOut();
         readNote();
-        tellPhonesLeftOut();
+        for (std::string& told : phones_.notes)
+            note(std::move(told));
         if (notUtf8_) note("its text is not UTF-8: read as Windows-1252");
         return std::move(read_);
     }
@@ -128,6 +158,10 @@ private:
         if (id.empty() || platform::isLatinScript(text(*n))) return n;
         for (const ContentLine* other : names)
             if (other->param("ALTID") == id && platform::isLatinScript(text(*other))) return other;
+        // RFC 9554's reading of the name (PHONETIC), as kana for a name in kanji, reads as the
+        // name is said.
+        for (const ContentLine* other : names)
+            if (other->param("ALTID") == id && !other->param("PHONETIC").empty()) return other;
         return n;
     }
 
@@ -158,8 +192,27 @@ private:
                 note("job title " + job + " left out");
     }
 
+    // The reading of a name in another script that the card gives (iOS's and Android's
+    // X-PHONETIC-LAST-NAME and X-PHONETIC-FIRST-NAME, 4.0's SORT-AS="Yamada,Hanako"): the book
+    // writes it in Latin letters, as a reader would say it, not the signs letter by letter (山田 is
+    // Yamada in Japanese, not shan tian).
+    std::string spoken(const ContentLine& n, std::size_t part, std::string name) {
+        if (name.empty() || platform::isLatinScript(name)) return name;
+        if (const ContentLine* phonetic =
+                first(part == 0 ? "X-PHONETIC-LAST-NAME" : "X-PHONETIC-FIRST-NAME")) {
+            if (std::string reading = text(*phonetic); !reading.empty()) return reading;
+        }
+        // One sort key a name component, parted by commas, whether the list is quoted or not.
+        std::vector<std::string> keys;
+        for (const std::string& value : n.param("SORT-AS"))
+            for (std::string& key : commaParts(value))
+                keys.push_back(std::move(key));
+        if (part < keys.size() && !keys[part].empty()) return keys[part];
+        return name;
+    }
+
     void readPerson(const ContentLine& n, const std::vector<std::vector<std::string>>& parts) {
-        std::string given = items(parts, 1, " ");
+        std::string given = spoken(n, 1, items(parts, 1, " "));
         const std::string middle = items(parts, 2, " "), suffix = items(parts, 4, " ");
         // A middle initial beside the first name tells two people of one name apart on a label;
         // a whole middle name would read as a second first name.
@@ -170,7 +223,7 @@ private:
         } else if (!middle.empty()) {
             note("middle name " + middle + " left out");
         }
-        take(Field::family_name, n, items(parts, 0, " "));
+        take(Field::family_name, n, spoken(n, 0, items(parts, 0, " ")));
         take(Field::first_name, n, given);
         take(Field::title, n, items(parts, 3, " "));
         if (!suffix.empty()) note("suffix " + suffix + " left out");
@@ -240,7 +293,7 @@ private:
             if (other != adr) note("another address left out");
         const auto parts = components(decoded(*adr), commaLists_);
         const auto part = [&](std::size_t i) { return items(parts, i, ", "); };
-        take(Field::po_box, *adr, part(0));
+        take(Field::po_box, *adr, poBoxNumber(part(0)));
         take(Field::town, *adr, part(3));
         take(Field::province, *adr, part(4));
         take(Field::postal_code, *adr, part(5));
@@ -264,13 +317,11 @@ private:
         take(Field::street, *adr, street.name);
     }
 
-    struct Telephone {
-        const ContentLine* line;
-        std::string value;
-        Phone phone;
-        bool home, work, fax, preferred;
-        bool taken = false, wanted = false, inNote = false;
-    };
+    bool isNoCall(const ContentLine& line) {
+        if (isKind(line, "cell")) return false;
+        return std::any_of(kNoCallKinds.begin(), kNoCallKinds.end(),
+                           [&](std::string_view kind) { return isKind(line, kind); });
+    }
 
     std::string telephoneValue(const ContentLine& line) {
         const auto value = line.param("VALUE");
@@ -290,76 +341,23 @@ private:
     }
 
     void readPhones() {
+        std::vector<CardPhone> phones;
         for (const ContentLine* line : all("TEL")) {
             const std::string value = telephoneValue(*line);
-            phones_.push_back({line, value, phoneOf(*line, value), isKind(*line, "home"),
-                               isKind(*line, "work"), isKind(*line, "fax"), isPreferred(*line)});
+            phones.push_back({indexOf(*line), value, phoneOf(*line, value), isKind(*line, "home"),
+                              isKind(*line, "work"), isKind(*line, "cell"), isNoCall(*line),
+                              isPreferred(*line)});
         }
-        // The preferred number of a kind, else the first; a fax is no telephone to call. A number
-        // cut to the fields would be another number: the numbers wanted that do not fit make way
-        // for the next that do.
-        const auto choose = [&](bool whole, auto fits) -> Telephone* {
-            Telephone* found = nullptr;
-            for (Telephone& p : phones_)
-                if (!p.taken && !p.fax && (!whole || fitsTheBook(p.phone)) && fits(p) &&
-                    (!found || (p.preferred && !found->preferred)))
-                    found = &p;
-            if (found) found->taken = true;
-            return found;
+        phones_ = choosePhones(phones, first("NOTE") != nullptr);
+        const auto fill = [&](std::optional<std::size_t> chosen, Field area, Field number) {
+            if (!chosen) return;
+            const CardPhone& p = phones[*chosen];
+            take(area, card_.lines[p.line], p.phone.area);
+            take(number, card_.lines[p.line], p.phone.number);
         };
-        const auto home = [](const Telephone& p) { return p.home; };
-        const auto work = [](const Telephone& p) { return p.work; };
-        const auto other = [](const Telephone& p) { return !p.work; };
-        for (const bool whole : {false, true}) {
-            for (Telephone& p : phones_)
-                p.taken = false;
-            Telephone* h = choose(whole, home);
-            Telephone* w = choose(whole, work);
-            if (!h) h = choose(whole, other);
-            if (!whole) {
-                for (Telephone* p : {h, w})
-                    if (p) p->wanted = true;
-            } else {
-                if (h) fillPhone(*h, Field::home_area, Field::home_phone);
-                if (w) fillPhone(*w, Field::work_area, Field::work_phone);
-            }
-        }
-    }
-
-    void fillPhone(const Telephone& p, Field area, Field number) {
-        take(area, *p.line, p.phone.area);
-        take(number, *p.line, p.phone.number);
-    }
-
-    // A card without a NOTE keeps the first number too long for the telephone fields there.
-    void keepLongNumberInNote() {
-        if (first("NOTE")) return;
-        for (Telephone& p : phones_) {
-            if (!p.wanted || p.taken || fitsTheBook(p.phone)) continue;
-            const std::string kind = p.work                    ? "Work"
-                                     : p.home                  ? "Home"
-                                     : isKind(*p.line, "cell") ? "Cell"
-                                                               : "Tel.";
-            const std::string kept = kind + ": " + p.value;
-            if (!fitsField(kept, Field::note)) continue;
-            take(Field::note, *p.line, kept);
-            p.inNote = true;
-            return;
-        }
-    }
-
-    void tellPhonesLeftOut() {
-        for (const Telephone& p : phones_) {
-            if (p.taken) continue;
-            if (p.inNote) {
-                note("telephone " + p.value +
-                     " is too long for the telephone fields: " + "written in the note");
-            } else if (p.wanted && !fitsTheBook(p.phone)) {
-                note("telephone " + p.value + " is too long for the telephone fields: left out");
-            } else {
-                note("telephone " + p.value + " left out");
-            }
-        }
+        fill(phones_.home, Field::home_area, Field::home_phone);
+        fill(phones_.work, Field::work_area, Field::work_phone);
+        if (phones_.inNote) noteLine_ = phones[*phones_.inNote].line;
     }
 
     // The first of the properties named (or, on an Apple card, an X-ABDATE with that label).
@@ -371,16 +369,76 @@ private:
                 (!appleLabel.empty() && line.name == "X-ABDATE" &&
                  label(line).find(appleLabel) != std::string::npos);
             if (found) {
-                take(f, line, dateText(line));
+                take(f, line, "");
+                storeDate(f, line);
                 return;
             }
         }
     }
 
+    void storeDate(Field f, const ContentLine& line) {
+        const std::string& kept = read_.name[f] = dateText(line);
+        if (const auto told = noDateNote(f, kept); told && !isMarkedText(line)) note(*told);
+    }
+
+    // Android's spouse and anniversary where the card names none otherwise; not written back to
+    // their line, whose other parts the book does not know.
+    void readAndroidItems() {
+        for (const ContentLine& line : card_.lines) {
+            const auto item = androidItem(line, decoded(line));
+            if (!item || item->value.empty()) continue;
+            if (item->isSpouse() && read_.name[Field::spouse].empty()) {
+                read_.name[Field::spouse] = item->value;
+            } else if (item->isAnniversary() && read_.name[Field::anniversary].empty()) {
+                storeDate(
+                    Field::anniversary,
+                    ContentLine{line.line, "", "ANNIVERSARY", {}, escapeText(item->value), ""});
+            } else {
+                note(item->what() + " " + item->value + " left out");
+            }
+        }
+    }
+
+    // Google gives every card the groups of its own making: no one typed them.
+    static std::string userCategories(const std::string& categories) {
+        std::string kept;
+        for (const std::string& one : commaParts(categories))
+            if (one != "myContacts" && one != "starred") kept = joined({kept, one}, ",");
+        return kept;
+    }
+
+    void tellLeftOut() {
+        for (const ContentLine& line : card_.lines) {
+            const auto taken = [&](Field f) {
+                return read_.from[store::fieldNumber(f)] == indexOf(line);
+            };
+            std::string what;
+            if (const auto property = leftOutProperty(line.name)) {
+                what = *property;
+            } else if ((line.name == "RELATED" || line.name == "X-ABRELATEDNAMES") &&
+                       !taken(Field::spouse)) {
+                what = "related person";
+            } else if (line.name == "X-ABDATE" && !taken(Field::anniversary)) {
+                what = "date";
+            } else {
+                continue;
+            }
+            std::string value = decoded(line);
+            value = line.name == "CATEGORIES" ? userCategories(value) : unescapeText(value);
+            if (!value.empty()) note(what + " " + value + " left out");
+        }
+    }
+
+    // A date that the card gives as text on purpose (VALUE=text, the book's X-KARDELLO-BDAY).
+    static bool isMarkedText(const ContentLine& line) {
+        const auto type = line.param("VALUE");
+        return (!type.empty() && sameLetters(type.front(), "text")) ||
+               line.name == "X-KARDELLO-BDAY";
+    }
+
     std::string dateText(const ContentLine& line) {
         const std::string value = text(line);
-        const auto type = line.param("VALUE");
-        if (!type.empty() && sameLetters(type.front(), "text")) return value;
+        if (isMarkedText(line)) return value;
         auto date = readVcardDate(value);
         if (!date) return value;
         // Apple writes a birthday without a year in a year it names.
@@ -402,12 +460,14 @@ private:
             text = joined({text, this->text(*line)}, " ");
         }
         read_.name[Field::note] = text;
-        keepLongNumberInNote();
+        // A card without a NOTE keeps a number too long for the telephone fields there.
+        if (noteLine_) take(Field::note, card_.lines[*noteLine_], phones_.noteText);
     }
 
     const CardLines& card_;
     ReadCard read_;
-    std::vector<Telephone> phones_;
+    PhoneChoice phones_;
+    std::optional<std::size_t> noteLine_;                      // of the number kept in the note
     std::optional<std::map<std::string, std::string>> labels_; // by group, in lower case
     bool commaLists_;
     bool notUtf8_ = false;

@@ -19,16 +19,16 @@ struct ReadCard {
 
 // What the book keeps of a card:
 // - the family name, first name and title of N (of the ALTID alternative in Latin letters, when
-//   there is one); a middle initial after the first name when both fit the field; a card without
-//   a name is filed under its company, or its FN;
-// - the spouse (RELATED;TYPE=spouse, or the X- properties address books use);
-// - the home address, else the preferred one, else the first;
-// - the preferred (else the first) home and work numbers that fit the telephone fields; a cell
-//   phone, or a number of no kind, is the home number of a card that has none; a number too long
-//   for the fields is written in the note of a card without a NOTE;
+//   there is one; a name in another script by the reading the card gives); a middle initial
+//   after the first name when both fit the field; a card without a name is filed under its
+//   company, or its FN;
+// - the spouse (RELATED;TYPE=spouse, or the X- properties address books use, Android's too);
+// - the home address, else the preferred one, else the first; of a post office box, its number;
+// - the telephone numbers of choosePhones, never a fax, a pager or another kind no one answers;
 // - the birthday, the anniversary, and the notes.
 // The name's notes tell what is left out: other addresses and numbers, a middle name, suffix,
-// nickname, company, department and job title.
+// nickname, company, department and job title, the properties of leftOutProperty, other related
+// people and dates; and a birthday or anniversary that reads as no date.
 ReadCard readCard(const CardLines& card);
 
 } // namespace interchange

@@ -121,6 +121,12 @@ bool isDateText(std::string_view text) {
     return readMonthDay(text).has_value();
 }
 
+std::optional<std::string> noDateNote(store::Field f, std::string_view text) {
+    if (text.empty() || isDateText(text)) return std::nullopt;
+    return std::string(f == store::Field::birthday ? "birthday " : "anniversary ") +
+           std::string(text) + " reads as no date: kept as text";
+}
+
 BookValue dateValue(VcardVersion version, std::string_view text) {
     const auto date = readMonthDay(text);
     if (!date) return {version == VcardVersion::v4_0 ? ";VALUE=text" : "", {std::string(text)}};

@@ -65,6 +65,10 @@ BookValue phoneValue(const Phone& phone);
 // date would read back as other text), else the text, which 4.0 marks VALUE=text.
 BookValue dateValue(VcardVersion version, std::string_view text);
 bool isDateText(std::string_view text);
+// What the import tells of a birthday or anniversary `text` that is not empty and reads as no
+// date, which the field keeps as it is (the field is free text, but the coming dates and the
+// selections by month will not find it); nothing for one that reads as a date.
+std::optional<std::string> noDateNote(store::Field f, std::string_view text);
 
 // The lines the book writes for its fields in `version`, each ended with CR LF; empty where the
 // fields are. 3.0 and 2.1 know no spouse and no anniversary, nor a birthday that is no date: they

@@ -175,6 +175,8 @@ SourceFile readCsvFile(std::string_view file) {
         name.line = rows[r].line;
         for (std::size_t c = 0; c < values.size(); ++c)
             if (fields[c]) name[*fields[c]] = std::move(values[c]);
+        for (const store::Field f : {store::Field::birthday, store::Field::anniversary})
+            if (auto told = noDateNote(f, name[f])) name.notes.push_back(std::move(*told));
         read.names.push_back(std::move(name));
     }
     std::string unused;

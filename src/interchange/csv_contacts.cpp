@@ -45,6 +45,10 @@ const std::vector<Named>& plainColumns() {
             {"name suffix", {Role::name, 4}},
             {"name", {Role::formattedName}},
             {"display name", {Role::formattedName}},
+            {"phonetic last name", {Role::phoneticName, 0}},
+            {"family name yomi", {Role::phoneticName, 0}},
+            {"phonetic first name", {Role::phoneticName, 1}},
+            {"given name yomi", {Role::phoneticName, 1}},
             {"nickname", {Role::nickname}},
             {"company", {Role::organization, 0}},
             {"organization", {Role::organization, 0}},
@@ -71,7 +75,9 @@ const std::vector<Named>& plainColumns() {
             {"work phone", {Role::phone, 0, "", "work"}},
             {"mobile phone", {Role::phone, 0, "", "cell"}},
             {"mobile number", {Role::phone, 0, "", "cell"}},
-            {"car phone", {Role::phone, 0, "", "cell"}},
+            {"car phone", {Role::phone, 0, "", "car"}},
+            {"pager", {Role::phone, 0, "", "pager"}},
+            {"isdn", {Role::phone, 0, "", "isdn"}},
             {"primary phone", {Role::phone, 0, "", ""}},
             {"other phone", {Role::phone, 0, "", ""}},
             {"home fax", {Role::phone, 0, "", "fax"}},
@@ -152,23 +158,20 @@ std::vector<std::string> typesOf(const std::string& label) {
     std::vector<std::string> types;
     for (const auto& [word, type] :
          {std::pair{"home", "home"}, std::pair{"work", "work"}, std::pair{"business", "work"},
-          std::pair{"mobile", "cell"}, std::pair{"cell", "cell"}, std::pair{"fax", "fax"}})
+          std::pair{"mobile", "cell"}, std::pair{"cell", "cell"}, std::pair{"fax", "fax"},
+          std::pair{"pager", "pager"}, std::pair{"car", "car"}, std::pair{"isdn", "isdn"}})
         if (l.find(word) != std::string::npos) types.push_back(type);
     if (l.starts_with('*')) types.push_back("pref");
     return types;
 }
 
 // A date as a card writes it: Google's 1970-06-01 and --06-01, Outlook's 6/1/1970 (and 0/0/00
-// for none), else the text.
+// for none), else the text, which the card's reader tells as no date.
 std::optional<ContentLine> dateLine(int line, std::string name, const std::string& text) {
     if (text.empty() || text == "0/0/00") return std::nullopt;
     ContentLine l{line, "", std::move(name), {}, escapeText(text), ""};
     if (readVcardDate(text)) return l;
-    if (const auto date = readMonthDay(text)) {
-        l.value = vcardDate(*date);
-    } else {
-        l.params.push_back({"VALUE", {"text"}, "VALUE=text"});
-    }
+    if (const auto date = readMonthDay(text)) l.value = vcardDate(*date);
     return l;
 }
 
@@ -224,7 +227,7 @@ std::optional<std::vector<ContactColumn>> contactColumns(const std::vector<std::
 SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
                           const std::vector<std::string>& values) {
     std::array<std::string, 5> name;
-    std::array<std::string, 2> organization;
+    std::array<std::string, 2> organization, phonetic;
     std::string formatted, nickname, jobTitle, spouse, birthday, anniversary, note;
     std::array<std::string, 3> born; // year, month, day
     struct Address {
@@ -252,6 +255,9 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
             break;
         case Role::formattedName:
             formatted = value;
+            break;
+        case Role::phoneticName:
+            phonetic[c.part] = value;
             break;
         case Role::nickname:
             nickname = value;
@@ -315,12 +321,22 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
     }
     card.addStructured("N", {}, {name.begin(), name.end()});
     if (!formatted.empty()) card.add("FN", {}, escapeText(formatted));
+    for (const std::size_t part : {0u, 1u})
+        if (!phonetic[part].empty())
+            card.add(part == 0 ? "X-PHONETIC-LAST-NAME" : "X-PHONETIC-FIRST-NAME", {},
+                     escapeText(phonetic[part]));
     if (!nickname.empty()) card.add("NICKNAME", {}, escapeText(nickname));
     card.addStructured("ORG", {}, {organization.begin(), organization.end()});
     if (!jobTitle.empty()) card.add("TITLE", {}, escapeText(jobTitle));
-    for (const auto& [key, related] : relations)
-        if (sameLetters(related.label, "spouse") && spouse.empty()) spouse = related.value;
     if (!spouse.empty()) card.add("X-SPOUSE", {}, escapeText(spouse));
+    // Google's related people as a card's: the first spouse is the book's, the others are told.
+    for (const auto& [key, related] : relations) {
+        ContentLine l{
+            line, "", "RELATED", {{"VALUE", {"text"}, "VALUE=text"}}, escapeText(related.value),
+            ""};
+        if (!related.label.empty()) l.params.push_back({"TYPE", {asciiLower(related.label)}, ""});
+        card.add(std::move(l));
+    }
     // The home address first, so that of several it is the book's.
     for (const bool home : {true, false})
         for (const auto& [group, address] : addresses) {
@@ -337,10 +353,12 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
                    std::string(born[1].size() < 2 ? "0" : "") + born[1] + "-" +
                    std::string(born[2].size() < 2 ? "0" : "") + born[2];
     card.add(dateLine(line, "BDAY", birthday));
-    for (const auto& [key, event] : events)
-        if (sameLetters(event.label, "anniversary") && anniversary.empty())
-            anniversary = event.value;
     card.add(dateLine(line, "ANNIVERSARY", anniversary));
+    // Google's other dates as Apple's labelled ones, which the card's reader tells.
+    for (const auto& [key, event] : events)
+        card.add(dateLine(line,
+                          sameLetters(event.label, "anniversary") ? "ANNIVERSARY" : "X-ABDATE",
+                          event.value));
     if (!note.empty()) card.add("NOTE", {}, escapeText(note));
     return readCard(card.card()).name;
 }

@@ -14,6 +14,7 @@ struct ContactColumn {
         unused, // of no use to the book (E-mail Address, Web Page)
         name,   // a component of N: family, given, middle, prefix, suffix
         formattedName,
+        phoneticName, // the reading of the family (0) or given (1) name
         nickname,
         organization, // a component of ORG: company, department
         jobTitle,

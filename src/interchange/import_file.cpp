@@ -4,6 +4,7 @@
 #include "interchange/formats.hpp"
 #include "interchange/import_plan.hpp"
 #include "interchange/malformed_input.hpp"
+#include "interchange/utf16_text.hpp"
 #include "store/regular_file.hpp"
 
 #include <algorithm>
@@ -51,7 +52,8 @@ std::string summary(const ImportPlan& plan, bool vcard) {
 } // namespace
 
 ImportSource readImport(const std::string& name, bool strict) {
-    const std::string bytes = readInput(name);
+    std::string bytes = readInput(name);
+    if (auto utf8 = utf8FromUtf16(bytes)) bytes = std::move(*utf8);
     const FileFormat& format = importFormat(name, bytes);
     ImportSource source{.vcard = format.format == Format::vcard};
     source.file = format.read(bytes);

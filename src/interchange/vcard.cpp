@@ -5,6 +5,7 @@
 #include "interchange/malformed_input.hpp"
 
 #include <algorithm>
+#include <functional>
 
 namespace interchange {
 
@@ -54,8 +55,8 @@ SourceFile readVcardFile(std::string_view file) {
         ++ends;
     read.names.reserve(ends);
     std::vector<Problem> unreadable;
-    // Each card is read as soon as it ends, and dropped.
-    CardFile cards = readCardFile(file, [&](CardLines& card) {
+    // Each card is read as soon as it ends, and dropped; the cards nested in it come after it.
+    const std::function<void(CardLines&)> take = [&](CardLines& card) {
         try {
             read.names.push_back(readVcard(card));
             read.passedLines.insert(read.passedLines.end(), card.skippedLines.begin(),
@@ -65,7 +66,10 @@ SourceFile readVcardFile(std::string_view file) {
                                                  std::to_string(malformed.line) + ": " +
                                                  malformed.reason + ")"});
         }
-    });
+        for (CardLines& inner : card.nested)
+            take(inner);
+    };
+    CardFile cards = readCardFile(file, take);
     read.skipped = std::move(cards.skipped);
     read.skipped.insert(read.skipped.end(), unreadable.begin(), unreadable.end());
     std::sort(read.skipped.begin(), read.skipped.end(),

@@ -305,10 +305,11 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
     std::string unfolded; // the text of a folded line, joined
     CardFile read;
     bool anyCard = false;
-    std::optional<CardLines> card; // the card being read
-    int nested = 0;                // cards open inside it (2.1 AGENT)
-    bool inBinary = false;         // 2.1 base64 data may follow its line unindented
-    int outside = 0;               // the first line of text outside the cards, not yet told
+    // The card being read, after the cards it is nested in (2.1 AGENT, or a card pasted into
+    // another): each is a card of its own, and the outer one goes on after it.
+    std::vector<CardLines> open;
+    bool inBinary = false; // 2.1 base64 data may follow its line unindented
+    int outside = 0;       // the first line of text outside the cards, not yet told
     const auto tellOutside = [&] {
         if (outside > 0)
             read.skipped.push_back({outside, "this is outside a card (BEGIN:VCARD to END:VCARD)"});
@@ -317,8 +318,8 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
     while (!physical.done()) {
         if (isBlank(physical.current().text)) {
             // The blank line that ends 2.1 base64 data belongs to it.
-            if (inBinary && card && nested == 0 && !card->lines.empty())
-                card->lines.back().raw += "\r\n";
+            if (inBinary && !open.empty() && !open.back().lines.empty())
+                open.back().lines.back().raw += "\r\n";
             inBinary = false;
             physical.advance();
             continue;
@@ -326,16 +327,16 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
         LogicalLine logical = joinLines(physical, unfolded);
         auto& line = logical.content;
         if (!line) {
-            if (!card) {
+            if (open.empty()) {
                 if (outside == 0) outside = logical.number;
             } else if (inBinary) {
                 // The data belongs to the line before it.
-                if (nested == 0 && !card->lines.empty()) {
-                    card->lines.back().value += logical.text;
-                    card->lines.back().raw += logical.raw;
+                if (!open.back().lines.empty()) {
+                    open.back().lines.back().value += logical.text;
+                    open.back().lines.back().raw += logical.raw;
                 }
-            } else if (nested == 0) {
-                card->skippedLines.push_back(
+            } else {
+                open.back().skippedLines.push_back(
                     {logical.number, "this is no vCard line (NAME:value)"});
             }
             continue;
@@ -344,35 +345,42 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
         inBinary = isEncoded(*line, "BASE64") || isEncoded(*line, "B");
         const bool cardLine = sameLetters(line->value, "VCARD");
         if (line->name == "BEGIN" && cardLine) {
-            if (!card) {
-                tellOutside();
-                card = CardLines{line->line, {}, {}};
-            } else if (nested > 0 || (!card->lines.empty() && card->lines.back().name == "AGENT" &&
-                                      card->lines.back().value.empty())) {
-                ++nested;
-            } else {
-                // The card before has no end: this one begins anew.
-                read.skipped.push_back({card->line, "this card has no END:VCARD"});
-                card = CardLines{line->line, {}, {}};
-            }
+            if (open.empty()) tellOutside();
+            open.push_back(CardLines{line->line, {}, {}, {}});
         } else if (line->name == "END" && cardLine) {
-            if (!card) {
+            if (open.empty()) {
                 tellOutside();
                 read.skipped.push_back({line->line, "END:VCARD without its BEGIN:VCARD"});
-            } else if (nested > 0) {
-                --nested;
-            } else {
-                take(*card);
-                anyCard = true;
-                card.reset();
+                continue;
             }
-        } else if (!card) {
+            CardLines card = std::move(open.back());
+            open.pop_back();
+            if (open.empty()) {
+                take(card);
+                anyCard = true;
+            } else {
+                open.back().nested.push_back(std::move(card));
+            }
+        } else if (open.empty()) {
             if (outside == 0) outside = line->line;
-        } else if (nested == 0) {
-            card->lines.push_back(std::move(*line));
+        } else {
+            open.back().lines.push_back(std::move(*line));
         }
     }
-    if (card) read.skipped.push_back({card->line, "this card has no END:VCARD"});
+    // A card without its end is passed over; the whole cards in it are still cards.
+    while (!open.empty()) {
+        CardLines card = std::move(open.back());
+        open.pop_back();
+        read.skipped.push_back({card.line, "this card has no END:VCARD"});
+        for (CardLines& inner : card.nested) {
+            if (open.empty()) {
+                take(inner);
+                anyCard = true;
+            } else {
+                open.back().nested.push_back(std::move(inner));
+            }
+        }
+    }
     tellOutside();
     std::sort(read.skipped.begin(), read.skipped.end(),
               [](const Problem& a, const Problem& b) { return a.line < b.line; });

@@ -41,6 +41,7 @@ struct CardLines {
     int line = 0; // of its BEGIN:VCARD
     std::vector<ContentLine> lines;
     std::vector<Problem> skippedLines; // lines in it that are no content line
+    std::vector<CardLines> nested;     // whole cards inside it (2.1 AGENT), each a card of its own
 };
 
 // The cards of a vCard file, and the cards and text passed over.
@@ -50,10 +51,11 @@ struct CardFile {
 };
 
 // The cards of a vCard file. Lines may end in CR LF, LF, CR or CR CR LF; folded lines, 2.1
-// quoted-printable soft line breaks and unindented 2.1 base64 data are joined. Cards nested in a
-// card (2.1 AGENT) are skipped. A line inside a card that is no content line is passed over; a card
-// without its END:VCARD (the next BEGIN:VCARD begins another), and text outside the cards, are
-// passed over whole. MalformedInput when the file holds text but no card: it is no vCard file.
+// quoted-printable soft line breaks and unindented 2.1 base64 data are joined. A card that begins
+// inside a card (2.1 AGENT) is the outer card's `nested`, which goes on after its end. A line
+// inside a card that is no content line is passed over; a card without its END:VCARD, and text
+// outside the cards, are passed over whole, and the whole cards nested in such a card are cards.
+// MalformedInput when the file holds text but no card: it is no vCard file.
 CardFile readCardFile(std::string_view file);
 // The same, each card handed to `take` when it ends instead of kept in `cards`, which stays empty:
 // a file of 500 cards is read in the memory of one.

@@ -42,6 +42,19 @@ TEST(CsvRoundTrip, GivesBackEveryRecordByteForByte) {
     }
 }
 
+// The field is free text and keeps what the row says; a date the book cannot read is told.
+TEST(CsvReader, TellsABirthdayOrAnniversaryThatReadsAsNoDate) {
+    const auto read = interchange::readCsvFile("family_name,birthday,anniversary\r\n"
+                                               "Lee,June 1,6/21/1986\r\n"
+                                               "Kim,15/06/1970,Feb 30\r\n");
+    ASSERT_EQ(read.names.size(), 2u);
+    EXPECT_TRUE(read.names[0].notes.empty());
+    EXPECT_EQ(read.names[1][Field::birthday], "15/06/1970");
+    EXPECT_EQ(read.names[1].notes,
+              (std::vector<std::string>{"birthday 15/06/1970 reads as no date: kept as text",
+                                        "anniversary Feb 30 reads as no date: kept as text"}));
+}
+
 TEST(CsvReader, TakesTheColumnsItNamesInAnyOrderAndCase) {
     const auto read = interchange::readCsvFile(
         "\xEF\xBB\xBF"

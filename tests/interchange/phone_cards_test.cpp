@@ -1,5 +1,6 @@
 // Cards as phones and address programs write them (tests/interchange/cards, invented people).
 #include "interchange/csv.hpp"
+#include "interchange/import_file.hpp"
 #include "interchange/malformed_input.hpp"
 #include "interchange/vcard.hpp"
 #include "support/book_fixture.hpp"
@@ -19,6 +20,11 @@ struct Expected {
     std::vector<std::pair<Field, const char*>> fields; // the others are empty
     std::vector<const char*> notes;
 };
+
+// As kardello-import reads the file: by its name, in the text encoding its first bytes name.
+interchange::SourceFile readFixture(const char* file) {
+    return interchange::readImport((kCards / file).string(), false).file;
+}
 
 void expectName(const interchange::SourceFile& read, const Expected& c) {
     ASSERT_LT(c.card, static_cast<int>(read.names.size()));
@@ -129,7 +135,8 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::home_phone, "555-0133"},
           {Field::birthday, "midsummer"},
           {Field::anniversary, "Jun 30 1985"}},
-         {"telephone +1-807-555-0134 left out"}},
+         {"related person urn:uuid:f81d4fae-7dec-11d0-a765-00a0c91e6bf6 left out",
+          "telephone +1-807-555-0134 left out"}},
         // An iPhone's export whose line ends were converted once more (CR CR LF): a middle name,
         // a nickname, a company and a job title, a number too long for the book, a work address.
         {"iphone-crcrlf-3.0.vcf",
@@ -199,7 +206,7 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::work_phone, "555-0154"},
           {Field::birthday, "April 12"},
           {Field::anniversary, "Aug 8 2009"}},
-         {"suffix ing. left out", "company Laval Outils left out",
+         {"suffix ing. left out", "company Laval Outils left out", "gender M left out",
           "telephone +1-418-555-0161 left out"}},
         {"program-altid-4.0.vcf",
          1,
@@ -208,6 +215,164 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
           {Field::family_name, "Yamada"},
           {Field::note, "Home: +81 3 5555 0199"}},
          {"telephone +81 3 5555 0199 is too long for the telephone fields: written in the note"}},
+        // KDE's KAddressBook: properties in alphabetical order, its own names for the spouse and
+        // the anniversary.
+        {"kde-3.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "Jan"},
+          {Field::family_name, "Dvo\u0159\u00e1k"},
+          {Field::spouse, "Eva"},
+          {Field::street, "Dlouh\u00e1 12"},
+          {Field::town, "Praha"},
+          {Field::postal_code, "110 00"},
+          {Field::country, "\u010cesk\u00e1 republika"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0181"},
+          {Field::work_area, "613"},
+          {Field::work_phone, "555-0182"},
+          {Field::birthday, "Mar 2 1975"},
+          {Field::anniversary, "Jun 12 2004"},
+          {Field::note, "Plays chess on Thursdays"}},
+         {"categories Chess club,Friends left out", "geographic position 50.0875;14.4214 left out",
+          "instant messaging xmpp:jan@example.org left out", "role Treasurer left out",
+          "profession Architect left out"}},
+        // Outlook's 2.1 cards: a car phone, a pager, an ISDN line and faxes, which are no home
+        // telephone.
+        {"outlook-2.1.vcf",
+         0,
+         1,
+         {{Field::first_name, "Mary"},
+          {Field::family_name, "Whitcombe"},
+          {Field::spouse, "Robert"},
+          {Field::street_no, "41"},
+          {Field::street, "Gore Street East"},
+          {Field::town, "Perth"},
+          {Field::province, "ON"},
+          {Field::postal_code, "K7H 1H9"},
+          {Field::country, "Canada"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0142"},
+          {Field::work_area, "613"},
+          {Field::work_phone, "555-0190"},
+          {Field::birthday, "Mar 3 1962"},
+          {Field::anniversary, "Jun 21 1986"}},
+         {"telephone (613) 555-0191 left out", "telephone (613) 555-0194 left out"}},
+        {"outlook-2.1.vcf",
+         1,
+         18,
+         {{Field::first_name, "Luc"}, {Field::family_name, "Tremblay"}},
+         {"telephone (613) 555-0193 left out", "telephone (613) 555-0195 left out",
+          "telephone (613) 555-0196 left out"}},
+        // Nextcloud's cards (sabre/vobject): a post office box as the box's words and its number,
+        // a rural route.
+        {"nextcloud-3.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "Pat"},
+          {Field::family_name, "Parent"},
+          {Field::po_box, "12"},
+          {Field::street_no, "1"},
+          {Field::street, "Main Street"},
+          {Field::town, "Smiths Falls"},
+          {Field::province, "ON"},
+          {Field::postal_code, "K7A 1A1"},
+          {Field::country, "Canada"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0171"}},
+         {}},
+        {"nextcloud-3.0.vcf",
+         1,
+         11,
+         {{Field::first_name, "Rita"},
+          {Field::family_name, "Rural"},
+          {Field::po_box, "RR 2"},
+          {Field::street_no, "4410"},
+          {Field::street, "County Road 29"},
+          {Field::town, "Carleton Place"},
+          {Field::province, "ON"},
+          {Field::postal_code, "K7C 3P2"},
+          {Field::work_area, "613"},
+          {Field::work_phone, "555-0172"}},
+         {}},
+        // A day February does not have: kept as it is, and told.
+        {"nextcloud-3.0.vcf",
+         2,
+         21,
+         {{Field::first_name, "Dora"},
+          {Field::family_name, "Day"},
+          {Field::birthday, "2023-02-30"}},
+         {"birthday 2023-02-30 reads as no date: kept as text"}},
+        // A card inside a card, as Android's own vCard tests write it: both are names, the outer
+        // one with the lines after the inner card too.
+        {"android-2.1-nested.vcf",
+         0,
+         1,
+         {{Field::first_name, "Pat"},
+          {Field::family_name, "Parent"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0160"}},
+         {}},
+        {"android-2.1-nested.vcf",
+         1,
+         5,
+         {{Field::first_name, "Chris"},
+          {Field::family_name, "Child"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0161"}},
+         {}},
+        // A card saved as UTF-16, big-endian, with its byte order mark (a Windows editor's
+        // "Unicode big endian").
+        {"unicode-be-3.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "\u00c5se"},
+          {Field::family_name, "S\u00f8rensen"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0151"},
+          {Field::note, "Sends postcards from Troms\u00f8 \U0001f3bf"}},
+         {}},
+        // Android's 2.1 export: what its own rows hold, in X-ANDROID-CUSTOM.
+        {"android-2.1-custom.vcf",
+         0,
+         1,
+         {{Field::first_name, "Jan"},
+          {Field::family_name, "Nov\u00e1k"},
+          {Field::spouse, "Jana"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0165"},
+          {Field::anniversary, "Jun 12 2004"}},
+         {"nickname Honza left out", "related person Petr left out", "date 2010-09-01 left out"}},
+        // An iPhone's card of a Japanese name with its reading, which the book writes in Latin
+        // letters; a date and a relation of other kinds, a Skype name.
+        {"iphone-phonetic-3.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "\u306f\u306a\u3053"},
+          {Field::family_name, "\u3084\u307e\u3060"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0111"}},
+         {"date 2015-04-01 left out", "related person \u5c71\u7530\u6d0b\u5b50 left out",
+          "instant messaging skype:hanako.yamada left out"}},
+        // A 4.0 card that gives the reading in SORT-AS, as RFC 6350's example does.
+        {"program-sort-as-4.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "Taro"},
+          {Field::family_name, "Yamada"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0112"}},
+         {"geographic position geo:45.4215,-75.6972 left out"}},
+        // Thunderbird's 4.0 card: a pager and a cell phone, typed as text.
+        {"thunderbird-4.0.vcf",
+         0,
+         1,
+         {{Field::first_name, "Karin"},
+          {Field::family_name, "Lindqvist"},
+          {Field::home_area, "807"},
+          {Field::home_phone, "555-0137"},
+          {Field::birthday, "Jun 15 1970"}},
+         {"telephone (807) 555-0136 left out"}},
         // Cards pasted into a mail and cut short: the mail's text around them, a card without its
         // end, a quoted line inside one.
         {"mailed-and-cut.vcf",
@@ -229,8 +394,13 @@ TEST(PhoneCards, ReadAsTheUserSeesThemOnThePhone) {
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " card " + std::to_string(c.card));
-        expectName(interchange::readVcardFile(testing_support::readFile(kCards / c.file)), c);
+        expectName(readFixture(c.file), c);
     }
+    // The reading, not the signs, is what the book writes in Latin letters.
+    const interchange::FittedName japanese =
+        interchange::fitName(readFixture("iphone-phonetic-3.0.vcf").names.at(0));
+    EXPECT_EQ(store::trimTrailingBlanks(japanese.record.field(Field::family_name)), "yamada");
+    EXPECT_EQ(store::trimTrailingBlanks(japanese.record.field(Field::first_name)), "hanako");
     const auto cut =
         interchange::readVcardFile(testing_support::readFile(kCards / "mailed-and-cut.vcf"));
     EXPECT_EQ(cut.names.size(), 2u);
@@ -274,6 +444,44 @@ TEST(PhoneCards, ReadTheTablesOfAddressBooksByTheirHeaders) {
           {Field::note, "Work: +7 495 555-01-23"}},
          {"middle name \u0418\u0432\u0430\u043d\u043e\u0432\u0438\u0447 left out",
           "telephone +7 495 555-01-23 is too long for the telephone fields: written in the note"}},
+        // Google Contacts' older format: "Phone 1 - Type", the reading of a name as "Yomi".
+        {"google-legacy.csv",
+         0,
+         2,
+         {{Field::first_name, "Luc"},
+          {Field::family_name, "Tremblay"},
+          {Field::work_area, "613"},
+          {Field::work_phone, "555-0190"}},
+         {"telephone (613) 555-0193 left out"}},
+        // Dates in a day-first or a two-digit year's writing, which the book cannot read.
+        {"google-legacy.csv",
+         1,
+         3,
+         {{Field::first_name, "Ana"},
+          {Field::family_name, "Duarte"},
+          {Field::birthday, "15/06/1970"}},
+         {"birthday 15/06/1970 reads as no date: kept as text"}},
+        {"google-legacy.csv",
+         2,
+         4,
+         {{Field::first_name, "Ben"}, {Field::family_name, "Okafor"}, {Field::birthday, "6/15/70"}},
+         {"birthday 6/15/70 reads as no date: kept as text"}},
+        // A pager's label; a mother and a date of another kind, which the book has no place for.
+        {"google-contacts.csv",
+         2,
+         6,
+         {{Field::first_name, "Lucia"},
+          {Field::family_name, "Ferreira"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0198"}},
+         {"related person Rosa left out", "date 2015-04-01 left out",
+          "telephone (613) 555-0197 left out"}},
+        // A Japanese name with its reading in the "Yomi" columns.
+        {"google-legacy.csv",
+         3,
+         5,
+         {{Field::first_name, "Hanako"}, {Field::family_name, "Yamada"}},
+         {}},
         // Outlook: every value quoted, Windows-1252, 0/0/00 for no date, M/D/YYYY dates.
         {"outlook.csv",
          0,
@@ -310,6 +518,16 @@ TEST(PhoneCards, ReadTheTablesOfAddressBooksByTheirHeaders) {
           {Field::birthday, "Mar 3 1962"}, // the field holds 11 characters
           {Field::anniversary, "Jun 21 1986"}},
          {}},
+        // Outlook's table saved as "Unicode": UTF-16, little-endian, with its byte order mark.
+        {"outlook-unicode.csv",
+         0,
+         2,
+         {{Field::first_name, "\u00c5se"},
+          {Field::family_name, "S\u00f8rensen"},
+          {Field::home_area, "613"},
+          {Field::home_phone, "555-0151"},
+          {Field::birthday, "Mar 14 1980"}},
+         {}},
         // Thunderbird: a comma after every row, the birthday in three columns.
         {"thunderbird.csv",
          0,
@@ -339,7 +557,7 @@ TEST(PhoneCards, ReadTheTablesOfAddressBooksByTheirHeaders) {
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " row " + std::to_string(c.card));
-        expectName(interchange::readCsvFile(testing_support::readFile(kCards / c.file)), c);
+        expectName(readFixture(c.file), c);
     }
     // What the book has no field for is told once for the whole table.
     const std::pair<const char*, std::vector<std::string>> told[] = {

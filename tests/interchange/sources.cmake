@@ -7,6 +7,7 @@ target_sources(kardello_tests PRIVATE
   interchange/month_day_test.cpp
   interchange/phone_cards_test.cpp
   interchange/round_trip.cpp
+  interchange/utf16_text_test.cpp
   interchange/vcard_test.cpp
 )
 set_source_files_properties(interchange/phone_cards_test.cpp PROPERTIES

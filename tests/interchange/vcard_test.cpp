@@ -283,6 +283,11 @@ TEST(VcardReader, TakesTheAlternativeNameInLatinLetters) {
         {"N;ALTID=1;LANGUAGE=en:Yamada;Taro;;;\r\n"
          "N;ALTID=1;LANGUAGE=ja:\u5c71\u7530;\u592a\u90ce;;;\r\n",
          "Yamada", "Taro"},
+        // RFC 9554's reading in another script, where no alternative is in Latin letters.
+        {"N;ALTID=1;LANGUAGE=ja:\u5c71\u7530;\u82b1\u5b50;;;\r\n"
+         "N;ALTID=1;PHONETIC=script;SCRIPT=Hira;LANGUAGE=ja:\u3084\u307e\u3060;"
+         "\u306f\u306a\u3053;;;\r\n",
+         "\u3084\u307e\u3060", "\u306f\u306a\u3053"},
         // Another ALTID is another name; without an alternative, the book writes it in Latin.
         {"N;ALTID=1:\u5c71\u7530;\u592a\u90ce;;;\r\nN;ALTID=2:Yamada;Taro;;;\r\n", "\u5c71\u7530",
          "\u592a\u90ce"},
@@ -344,25 +349,27 @@ TEST(VcardReader, PassesOverWhatCannotBeReadAndReadsTheOtherCards) {
         "BEGIN:VCARD\r\nN:Kim;Bo;;;\r\n"                           // 4: no end
         "BEGIN:VCARD\r\nN:Cho;Mi;;;\r\nEND:VCARD\r\n"              // 6
         "END:VCARD\r\n"                                            // 9
-        "-- sent from my phone\r\nthen a second line\r\n"          // 10
-        "BEGIN:VCARD\r\nN;CHARSET=NO-SUCH-SET:Ng\r\nEND:VCARD\r\n" // 12
+        "END:VCARD\r\n"                                            // 10
+        "-- sent from my phone\r\nthen a second line\r\n"          // 11
+        "BEGIN:VCARD\r\nN;CHARSET=NO-SUCH-SET:Ng\r\nEND:VCARD\r\n" // 13
         "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Ito;Ai\r\nAGENT:\r\nBEGIN:VCARD\r\nN:Agent;\r\n"
-        "END:VCARD\r\nEND:VCARD\r\n" // 15: an agent inside
-        "BEGIN:VCARD\r\nN:Roe;Jo;;;\r\n");
+        "END:VCARD\r\nEND:VCARD\r\n"                    // 16: an agent inside, a card of its own
+        "BEGIN:VCARD\r\nN:Roe;Jo;;;\r\n"                // 24: no end
+        "BEGIN:VCARD\r\nN:Poe;Al;;;\r\nEND:VCARD\r\n"); // 25: a whole card after it
     std::vector<std::string> names;
     for (const auto& name : read.names)
         names.push_back(name[Field::family_name]);
-    EXPECT_EQ(names, (std::vector<std::string>{"Lee", "Cho", "Ito"}));
+    // Kim's card ends after the card pasted into it; the one line too many ends none.
+    EXPECT_EQ(names, (std::vector<std::string>{"Lee", "Kim", "Cho", "Ito", "Agent", "Poe"}));
     std::vector<std::string> skipped;
     for (const auto& problem : read.skipped)
         skipped.push_back(std::to_string(problem.line) + " " + problem.what);
     EXPECT_EQ(skipped, (std::vector<std::string>{
-                           "4 this card has no END:VCARD",
-                           "9 END:VCARD without its BEGIN:VCARD",
-                           "10 this is outside a card (BEGIN:VCARD to END:VCARD)",
-                           "12 this card cannot be read (line 13: the text cannot be read in the "
+                           "10 END:VCARD without its BEGIN:VCARD",
+                           "11 this is outside a card (BEGIN:VCARD to END:VCARD)",
+                           "13 this card cannot be read (line 14: the text cannot be read in the "
                            "character set NO-SUCH-SET)",
-                           "23 this card has no END:VCARD",
+                           "24 this card has no END:VCARD",
                        }));
     // A file that holds no card at all is no vCard file.
     for (const char* file : {"Hello, this is a letter\r\n", "BEGIN:VCARD\r\nN:Kim;Bo;;;\r\n"}) {

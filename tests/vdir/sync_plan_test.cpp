@@ -2,6 +2,7 @@
 
 #include "interchange/field_names.hpp"
 #include "interchange/import_plan.hpp"
+#include "interchange/utf16_text.hpp"
 #include "interchange/vcard.hpp"
 #include "platform/run_failure.hpp"
 #include "support/book_fixture.hpp"
@@ -364,18 +365,26 @@ TEST(SyncPlan, TakesThePhonesCardsAsTheImportDoes) {
     for (const auto& entry : std::filesystem::directory_iterator(KARDELLO_CARDS_DIR)) {
         if (entry.path().extension() != ".vcf") continue;
         SCOPED_TRACE(entry.path().filename().string());
-        const std::string file = testing_support::readFile(entry.path());
+        std::string file = testing_support::readFile(entry.path());
+        // A folder's files are UTF-8: a card saved as UTF-16 comes as the import reads it.
+        if (auto utf8 = interchange::utf8FromUtf16(file)) file = std::move(*utf8);
         const interchange::ImportPlan imported = interchange::planImport(
             std::vector<store::AddressRecord>(2), interchange::readVcardFile(file));
         Sides sides;
         sides.sync();
         int k = 0;
-        for (const interchange::CardLines& card : interchange::readCardFile(file).cards) {
-            std::string text = "BEGIN:VCARD\r\n";
-            for (const interchange::ContentLine& line : card.lines)
-                text += line.raw;
-            sides.put("card-" + std::to_string(10 + k++) + ".vcf", text + "END:VCARD\r\n");
-        }
+        // A card nested in another is a file of its own, after it.
+        const std::function<void(const interchange::CardLines&)> put =
+            [&](const interchange::CardLines& card) {
+                std::string text = "BEGIN:VCARD\r\n";
+                for (const interchange::ContentLine& line : card.lines)
+                    text += line.raw;
+                sides.put("card-" + std::to_string(10 + k++) + ".vcf", text + "END:VCARD\r\n");
+                for (const interchange::CardLines& inner : card.nested)
+                    put(inner);
+            };
+        for (const interchange::CardLines& card : interchange::readCardFile(file).cards)
+            put(card);
         const SyncPlan plan = sides.sync();
         ASSERT_EQ(plan.additions.size(), imported.additions.size());
         EXPECT_FALSE(plan.additions.empty());
