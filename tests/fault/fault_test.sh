@@ -80,50 +80,72 @@ trial() {
 
 # The first step of a run, from a log of the shim, taken before what it relies on was on the disk.
 # What the saves of store/commit.cpp rely on:
-# - every file written is flushed before a rename makes a save visible (the file a rename replaces
+# - a save of several files is decided by its journal (.kardello-commit): before the first rename
+#   under it, the journal is flushed and so are the folders of the journal and of the record file's
+#   temporary, after they were written; every file written before then (records appended in
+#   place, the record file's temporary) is flushed too;
+# - the small files' temporaries (.Udat.kdl.new, .Order.kdl.new, .Sync.kdl.new) written after that
+#   need no flush: the journal holds their bytes, and answers for them while it is kept, as it is
+#   once marked done (renamed to .kardello-done); it is marked done only after the rename of the
+#   record file's temporary is flushed, and it goes (removed, or replaced by the next journal
+#   marked done) only once another journal on the disk answers for them, or nothing is owed;
+# - any other file written is flushed before a rename makes it visible (the file a rename replaces
 #   is not counted: what was written to it goes with it);
-# - in a save of several files, the folders of the journal and of every new file are flushed after
-#   they were written and before the first rename: after a crash the journal must be there to
-#   complete the renames, and the files it names to be renamed;
-# - the folder of every rename is flushed before the journal is removed, which ends the save;
 # - a rename outside a journal (a save of one file) and the removal of a journal are flushed
 #   before the next write or rename and before the run ends: what comes after relies on them.
 # After a line "killed", the log goes on with the next start, which completes what the killed run
 # left: of what that run had not flushed, the next relies on its journal, the folders of the
-# journal and of the new files, and the renames the journal covers; the rest of a save that was
-# never told done may be lost.
+# journal and of the record file's temporary, and the renames the journal covers; the rest of a
+# save that was never told done may be lost.
 unflushed() {
   awk 'function first(what) { if (found == "") found = what }
        function any(set,   k) { for (k in set) return k; return "" }
        function lone_first(step) { if ((k = any(lone)) != "") first(step " before " lone[k] " was flushed") }
+       function small(name) { return name ~ /^[.](Udat|Order|Sync)[.]kdl[.]new$/ }
+       function on_disk() { return journal && !(".kardello-commit" in dirty) && !((jdir "/.kardello-commit") in entry) }
+       # A file written that must be flushed before a rename: not one whose bytes a journal holds.
+       function owed(   k) { for (k in dirty) if (!(k in covered) && !(journal && small(k))) return k; return "" }
        $1 == "write" {
          lone_first("wrote " $2)
          dirty[$2] = 1
-         if ($2 ~ /[.]new$/ || $2 == ".kardello-commit") entry[$3 "/" $2] = $3
-         if ($2 == ".kardello-commit") journal = 1
+         if ($2 == ".kardello-commit") { journal = 1; jdir = $3 }
+         if ($2 == ".kardello-commit" || ($2 ~ /[.]new$/ && !small($2))) entry[$3 "/" $2] = $3
        }
-       $1 == "fsync" { delete dirty[$2] }
+       $1 == "fsync" { delete dirty[$2]; delete covered[$2] }
        $1 == "killed" {
          for (k in dirty) if (k != ".kardello-commit") delete dirty[k]
          for (k in lone) delete lone[k]
        }
        $1 == "dirsync" {
          for (k in entry) if (entry[k] == $2) delete entry[k]
-         delete renamed[$2]
+         delete moved[$2]
          delete lone[$2]
+       }
+       $1 == "rename" && $2 == ".kardello-commit" {
+         if (!on_disk()) first("marked the journal done before it was on the disk")
+         if ((k = any(moved)) != "") first("marked the journal done before the rename of " moved[k] " was flushed")
+         journal = 0
+         next
        }
        $1 == "rename" {
          lone_first("renamed " $2)
+         if (journal && !on_disk()) first("renamed " $2 " before the journal was on the disk")
          if (journal && (k = any(entry)) != "") first("renamed " $2 " before the folder of " k " was flushed")
          delete entry[$4 "/" $2]
          delete dirty[$3]
-         if ((k = any(dirty)) != "") first("renamed " $2 " before " k " was flushed")
-         if (journal) renamed[$4] = $2
-         else lone[$4] = "the rename of " $2
+         delete covered[$3]
+         if (journal && small($2)) {
+           if ($2 in dirty) covered[$3] = 1
+           delete dirty[$2]
+         }
+         if ((k = owed()) != "") first("renamed " $2 " before " k " was flushed")
+         if (journal && !small($2)) moved[$4] = $2
+         else if (!journal) lone[$4] = "the rename of " $2
        }
        $1 == "unlink" { delete entry[$3 "/" $2] }
-       $1 == "unlink" && $2 == ".kardello-commit" {
-         if ((k = any(renamed)) != "") first("removed the journal before the rename of " renamed[k] " was flushed")
+       $1 == "unlink" && ($2 == ".kardello-commit" || $2 == ".kardello-done") {
+         if ((k = any(moved)) != "") first("removed the journal before the rename of " moved[k] " was flushed")
+         if ((k = any(covered)) != "") first("removed the journal before " k " was flushed")
          journal = 0
          lone[$3] = "the removal of the journal"
        }
@@ -163,11 +185,10 @@ order=$(unflushed "$work/log-linked")
 linked=$("$driver" "$work/book" check) || { echo "add to a linked book: $linked"; exit 1; }
 rm -rf "$work/disk"
 
-# A folder that cannot be flushed, at each of the add's flushes in turn. Before the renames, the
-# add fails and leaves the book as it was; after them, it fails and leaves its journal for the
-# next start to complete; once the journal is removed the names are saved and nothing is told.
+# A folder that cannot be flushed, at each of the add's flushes in turn: its one flush comes before
+# the renames, so the add fails and leaves the book as it was.
 flushes=$(grep -c '^dirsync' "$work/log-add")
-((flushes == 3)) || { echo "the add flushes its folder $flushes times: say below what each failing leaves"; exit 1; }
+((flushes == 1)) || { echo "the add flushes its folder $flushes times: say below what each failing leaves"; exit 1; }
 while IFS='|' read -r at told journal book; do
   fresh add
   now_told=$(KARDELLO_FAULT_MODE=dirfail KARDELLO_FAULT_AT=$at LD_PRELOAD=$shim "$driver" "$work/book" add)
@@ -179,8 +200,6 @@ while IFS='|' read -r at told journal book; do
       "expected '$told', journal $journal, then $book"; exit 1; }
 done <<'END'
 1|the error screen|none|60 names, the older letter
-2|the error screen|left|62 names, the older letter
-3||none|62 names, the older letter
 END
 
 # A link planted at the journal's name while an add is held just before it writes its journal:

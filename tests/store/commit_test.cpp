@@ -31,6 +31,7 @@ mode_t modeOf(const fs::path& file) {
     return st.st_mode & 07777;
 }
 
+// The journal stays, marked done, until the next commit or start.
 TEST(CommitFiles, ReplacesEveryFileAndLeavesNothingElse) {
     TempDir dir;
     writeFile(dir.path() / "Udat.kdl", "old count");
@@ -38,7 +39,8 @@ TEST(CommitFiles, ReplacesEveryFileAndLeavesNothingElse) {
     store::commitFiles(dir.path(), {{"Udat.kdl", "new count"}, {"Order.kdl", "new order"}});
     EXPECT_EQ(readFile(dir.path() / "Udat.kdl"), "new count");
     EXPECT_EQ(readFile(dir.path() / "Order.kdl"), "new order");
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"Order.kdl", "Udat.kdl"}));
+    EXPECT_EQ(entries(dir.path()),
+              (std::vector<std::string>{".kardello-done", "Order.kdl", "Udat.kdl"}));
 }
 
 TEST(CommitFiles, KeepsTheModeOfTheFileItReplacesAndGivesANewOneTheUmask) {

@@ -163,7 +163,8 @@ TEST(HardLinkedBook, ABackupByHardLinksStaysAsItWas) {
     }
 }
 
-// The copy that unlinks the record file keeps its permissions, and leaves no temporary behind.
+// The copy that unlinks the record file keeps its permissions, and leaves no temporary behind (the
+// commit's journal stays, marked done, until the next).
 TEST(HardLinkedBook, TheBooksOwnCopyKeepsItsModeAndLeavesNothingElse) {
     const LinkedFolders f;
     fs::permissions(f.book / "kdl.kdl", fs::perms::owner_read | fs::perms::owner_write);
@@ -175,7 +176,8 @@ TEST(HardLinkedBook, TheBooksOwnCopyKeepsItsModeAndLeavesNothingElse) {
     for (const auto& entry : fs::directory_iterator(f.book))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Order.kdl", "Udat.kdl", "kdl.kdl"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{".kardello-done", "Order.kdl", "Udat.kdl", "kdl.kdl"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Book folders that came from elsewhere: a planted journal, a moved or copied book with a save
 // still under way. Recovery acts on the folder's own files only, or on none.
 #include "store/commit.hpp"
+#include "store/commit_journal.hpp"
 
 #include "platform/run_failure.hpp"
 #include "support/book_fixture.hpp"
@@ -109,6 +110,24 @@ TEST(HostileFolder, AJournalNamingAnythingButTheBooksFilesIsRefusedAndChangesNot
              f.journal("kardello commit 2\nUdat.kdl\nend\n");
          },
          ".Udat.kdl.new, which is no plain file"},
+        {"a temporary that is a hard link to a file outside",
+         [](const Folders& f) {
+             writeFile(f.book / "kdl.kdl", "old records");
+             fs::create_hard_link(f.outside / "x", f.book / ".kdl.kdl.new");
+             f.journal("kardello commit 2\nkdl.kdl\nend\n");
+         },
+         ".kdl.kdl.new, which is linked to another file as well"},
+        {"a journal that is a hard link to a file outside",
+         [](const Folders& f) {
+             writeFile(f.outside / "journal", "kardello commit 2\nUdat.kdl\nend\n");
+             fs::create_hard_link(f.outside / "journal", f.book / ".kardello-commit");
+         },
+         ".kardello-commit, is linked to another file as well"},
+        {"a whole journal of this version naming a file outside",
+         [](const Folders& f) {
+             f.journal(store::journalText({{"../outside/x", "payload", std::nullopt}}, {}));
+         },
+         "\"../outside/x\", which is no file of this book"},
         {"a journal that is a link",
          [](const Folders& f) {
              writeFile(f.outside / "journal", "kardello commit 2\nUdat.kdl\nend\n");
