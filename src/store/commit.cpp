@@ -134,8 +134,8 @@ void renameOrTakeBack(const Replacement& r) {
 }
 
 void writeJournal(const fs::path& journal, std::string_view text) {
-    // Made anew: a link planted at its name leads nowhere.
-    ::unlink(journal.c_str());
+    // The last journal is gone or done by now: whatever is at its name was planted there, and a
+    // link there, symbolic or hard, is refused rather than written through.
     const int fd =
         ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) fileFailure("cannot create", journal);
@@ -251,11 +251,22 @@ void removeStrayTemporaries(const fs::path& dir) {
 
 } // namespace
 
+// The last commit's journal, kept done. One linked elsewhere too (a backup made with cp -al) is
+// dropped: a journal is never written through, but the next would replace the backup's.
+std::optional<Journal> doneJournal(const fs::path& dir) {
+    const fs::path file = dir / kDoneJournalFile;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1 &&
+        ::unlink(file.c_str()) != 0)
+        fileFailure("cannot remove", file);
+    return readJournal(dir, kDoneJournalFile);
+}
+
 void commitFiles(const fs::path& dir, std::span<const FileChange> changes) {
     const SignalHold hold;
     // A commit of this run that failed after its instant is completed first.
     if (commitUnderWay(dir)) recoverCommit(dir);
-    const std::optional<Journal> last = readJournal(dir, kDoneJournalFile);
+    const std::optional<Journal> last = doneJournal(dir);
     const bool lastWhole = last && last->whole;
     std::vector<Replacement> moved;
     std::vector<std::string_view> movedNames;
@@ -371,7 +382,7 @@ void recoverCommit(const fs::path& dir) {
             syncDirectory(dir);
         }
     }
-    if (const std::optional<Journal> done = readJournal(dir, kDoneJournalFile)) {
+    if (const std::optional<Journal> done = doneJournal(dir)) {
         const SignalHold hold;
         const fs::path file = dir / kDoneJournalFile;
         if (!done->whole) {

@@ -220,6 +220,18 @@ wait "$held"
 now_book=$("$driver" "$work/book" check-tail) || true
 [[ $now_book == "60 names, the older letter" ]] || { echo "an add whose journal is a link leaves: $now_book"; exit 1; }
 
+# A file outside linked in as the record file's temporary, with a planted journal naming the record
+# file: the import must not make the book's records that file's, nor write into it.
+for journal in 'kardello commit 2\nkdl.kdl\nend\n' 'kardello commit 1\nBOOK/kdl.kdl\tBOOK/.kdl.kdl.new\nend\n'; do
+  fresh import
+  printf "the user's own\n" >"$work/victim.kdl"
+  ln "$work/victim.kdl" "$work/book/.kdl.kdl.new"
+  printf "${journal//BOOK/$work/book}" >"$work/book/.kardello-commit"
+  "$driver" "$work/book" import
+  [[ $(cat "$work/victim.kdl") == "the user's own" ]] || { echo "an import wrote the book's records into a file linked in: $journal"; exit 1; }
+  [[ ! $work/book/kdl.kdl -ef $work/victim.kdl ]] || { echo "a journal made a file linked in the record file: $journal"; exit 1; }
+done
+
 trials=0 damaged=0
 if ((soak > 0)); then
   scenarios=(add edit import goodbye sync)

@@ -180,4 +180,21 @@ TEST(HardLinkedBook, TheBooksOwnCopyKeepsItsModeAndLeavesNothingElse) {
               (std::vector<std::string>{".kardello-done", "Order.kdl", "Udat.kdl", "kdl.kdl"}));
 }
 
+// A backup made with cp -al after a commit links the kept journal too: each folder still opens
+// and changes as its own, and the backup's files keep their bytes.
+TEST(HardLinkedBook, ABackupThatLinksTheKeptJournalTooOpensAndChangesApart) {
+    const LinkedFolders f;
+    addName(f.book, kAppends[1], "Alpha");
+    fs::remove_all(f.linked);
+    fs::create_directory(f.linked);
+    for (const auto& entry : fs::directory_iterator(f.book))
+        fs::create_hard_link(entry.path(), f.linked / entry.path().filename());
+    ASSERT_TRUE(fs::exists(f.linked / ".kardello-done"));
+    const auto before = filesOf(f.linked);
+    addName(f.book, kAppends[1], "Beta");
+    EXPECT_EQ(filesOf(f.linked), before);
+    EXPECT_EQ(namesIn(f.book), (std::vector<std::string>{"Baker", "Young", "Alpha", "Beta"}));
+    EXPECT_EQ(namesIn(f.linked), (std::vector<std::string>{"Baker", "Young", "Alpha"}));
+}
+
 } // namespace

@@ -117,6 +117,13 @@ TEST(HostileFolder, AJournalNamingAnythingButTheBooksFilesIsRefusedAndChangesNot
              f.journal("kardello commit 2\nkdl.kdl\nend\n");
          },
          ".kdl.kdl.new, which is linked to another file as well"},
+        {"a record file's temporary that is a hard link to a file outside, in this version's",
+         [](const Folders& f) {
+             writeFile(f.book / "kdl.kdl", "old records");
+             fs::create_hard_link(f.outside / "x", f.book / ".kdl.kdl.new");
+             f.journal(store::journalText({}, {"kdl.kdl"}));
+         },
+         ".kdl.kdl.new, which is linked to another file as well"},
         {"a journal that is a hard link to a file outside",
          [](const Folders& f) {
              writeFile(f.outside / "journal", "kardello commit 2\nUdat.kdl\nend\n");
@@ -149,6 +156,33 @@ TEST(HostileFolder, AJournalNamingAnythingButTheBooksFilesIsRefusedAndChangesNot
         EXPECT_NE(message.find(c.told), std::string::npos) << message;
         EXPECT_NE(message.find("no file was changed"), std::string::npos) << message;
         EXPECT_EQ(snapshot(f.root.path()), before);
+    }
+}
+
+// A journal that a power loss left zero-filled, cut short or otherwise not as written is a commit
+// that never happened: it goes, with the temporaries, and the old files stand.
+TEST(HostileFolder, AJournalThatFailsItsChecksumIsACommitThatNeverHappened) {
+    const std::string whole = store::journalText(
+        {{"Udat.kdl", "new count", std::nullopt}, {"Order.kdl", "new order", std::nullopt}}, {});
+    std::string flipped = whole;
+    flipped[whole.find("new count")] = 'N';
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"all zeros", std::string(whole.size(), '\0')},
+        {"zeros after its first bytes", whole.substr(0, 30) + std::string(whole.size() - 30, '\0')},
+        {"cut short before its checksum", whole.substr(0, whole.size() - 5)},
+        {"a byte changed", flipped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Folders f;
+        writeFile(f.book / ".Udat.kdl.new", "new count");
+        f.journal(c.text);
+        EXPECT_EQ(refusal(f.book), "");
+        EXPECT_EQ(snapshot(f.book), (std::map<std::string, std::string>{
+                                        {"Order.kdl", "old order"}, {"Udat.kdl", "old count"}}));
     }
 }
 
