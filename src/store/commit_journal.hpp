@@ -35,8 +35,13 @@ namespace store {
 //   4 each small file written to its temporary       the journal holds their bytes: the start
 //     (not flushed) and renamed over it; a moved     rewrites any file that does not hold them
 //     file renamed, and then its folder flushed      (the moved one is renamed if still there)
-//   5 the last commit's done journal removed, this   either journal: both whole, and this one
-//     one renamed to kDoneJournalFile (no flush)     holds all the other's bytes
+//   5 this journal renamed over the last commit's    either journal: both whole, and this one
+//     done one, kDoneJournalFile (no flush)          holds all the other's bytes
+//
+// So a commit that appends records (an add, an import) flushes three times: the records, the
+// journal, the folder; one that replaces the record file flushes its folder once more, as a done
+// journal no longer answers for the record file. A commit of one file with no done journal needs
+// no journal: its temporary is flushed, renamed over it, and its folder flushed.
 //
 // The done journal is kept, unflushed work of step 4 relying on it, until the next commit writes
 // its own: that one carries the done journal's bytes of any file it does not change itself, so
@@ -44,7 +49,8 @@ namespace store {
 // it and its folders (the stopped run may not have), rewrites what it names and marks it done as
 // in step 5. A start that finds a done journal rewrites only a file that holds the bytes the
 // commit replaced (a rename lost) or that its bytes and zeros alone make up (written data lost),
-// never a file changed since, as the older program may have done.
+// never a file changed since, as the older program may have done; it drops a done journal that is
+// not whole, or that is linked elsewhere too (a backup made with cp -al).
 //
 // Journals of earlier versions ("kardello commit 2", names only, each file's new bytes in its
 // temporary, flushed before the journal; "kardello commit 1", paths) are whole with their line

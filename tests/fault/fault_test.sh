@@ -202,23 +202,26 @@ done <<'END'
 1|the error screen|none|60 names, the older letter
 END
 
-# A link planted at the journal's name while an add is held just before it writes its journal:
-# the add must fail rather than write through it, and the file the link leads to stays as it was.
-fresh add
-rm -f "$work/held"
-printf "the user's own\n" >"$work/outside"
-KARDELLO_FAULT_HOLD=.kardello-commit KARDELLO_FAULT_HELD=$work/held LD_PRELOAD=$shim \
-  "$driver" "$work/book" add >"$work/told" &
-held=$!
-for ((i = 0; i < 1000; i++)); do [[ ! -e $work/held ]] || break; sleep 0.01; done
-[[ -e $work/held ]] || { echo "the add never came to write its journal"; kill "$held"; exit 1; }
-ln -s ../outside "$work/book/.kardello-commit"
-rm "$work/held"
-wait "$held"
-[[ $(cat "$work/outside") == "the user's own" ]] || { echo "the add wrote through a link at its journal"; exit 1; }
-[[ $(cat "$work/told") == "the error screen" ]] || { echo "an add whose journal is a link: $(cat "$work/told")"; exit 1; }
-now_book=$("$driver" "$work/book" check-tail) || true
-[[ $now_book == "60 names, the older letter" ]] || { echo "an add whose journal is a link leaves: $now_book"; exit 1; }
+# A link, symbolic or hard, planted at the journal's name while an add is held just before it
+# writes its journal: the add must fail rather than write through it, and the file the link leads
+# to stays as it was.
+for link in "ln -s ../outside" "ln $work/outside"; do
+  fresh add
+  rm -f "$work/held"
+  printf "the user's own\n" >"$work/outside"
+  KARDELLO_FAULT_HOLD=.kardello-commit KARDELLO_FAULT_HELD=$work/held LD_PRELOAD=$shim \
+    "$driver" "$work/book" add >"$work/told" &
+  held=$!
+  for ((i = 0; i < 1000; i++)); do [[ ! -e $work/held ]] || break; sleep 0.01; done
+  [[ -e $work/held ]] || { echo "the add never came to write its journal"; kill "$held"; exit 1; }
+  $link "$work/book/.kardello-commit"
+  rm "$work/held"
+  wait "$held"
+  [[ $(cat "$work/outside") == "the user's own" ]] || { echo "the add wrote through a link at its journal ($link)"; exit 1; }
+  [[ $(cat "$work/told") == "the error screen" ]] || { echo "an add whose journal is a link ($link): $(cat "$work/told")"; exit 1; }
+  now_book=$("$driver" "$work/book" check-tail) || true
+  [[ $now_book == "60 names, the older letter" ]] || { echo "an add whose journal is a link ($link) leaves: $now_book"; exit 1; }
+done
 
 # A file outside linked in as the record file's temporary, with a planted journal naming the record
 # file: the import must not make the book's records that file's, nor write into it.
