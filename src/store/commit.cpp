@@ -64,18 +64,27 @@ void removeFile(const fs::path& file) {
 // Writes the new contents beside the file they replace, with its mode and owner, on the disk. A
 // new file gets `newMode`, as the umask allows.
 // Unflushed (`flush` false) only where a journal on the disk holds the bytes.
-fs::path writeTemporary(const fs::path& target, std::string_view bytes, mode_t newMode = 0666,
-                        bool flush = true) {
+// Renaming would replace a file the user made read-only; writing it in place would fail. And
+// what cannot be renamed over, or have its temporary made beside it, must be found before a
+// commit is decided.
+void checkReplaceable(const fs::path& target) {
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    // Renaming would replace a file the user made read-only; writing it in place would fail. And
-    // what cannot be renamed over must be found now, before a commit is decided.
     if (exists && ::access(target.c_str(), W_OK) != 0)
         fileFailure("cannot write the read-only file", target);
     if (exists && !S_ISREG(old.st_mode)) {
         errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
         fileFailure("cannot replace", target);
     }
+    if (::access(temporaryFor(target).parent_path().c_str(), W_OK) != 0)
+        fileFailure("cannot create a temporary file for", target);
+}
+
+fs::path writeTemporary(const fs::path& target, std::string_view bytes, mode_t newMode = 0666,
+                        bool flush = true) {
+    checkReplaceable(target);
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
     const fs::path temporary = temporaryFor(target);
     ::unlink(temporary.c_str()); // left by a save that was interrupted
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newMode);
@@ -284,6 +293,7 @@ void commitFiles(const fs::path& dir, std::span<const FileChange> changes) {
                 moved.push_back({target, writeTemporary(target, change.bytes, newFileMode(dir))});
                 movedNames.push_back(change.name);
             } else {
+                checkReplaceable(target);
                 written.push_back(
                     {std::string(change.name), std::string(change.bytes), hashOf(target)});
             }

@@ -84,6 +84,21 @@ TEST(CommitFiles, WhatCannotBeReplacedFailsBeforeAnyFileChanges) {
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"Order.kdl", "Udat.kdl"}));
 }
 
+// The journal holds the new count and order, and their temporaries are written after it: a file
+// made read-only must still stop the commit before it is decided.
+TEST(CommitFiles, AReadOnlyFileStopsTheCommitBeforeItsJournal) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root: every file is writable";
+    TempDir dir;
+    writeFile(dir.path() / "Udat.kdl", "old count");
+    writeFile(dir.path() / "Order.kdl", "old order");
+    fs::permissions(dir.path() / "Order.kdl", fs::perms::owner_read);
+    EXPECT_THROW(
+        store::commitFiles(dir.path(), {{"Udat.kdl", "new count"}, {"Order.kdl", "new order"}}),
+        RunFailure);
+    EXPECT_EQ(readFile(dir.path() / "Udat.kdl"), "old count");
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"Order.kdl", "Udat.kdl"}));
+}
+
 TEST(CommitFiles, LeavesAFileThatHoldsTheBytesAlready) {
     TempDir dir;
     writeFile(dir.path() / "Udat.kdl", "same");
