@@ -16,9 +16,10 @@ runs=${2:-51}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 have() { command -v "$1" >/dev/null; }
-for tool in strace abook sqlite3 hyperfine; do
+for tool in strace abook sqlite3; do
   have "$tool" || echo "$tool is not installed: skipped (apt-get install -y $tool)"
 done
+have hyperfine || echo "hyperfine is not installed: timed by a loop instead (apt-get install -y hyperfine)"
 echo "work folder: $work on $(df --output=fstype "$work" | tail -n 1)"
 
 # The book of 498 names and abook's of the same people, as bench/compare_abook.py makes them.
