@@ -207,9 +207,6 @@ void finishJournal(const fs::path& dir, const std::vector<JournalBytes>& written
     }
     for (const auto& r : moved)
         if (isThere(r.temporary)) renameOver(r);
-    // The journal marked done no longer answers for a moved file: its rename (this run's, or a
-    // stopped run's) goes to the disk now.
-    if (!moved.empty()) syncFolders(dir / kJournalFile, moved);
     const fs::path journal = dir / kJournalFile;
     if (::rename(journal.c_str(), (dir / kDoneJournalFile).c_str()) != 0)
         fileFailure("cannot mark as done", journal);
@@ -227,6 +224,16 @@ bool lostSince(const fs::path& file, const JournalBytes& written) {
     for (std::size_t i = 0; i < now.size(); ++i)
         if (now[i] != '\0' && now[i] != written.bytes[i]) return false;
     return true;
+}
+
+// Whether a moved file's temporary holds the bytes a done journal names, with anything after them
+// (records appended since, past the count): its rename was lost.
+bool holdsMoved(const fs::path& temporary, const JournalMove& moved) {
+    struct stat st {};
+    if (::lstat(temporary.c_str(), &st) != 0 || static_cast<std::size_t>(st.st_size) < moved.length)
+        return false;
+    return journalHash(std::string_view(readWholeFile(temporary)).substr(0, moved.length)) ==
+           moved.hash;
 }
 
 // Temporary files of the book's own files: ".NAME.new", and ".NAME.kept" that earlier builds
@@ -278,7 +285,7 @@ void commitFiles(const fs::path& dir, std::span<const FileChange> changes) {
     const std::optional<Journal> last = doneJournal(dir);
     const bool lastWhole = last && last->whole;
     std::vector<Replacement> moved;
-    std::vector<std::string_view> movedNames;
+    std::vector<JournalMove> movedFiles;
     std::vector<JournalBytes> written;
     try {
         for (const FileChange& change : changes) {
@@ -291,7 +298,8 @@ void commitFiles(const fs::path& dir, std::span<const FileChange> changes) {
             if (change.name == kRecordFile) {
                 // Too long for the journal: waits, flushed, beside the record file.
                 moved.push_back({target, writeTemporary(target, change.bytes, newFileMode(dir))});
-                movedNames.push_back(change.name);
+                movedFiles.push_back(
+                    {std::string(change.name), change.bytes.size(), journalHash(change.bytes)});
             } else {
                 checkReplaceable(target);
                 written.push_back(
@@ -321,7 +329,7 @@ void commitFiles(const fs::path& dir, std::span<const FileChange> changes) {
                 written.push_back(carried);
     const fs::path journal = dir / kJournalFile;
     try {
-        writeJournal(journal, journalText(written, movedNames));
+        writeJournal(journal, journalText(written, movedFiles));
         // The instant of the commit: nothing is replaced before the journal, and a moved file's
         // temporary, would be there after a power loss.
         syncFolders(journal, moved);
@@ -398,7 +406,12 @@ void recoverCommit(const fs::path& dir) {
         if (!done->whole) {
             if (::unlink(file.c_str()) != 0 && errno != ENOENT) fileFailure("cannot remove", file);
         } else {
-            // Kept: the files it rewrites again are not flushed either.
+            // Kept: the files it rewrites or renames again are not flushed either.
+            for (const JournalMove& moved : done->moved) {
+                const fs::path target = committedFile(dir, moved.name);
+                if (holdsMoved(temporaryFor(target), moved))
+                    renameOver({target, temporaryFor(target)});
+            }
             for (const JournalBytes& written : done->written) {
                 const fs::path target = committedFile(dir, written.name);
                 if (lostSince(target, written))

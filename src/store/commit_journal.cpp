@@ -205,8 +205,17 @@ Journal readBody(const fs::path& dir, std::string_view text, std::string_view fi
         const std::string name = checkedName(dir, line.substr(0, space));
         const std::string_view rest =
             space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
-        if (rest == kMoved) {
+        if (rest.starts_with(kMoved)) {
+            // "moved LENGTH HASH": the new bytes wait in the file's temporary.
+            const std::string_view what = rest.substr(kMoved.size());
+            const auto gap = what.find(' ', 1);
+            const std::optional<std::size_t> length =
+                what.starts_with(' ') ? fromDecimal(what.substr(1, gap - 1)) : std::nullopt;
+            const std::optional<std::uint64_t> hash =
+                gap == std::string_view::npos ? std::nullopt : fromHex(what.substr(gap + 1));
+            if (!length || !hash) refuse(dir, "does not read as one", kFromElsewhere, file);
             journal.names.push_back(name);
+            journal.moved.push_back({name, *length, *hash});
             continue;
         }
         const auto gap = rest.find(' ');
@@ -230,15 +239,16 @@ bool allZeros(std::string_view text) {
 } // namespace
 
 std::string journalText(const std::vector<JournalBytes>& written,
-                        const std::vector<std::string_view>& moved) {
+                        const std::vector<JournalMove>& moved) {
     std::string text(kHead);
     for (const JournalBytes& file : written) {
         ((text += file.name) += " ") += std::to_string(file.bytes.size());
         (text += " ") += file.before ? hex(*file.before) : "-";
         ((text += "\n") += file.bytes) += "\n";
     }
-    for (std::string_view name : moved)
-        (((text += name) += " ") += kMoved) += "\n";
+    for (const JournalMove& file : moved)
+        ((((text += file.name) += " ") += kMoved) += " " + std::to_string(file.length)) +=
+            " " + hex(file.hash) + "\n";
     const std::uint64_t sum = journalHash(text);
     return ((text += kSumLine) += hex(sum)) += "\n";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -15,8 +16,9 @@ namespace store {
 //   Udat.kdl 812 9f1c0e2a77b3d405      a small file: its name, the length of its new bytes and a
 //   <812 bytes>                        hash of the bytes it replaces ("-": it had none), then
 //                                      those new bytes and a newline
-//   kdl.kdl moved                      the record file: its new bytes wait, flushed, beside it as
-//                                      temporaryFor(that file)
+//   kdl.kdl moved 135540 04c3b1d2e5f6a7b8
+//                                      the record file: its new bytes wait, flushed, beside it as
+//                                      temporaryFor(that file); their length and hash
 //   end 5b7d0c11e4a9f230               FNV-1a over every byte before "end "
 //
 // A journal is whole only when its checksum matches: one cut short, zero-filled by a power loss or
@@ -33,15 +35,15 @@ namespace store {
 //   3 the folders of the journal and of a moved      the instant of the commit: from here a
 //     temporary flushed                              start rolls it forward
 //   4 each small file written to its temporary       the journal holds their bytes: the start
-//     (not flushed) and renamed over it; a moved     rewrites any file that does not hold them
-//     file renamed, and then its folder flushed      (the moved one is renamed if still there)
+//     (not flushed) and renamed over it; a moved     rewrites any file that does not hold them,
+//     file renamed (not flushed)                     and renames a moved one still there
 //   5 this journal renamed over the last commit's    either journal: both whole, and this one
 //     done one, kDoneJournalFile (no flush)          holds all the other's bytes
 //
-// So a commit that appends records (an add, an import) flushes three times: the records, the
-// journal, the folder; one that replaces the record file flushes its folder once more, as a done
-// journal no longer answers for the record file. A commit of one file with no done journal needs
-// no journal: its temporary is flushed, renamed over it, and its folder flushed.
+// So a commit flushes three times: the records (appended, or the new record file), the journal,
+// the folder. A commit of one file with no done journal needs no journal: its temporary is
+// flushed, renamed over it, and its folder flushed. The next commit's folder flush puts this
+// one's renames on the disk before its journal replaces the done one.
 //
 // The done journal is kept, unflushed work of step 4 relying on it, until the next commit writes
 // its own: that one carries the done journal's bytes of any file it does not change itself, so
@@ -49,8 +51,10 @@ namespace store {
 // it and its folders (the stopped run may not have), rewrites what it names and marks it done as
 // in step 5. A start that finds a done journal rewrites only a file that holds the bytes the
 // commit replaced (a rename lost) or that its bytes and zeros alone make up (written data lost),
-// never a file changed since, as the older program may have done; it drops a done journal that is
-// not whole, or that is linked elsewhere too (a backup made with cp -al).
+// never a file changed since, as the older program may have done; it renames a moved file's
+// temporary that begins with the journal's length and hash of its bytes (a rename lost; records
+// appended since are past the count), and leaves any other as stray. It drops a done journal that
+// is not whole, or that is linked elsewhere too (a backup made with cp -al).
 //
 // Journals of earlier versions ("kardello commit 2", names only, each file's new bytes in its
 // temporary, flushed before the journal; "kardello commit 1", paths) are whole with their line
@@ -80,15 +84,23 @@ struct JournalBytes {
     std::optional<std::uint64_t> before; // hash of the bytes they replace; none: a new file
 };
 
+// A file whose new bytes wait in its temporary: their length and hash.
+struct JournalMove {
+    std::string name;
+    std::size_t length = 0;
+    std::uint64_t hash = 0;
+};
+
 std::uint64_t journalHash(std::string_view bytes);
 
 std::string journalText(const std::vector<JournalBytes>& written,
-                        const std::vector<std::string_view>& moved);
+                        const std::vector<JournalMove>& moved);
 
 // What a journal found in the book's folder says.
 struct Journal {
     std::vector<std::string> names; // committed names, each with its temporary a plain file or none
     std::vector<JournalBytes> written; // small files with their new bytes (version 3)
+    std::vector<JournalMove> moved;    // of `names`, those of version 3, with their bytes' hash
     bool whole = false;                // whole: the commit was decided
     bool old = false;                  // an earlier version's: every file in its temporary
 };

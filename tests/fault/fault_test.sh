@@ -85,10 +85,11 @@ trial() {
 #   temporary, after they were written; every file written before then (records appended in
 #   place, the record file's temporary) is flushed too;
 # - the small files' temporaries (.Udat.kdl.new, .Order.kdl.new, .Sync.kdl.new) written after that
-#   need no flush: the journal holds their bytes, and answers for them while it is kept, as it is
-#   once marked done (renamed to .kardello-done); it is marked done only after the rename of the
-#   record file's temporary is flushed, and it goes (removed, or replaced by the next journal
-#   marked done) only once another journal on the disk answers for them, or nothing is owed;
+#   need no flush, nor do the renames under the journal: it holds their bytes, and the length and
+#   hash of the record file's temporary, and answers for them while it is kept, as it is once
+#   marked done (renamed to .kardello-done); it goes (removed, or replaced by the next journal
+#   marked done) only once another journal on the disk answers for them, or the folder of each
+#   rename is flushed;
 # - any other file written is flushed before a rename makes it visible (the file a rename replaces
 #   is not counted: what was written to it goes with it);
 # - a rename outside a journal (a save of one file) and the removal of a journal are flushed
@@ -123,7 +124,6 @@ unflushed() {
        }
        $1 == "rename" && $2 == ".kardello-commit" {
          if (!on_disk()) first("marked the journal done before it was on the disk")
-         if ((k = any(moved)) != "") first("marked the journal done before the rename of " moved[k] " was flushed")
          journal = 0
          next
        }

@@ -121,7 +121,8 @@ TEST(HostileFolder, AJournalNamingAnythingButTheBooksFilesIsRefusedAndChangesNot
          [](const Folders& f) {
              writeFile(f.book / "kdl.kdl", "old records");
              fs::create_hard_link(f.outside / "x", f.book / ".kdl.kdl.new");
-             f.journal(store::journalText({}, {"kdl.kdl"}));
+             f.journal(
+                 store::journalText({}, {{"kdl.kdl", 11, store::journalHash("new records")}}));
          },
          ".kdl.kdl.new, which is linked to another file as well"},
         {"a journal that is a hard link to a file outside",
