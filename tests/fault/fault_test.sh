@@ -233,6 +233,10 @@ for journal in 'kardello commit 2\nkdl.kdl\nend\n' 'kardello commit 1\nBOOK/kdl.
   "$driver" "$work/book" import
   [[ $(cat "$work/victim.kdl") == "the user's own" ]] || { echo "an import wrote the book's records into a file linked in: $journal"; exit 1; }
   [[ ! $work/book/kdl.kdl -ef $work/victim.kdl ]] || { echo "a journal made a file linked in the record file: $journal"; exit 1; }
+  # Refused, and once the planted files go as the refusal advises, the book is as it was.
+  rm -f "$work/book/.kardello-commit" "$work/book/.kdl.kdl.new"
+  now_book=$("$driver" "$work/book" check-tail) || true
+  [[ $now_book == "60 names, the older letter" ]] || { echo "an import beside a file linked in ($journal) leaves: $now_book"; exit 1; }
 done
 
 trials=0 damaged=0
