@@ -7,6 +7,7 @@
 #include "platform/terminal.hpp"
 #include "store/commit.hpp"
 #include "store/file_io.hpp"
+#include "store/sort_index.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,7 @@ enum class Entry { shuffled, worstCase };
 std::vector<std::string> familyNames(Entry entry) {
     std::mt19937 random(42);
     std::vector<std::string> families;
-    for (int i = 0; i < store::kMaxRecords - 2; ++i) {
+    for (int i = 0; i < store::kMaxRecords - store::kReservedRecords; ++i) {
         std::string family(1, entry == Entry::worstCase ? 'M'
                                                         : static_cast<char>('A' + random() % 26));
         for (int n = 4 + static_cast<int>(random() % 8); n > 0; --n)
@@ -44,16 +45,15 @@ std::vector<std::string> familyNames(Entry entry) {
 std::string expectedOrder(store::Book& book) {
     const auto records = book.records().readAll();
     std::vector<int> order;
-    for (int r = 3; r <= book.user().recordCount; ++r)
+    for (int r = store::kFirstNamePosition; r <= book.user().recordCount; ++r)
         order.push_back(r);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return store::sortKey(records[a - 1]) < store::sortKey(records[b - 1]);
     });
     store::SortIndex index;
-    index.position[1] = 1;
-    index.position[2] = 2;
+    store::placeReservedRecords(index);
     for (std::size_t i = 0; i < order.size(); ++i) {
-        const int p = 3 + static_cast<int>(i);
+        const int p = store::kFirstNamePosition + static_cast<int>(i);
         index.position[p] = static_cast<std::int16_t>(order[i]);
         auto& start = index.letterStart[store::letterBucket(store::sortKey(records[order[i] - 1]))];
         if (start == 0) start = static_cast<std::int16_t>(p);
@@ -82,7 +82,8 @@ void redo(benchmark::State& state, platform::Platform& platform) {
     const auto families = familyNames(entry);
     const BenchBook book([&](int n) {
         store::AddressRecord record;
-        record.setField(store::Field::family_name, families[static_cast<std::size_t>(n - 3)]);
+        record.setField(store::Field::family_name,
+                        families[static_cast<std::size_t>(n - store::kFirstNamePosition)]);
         record.setField(store::Field::first_name, "Pat");
         return record;
     });
@@ -110,7 +111,9 @@ void BM_RedoInMemory(benchmark::State& state) {
 // The terminal backend on these streams, which it closes when done.
 void redoOnTerminal(benchmark::State& state, std::FILE* out, std::FILE* in) {
     {
-        platform::TerminalPlatform terminal(out, in, std::filesystem::temp_directory_path());
+        platform::BookFolder book;
+        book.dir = std::filesystem::temp_directory_path();
+        platform::TerminalPlatform terminal(out, in, book);
         redo(state, terminal.platform());
     }
     std::fclose(out);

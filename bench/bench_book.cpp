@@ -16,7 +16,7 @@ BenchBook::BenchBook(const std::function<store::AddressRecord(int n)>& record) {
     dir_ = pattern;
     store::writeNewBook(dir_, "12-22-2026");
     store::WritableRecordFile records(dir_ / store::kRecordFile);
-    for (int n = 3; n <= store::kMaxRecords; ++n) {
+    for (int n = store::kFirstNamePosition; n <= store::kMaxRecords; ++n) {
         records.buffer = record(n);
         records.writeRecord(n);
     }

@@ -6,6 +6,7 @@
 #include "interchange/import_plan.hpp"
 #include "interchange/vcard.hpp"
 #include "store/new_book.hpp"
+#include "store/sort_index.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@ namespace {
 std::vector<store::AddressRecord> fullBook() {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> letter('a', 'z');
-    std::vector<store::AddressRecord> records(store::kMaxRecords - 2);
+    std::vector<store::AddressRecord> records(store::kMaxRecords - store::kReservedRecords);
     for (auto& r : records) {
         for (int i = 0; i < store::kFieldCount; ++i) {
             std::string text(static_cast<std::size_t>(store::fieldWidth(i)), ' ');

@@ -35,7 +35,7 @@ exports vCard and CSV files.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# The libraries the commands link, as dpkg-shlibdeps finds them, and ICU, which the interchange
+# The libraries the commands link, as dpkg-shlibdeps finds them, and ICU, which the code page
 # opens only for a name in another script, where dpkg-shlibdeps cannot see it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 string(REGEX MATCH "^[0-9]+" icu_major "${ICU_icu-uc_VERSION}")

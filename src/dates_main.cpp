@@ -27,13 +27,15 @@ struct Settings {
     int days = 14;
     std::optional<std::chrono::year_month_day> from;
     bool check = false;
+    bool withOwner = false;
 };
 
 // The command: its usage, help and options, each option taking its value into `settings`.
 commands::Command describe(Settings& settings) {
     return {
         .name = "kardello-dates",
-        .synopsis = "Usage: kardello-dates [--days N] [--from YYYY-MM-DD] [--check] [DIRECTORY]\n",
+        .synopsis = "Usage: kardello-dates [--days N] [--from YYYY-MM-DD] [--check] [--with-owner] "
+                    "[DIRECTORY]\n",
         .about = kAbout,
         .options = {{.name = "days",
                      .argument = "N",
@@ -49,17 +51,21 @@ commands::Command describe(Settings& settings) {
                          }},
                     {.name = "from",
                      .argument = "YYYY-MM-DD",
-                     .help = "from this day instead of today",
+                     .help = "from this day instead of today, as if it were today",
                      .take =
                          [&settings](const std::string& value) {
                              settings.from = dates::isoDay(value);
-                             return settings.from
-                                        ? std::string()
-                                        : "--from takes a day as YYYY-MM-DD, not '" + value + "'";
+                             return settings.from ? std::string()
+                                                  : "--from takes a day as YYYY-MM-DD, from "
+                                                    "1583-01-01 to 9999-12-31, not '" +
+                                                        value + "'";
                          }},
                     {.name = "check",
                      .help = "list the fields that read as no date, instead",
-                     .take = commands::setFlag(settings.check)}},
+                     .take = commands::setFlag(settings.check)},
+                    {.name = "with-owner",
+                     .help = "the owner's own entry too",
+                     .take = commands::setFlag(settings.withOwner)}},
         .notes = kNotes,
         .column = 27,
         .operand = true,
@@ -84,17 +90,18 @@ int main(int argc, char** argv) {
         store::Book book(dir);
         std::optional<store::BookLock> lock;
         store::loadToRead(book, lock);
-        const auto today = dates::clockDay(platform::SystemClock().today());
-        const dates::BookDates found = dates::comingDates(
-            book.readRecords(), book.index(), settings.from.value_or(today), settings.days);
+        const auto from = settings.from.value_or(dates::clockDay(platform::SystemClock().today()));
+        const dates::BookDates found =
+            dates::comingDates(book.readRecords(), book.index(), from, settings.days,
+                               {.withOwner = settings.withOwner});
         lock.reset();
         if (settings.check) {
             for (const dates::NoDate& field : found.noDates)
                 command.tell(dates::noDateLine(field));
             return found.noDates.empty() ? 0 : 1;
         }
-        for (const dates::ComingDate& date : found.coming)
-            command.tell(dates::dateLine(date, today));
+        for (const std::string& text : dates::dateLines(found.coming, from))
+            command.tell(text);
     } catch (const std::exception& failure) {
         return command.fail(failure.what());
     }

@@ -2,9 +2,12 @@
 #include "commands/command_line.hpp"
 #include "commands/export_run.hpp"
 #include "commands/open_book.hpp"
-#include "interchange/code_page_text.hpp"
+#include "dates/coming_dates.hpp"
+#include "interchange/counted.hpp"
 #include "interchange/formats.hpp"
 #include "interchange/vcard_syntax.hpp"
+#include "platform/code_page/code_page_text.hpp"
+#include "store/book_files.hpp"
 #include "store/commit.hpp"
 
 #include <exception>
@@ -32,12 +35,7 @@ constexpr const char* kFormatHelp =
 constexpr const char* kVersionHelp =
     "      --vcard=4.0     vCard 4.0 (the default); 3.0 or 2.1 for older phones\n";
 
-bool isBookFile(const fs::path& file, const fs::path& dir) {
-    std::error_code error;
-    for (std::string_view name : {store::kRecordFile, store::kSortIndexFile, store::kUserDataFile})
-        if (fs::equivalent(file, dir / name, error)) return true;
-    return false;
-}
+constexpr int kMostAlarmDays = 365;
 
 // What the command line asks of the export.
 struct Settings {
@@ -51,7 +49,8 @@ commands::Command describe(Settings& settings) {
     return {
         .name = "kardello-export",
         .synopsis = "Usage: kardello-export [--format=vcard|csv|ics] [--vcard=VERSION] "
-                    "[--select=ANSWER] [--with-owner] [-o FILE]\n",
+                    "[--select=ANSWER]\n"
+                    "                       [--with-owner] [--alarm=DAYS] [-o FILE]\n",
         .about = kAbout,
         .options =
             {{.name = "format",
@@ -89,7 +88,7 @@ commands::Command describe(Settings& settings) {
                   [&settings](const std::string& value) {
                       // Typed as the menu takes it: Enter alone, the current name, means nothing
                       // here.
-                      settings.run.answer = interchange::codePageFromUtf8(value).bytes;
+                      settings.run.answer = platform::codePageFromUtf8(value).bytes;
                       if (!settings.run.answer->empty() && settings.run.answer->size() <= 10)
                           return std::string();
                       return "the answer to select is what the print selection menu takes, 1 to "
@@ -100,6 +99,18 @@ commands::Command describe(Settings& settings) {
              {.name = "with-owner",
               .help = "the owner's own entry too, before the names",
               .take = commands::setFlag(settings.run.withOwner)},
+             {.name = "alarm",
+              .argument = "DAYS",
+              .help = "a calendar's events remind this many days before (0: on the day)",
+              .take =
+                  [&settings](const std::string& value) {
+                      const auto n = dates::wholeNumber(value);
+                      if (!n || *n < 0 || *n > kMostAlarmDays)
+                          return "--alarm takes a number of days from 0 to " +
+                                 std::to_string(kMostAlarmDays) + ", not '" + value + "'";
+                      settings.run.alarmDays = *n;
+                      return std::string();
+                  }},
              {.name = "output",
               .letter = 'o',
               .argument = "FILE",
@@ -125,6 +136,8 @@ int main(int argc, char** argv) {
     if (settings.run.format != interchange::Format::vcard && settings.versionGiven)
         return command.usageError("--vcard names the version of vCards, not of a CSV table or "
                                   "a calendar");
+    if (settings.run.format != interchange::Format::ics && settings.run.alarmDays)
+        return command.usageError("--alarm is for a calendar (--format=ics)");
 
     try {
         const fs::path dir = fs::current_path();
@@ -132,7 +145,7 @@ int main(int argc, char** argv) {
                 commands::bookProblem(dir, "; start it in the directory of your book");
             !problem.empty())
             return command.fail(problem);
-        if (settings.output && isBookFile(*settings.output, dir))
+        if (settings.output && store::isBookFile(*settings.output, dir))
             return command.fail(settings.output->string() +
                                 " is a file of the book; write the export to another file");
         store::Book book(dir);
@@ -140,6 +153,12 @@ int main(int argc, char** argv) {
         store::loadToRead(book, lock);
         const commands::Exported exported = commands::exportNames(book, settings.run);
         lock.reset();
+        // On standard error, so that a calendar on standard output stays whole.
+        for (const std::string& left : exported.left)
+            command.warn(left + ", left out");
+        if (!exported.left.empty())
+            command.warn(interchange::counted(exported.left.size(), "field reads", "fields read") +
+                         " as no date and gave no event");
         if (!settings.output) {
             std::cout << exported.text << std::flush;
             if (!std::cout) throw std::runtime_error("cannot write to standard output");

@@ -1,9 +1,11 @@
 // kardello-init: writes a new, empty book into the current directory.
 #include "commands/command_line.hpp"
+#include "commands/program_place.hpp"
 #include "platform/system_clock.hpp"
 #include "store/book_lock.hpp"
 #include "store/new_book.hpp"
 
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -35,6 +37,9 @@ int main(int argc, char** argv) {
                             "\nkardello-init: nothing was written; start kardello here, or run "
                             "kardello-init in an empty directory");
     }
-    command.tell("A new book is ready here. Start it with: kardello");
+    const char* searchPath = std::getenv("PATH");
+    command.tell("A new book is ready here. Start it with: " +
+                 commands::commandToRun("kardello", commands::programFolder(),
+                                        searchPath ? searchPath : ""));
     return 0;
 }

@@ -1,10 +1,12 @@
 // kardello: the address book, in the directory named or the current one. Messages go through
 // stdio (commands::Command), not iostreams: the program then loads no stream or locale machinery.
 #include "commands/command_line.hpp"
+#include "commands/program_place.hpp"
 #include "platform/terminal.hpp"
 #include "platform/terminal_text.hpp"
 #include "shell/start_up.hpp"
 #include "store/book.hpp"
+#include "store/book_files.hpp"
 #include "store/book_lock.hpp"
 
 #include <cstdio>
@@ -24,11 +26,13 @@ constexpr const char* kAbout =
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::string notes = "See kardello(1) and the manual: " +
+                              commands::manualPlace(commands::programFolder()).string() + "\n";
     const commands::Command command{
         .name = "kardello",
         .synopsis = "Usage: kardello [DIRECTORY]\n",
         .about = kAbout,
-        .notes = "See kardello(1) and the manual.\n",
+        .notes = notes,
         .column = 17,
         .operand = true,
         .tooMany = "one book at a time, not '{}' too",
@@ -48,14 +52,14 @@ int main(int argc, char** argv) {
         const store::BookLock lock(bookDir);
         shell::RunEnd end;
         {
-            platform::TerminalPlatform terminal(bookDir);
+            platform::TerminalPlatform terminal(store::bookFolder(bookDir));
             end = shell::runKardello(terminal.platform(), bookDir);
         }
         // The terminal is given back: the user can now read what went wrong, and where a letter
         // went.
         for (const std::string& note : end.letterNotes())
             std::fputs(platform::terminalText("kardello: " + note + "\n").c_str(), stderr);
-        if (end.signal != 0) return 128 + end.signal;
+        if (end.signal > 0) return 128 + end.signal; // not kLeaveAsked: the user's own choice
         // Q on the error screen: the program ends after a failure.
         if (end.failure) return command.fail("the last failure: " + *end.failure);
         return 0;

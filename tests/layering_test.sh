@@ -13,7 +13,7 @@ declare -A may_include=(
     [store]="platform"
     [interchange]="platform store"
     [vdir]="platform store interchange"
-    [dates]="store interchange"
+    [dates]="platform store interchange"
     [kit]="platform store"
     # The screens: the hub (browse) calls the flows, the printouts and the menu; the menu calls
     # the printouts, the displays, the colour settings and the letter writer; the letter writer

@@ -108,8 +108,12 @@ int Command::showVersion() const {
 }
 
 int Command::fail(const std::string& message) const {
-    say(stderr, std::string(name) + ": " + message + "\n");
+    warn(message);
     return 1;
+}
+
+void Command::warn(const std::string& message) const {
+    say(stderr, std::string(name) + ": " + message + "\n");
 }
 
 void Command::tell(const std::string& line) const {

@@ -59,6 +59,8 @@ struct Command {
     int showVersion() const; // returns 0
     // "NAME: message" on standard error: returns 1.
     int fail(const std::string& message) const;
+    // "NAME: message" on standard error, where the command goes on.
+    void warn(const std::string& message) const;
     // One line of a report on standard output.
     void tell(const std::string& line) const;
 };

@@ -12,10 +12,6 @@ namespace commands {
 
 namespace {
 
-bool everyName(int, const store::AddressRecord&) {
-    return true;
-}
-
 // Now, as a calendar's DTSTAMP gives it: "20261224T213000Z".
 std::string utcStamp() {
     const std::time_t now = std::time(nullptr);
@@ -43,11 +39,16 @@ Exported exportNames(const store::Book& book, const ExportRun& run) {
     if (run.format == interchange::Format::ics) {
         // Events of the same identity as the cards: a later export replaces them.
         state = vdir::keepIdentity(book.dir());
-        const dates::Calendar made =
-            dates::formatCalendar(book.readRecords(), book.index(), state.book, utcStamp(),
-                                  options.chosen ? options.chosen : everyName);
-        return {made.text,
-                interchange::counted(static_cast<std::size_t>(made.events), "event", "events")};
+        const std::string stamp = utcStamp();
+        const dates::Calendar made = dates::formatCalendar(
+            book.readRecords(), book.index(), {run.withOwner, options.chosen},
+            {.bookId = state.book, .stamp = stamp, .alarmDays = run.alarmDays});
+        Exported out{made.text,
+                     interchange::counted(static_cast<std::size_t>(made.events), "event", "events"),
+                     {}};
+        for (const dates::NoDate& field : made.noDates)
+            out.left.push_back(dates::noDateLine(field));
+        return out;
     }
     if (run.format == interchange::Format::vcard) {
         state = vdir::keepIdentity(book.dir());
@@ -55,7 +56,8 @@ Exported exportNames(const store::Book& book, const ExportRun& run) {
     }
     const interchange::ExportedBook exported = interchange::exportBook(book, options);
     return {exported.text,
-            interchange::counted(static_cast<std::size_t>(exported.names), "name", "names")};
+            interchange::counted(static_cast<std::size_t>(exported.names), "name", "names"),
+            {}};
 }
 
 } // namespace commands

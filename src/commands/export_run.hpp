@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace commands {
 
@@ -15,11 +16,13 @@ struct ExportRun {
     interchange::VcardVersion version = interchange::VcardVersion::v4_0;
     bool withOwner = false;
     std::optional<std::string> answer; // of the print selection menu, in code page 437
+    std::optional<int> alarmDays;      // of a calendar's alarms
 };
 
 struct Exported {
     std::string text;
-    std::string told; // "60 names", "91 events": what the text holds
+    std::string told;              // "60 names", "91 events": what the text holds
+    std::vector<std::string> left; // a calendar's fields that read as no date, one line each
 };
 
 // The names of the loaded book that the answer chooses, as vCards (each with the UID

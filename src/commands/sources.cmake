@@ -2,4 +2,5 @@ target_sources(kardello_core PRIVATE
   src/commands/command_line.cpp
   src/commands/export_run.cpp
   src/commands/open_book.cpp
+  src/commands/program_place.cpp
 )

@@ -1,7 +1,5 @@
 #include "dates/calendar.hpp"
 
-#include "interchange/code_page_text.hpp"
-#include "interchange/month_day.hpp"
 #include "interchange/vcard_lines.hpp"
 
 #include <cstdio>
@@ -15,62 +13,59 @@ using store::Field;
 // The first year of an event whose field gives none: a leap year, so that February 29 has one.
 constexpr int kNoYear = 2000;
 
-std::string fieldText(const store::AddressRecord& record, Field f) {
-    return interchange::utf8FromCodePage(store::trimTrailingBlanks(record.field(f)));
-}
-
-// "Ann Mills", as people say it.
-std::string spokenName(const store::AddressRecord& record) {
+// "Ann Mills", as people say it; else what the entry has.
+std::string spokenName(const store::AddressRecord& record, int r) {
     const std::string first = fieldText(record, Field::first_name);
     const std::string family = fieldText(record, Field::family_name);
+    if (first.empty() && family.empty()) return unnamed(record, r);
     return first.empty() || family.empty() ? first + family : first + " " + family;
 }
 
-std::string event(const store::AddressRecord& record, int r, std::string_view kind,
-                  const interchange::MonthDay& date, std::string_view bookId,
-                  std::string_view stamp) {
+std::string event(const DateField& field, const CalendarSettings& settings) {
+    const interchange::MonthDay& date = *field.date;
     char start[16];
     std::snprintf(start, sizeof start, "%04d%02d%02d", date.year.value_or(kNoYear), date.month,
                   date.day);
     // February 29 falls on the last day of February: the 28th in the years without a 29th.
     const bool leapDay = date.month == 2 && date.day == 29;
+    const std::string summary = (field.kind == Kind::birthday ? "Birthday: " : "Anniversary: ") +
+                                spokenName(*field.entry, field.record);
     std::string out = "BEGIN:VEVENT\r\n";
-    out += interchange::foldLine("UID:kardello-" + std::string(bookId) + "-" + std::to_string(r) +
-                                 "-" + std::string(kind));
-    out += "DTSTAMP:" + std::string(stamp) + "\r\n";
+    out += interchange::foldLine("UID:kardello-" + std::string(settings.bookId) + "-" +
+                                 std::to_string(field.record) + "-" + kindName(field.kind));
+    out += "DTSTAMP:" + std::string(settings.stamp) + "\r\n";
     out += "DTSTART;VALUE=DATE:" + std::string(start) + "\r\n";
     out += leapDay ? "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1\r\n" : "RRULE:FREQ=YEARLY\r\n";
-    const std::string title = kind == "birthday" ? "Birthday: " : "Anniversary: ";
-    out += interchange::foldLine("SUMMARY:" + interchange::escapeText(title + spokenName(record)));
+    out += interchange::foldLine("SUMMARY:" + interchange::escapeText(summary));
     out += "TRANSP:TRANSPARENT\r\n";
+    if (settings.alarmDays) {
+        // From the start of the event's day; on the day itself, at its start.
+        const std::string trigger =
+            *settings.alarmDays == 0 ? "PT0S" : "-P" + std::to_string(*settings.alarmDays) + "D";
+        out += "BEGIN:VALARM\r\nACTION:DISPLAY\r\n";
+        out += interchange::foldLine("DESCRIPTION:" + interchange::escapeText(summary));
+        out += "TRIGGER:" + trigger + "\r\nEND:VALARM\r\n";
+    }
     out += "END:VEVENT\r\n";
     return out;
 }
 
 } // namespace
 
-Calendar
-formatCalendar(const std::vector<store::AddressRecord>& records, const store::SortIndex& index,
-               std::string_view bookId, std::string_view stamp,
-               const std::function<bool(int position, const store::AddressRecord&)>& chosen) {
+Calendar formatCalendar(const std::vector<store::AddressRecord>& records,
+                        const store::SortIndex& index, const Entries& entries,
+                        const CalendarSettings& settings) {
     Calendar out;
     out.text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kardello//Kardello//EN\r\n"
-               "CALSCALE:GREGORIAN\r\n";
-    const int count = static_cast<int>(records.size());
-    for (int p = store::kFirstNamePosition; p <= count; ++p) {
-        const int r = index.position[static_cast<std::size_t>(p)];
-        if (r <= store::kReservedRecords || r > count) continue;
-        const store::AddressRecord& record = records[static_cast<std::size_t>(r - 1)];
-        if (!chosen(p, record)) continue;
-        for (const auto& [kind, field] :
-             {std::pair{"birthday", Field::birthday}, std::pair{"anniversary", Field::anniversary}})
-            if (const auto date =
-                    interchange::readMonthDay(store::trimTrailingBlanks(record.field(field)))) {
-                out.text += event(record, r, kind, *date, bookId, stamp);
-                ++out.events;
-            }
+               "CALSCALE:GREGORIAN\r\nX-WR-CALNAME:Birthdays and anniversaries\r\n";
+    const std::vector<DateField> fields = dateFields(records, index, entries);
+    for (const DateField& field : fields) {
+        if (!field.date) continue;
+        out.text += event(field, settings);
+        ++out.events;
     }
     out.text += "END:VCALENDAR\r\n";
+    out.noDates = noDates(fields);
     return out;
 }
 

@@ -1,7 +1,6 @@
 #include "dates/coming_dates.hpp"
 
-#include "interchange/code_page_text.hpp"
-#include "interchange/month_day.hpp"
+#include "platform/code_page/code_page_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -17,13 +16,10 @@ using store::Field;
 
 constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-std::string fieldText(const store::AddressRecord& record, Field f) {
-    return interchange::utf8FromCodePage(store::trimTrailingBlanks(record.field(f)));
-}
-
-std::string filedName(const store::AddressRecord& record) {
+std::string filedName(const store::AddressRecord& record, int r) {
     const std::string family = fieldText(record, Field::family_name);
     const std::string first = fieldText(record, Field::first_name);
+    if (family.empty() && first.empty()) return unnamed(record, r);
     if (family.empty() || first.empty()) return family + first;
     return family + ", " + first;
 }
@@ -46,38 +42,40 @@ year_month_day inYear(const interchange::MonthDay& d, year y) {
     return date.ok() ? date : year_month_day{y, February, day{28}};
 }
 
-// The first time on or after `from` that the date falls.
-year_month_day nextTime(const interchange::MonthDay& d, year_month_day from) {
-    const year_month_day thisYear = inYear(d, from.year());
-    return sys_days{thisYear} >= sys_days{from} ? thisYear : inYear(d, from.year() + years{1});
+// A list starts on its first day: nothing in it lies before.
+std::string aheadText(long ahead) {
+    return ahead == 0 ? "today" : ahead == 1 ? "tomorrow" : "in " + std::to_string(ahead) + " days";
+}
+
+std::string yearsText(const ComingDate& date) {
+    const int n = *date.years;
+    if (date.kind == Kind::birthday) return n == 0 ? "born" : "turns " + std::to_string(n);
+    return n == 0 ? "wedding" : std::to_string(n) + (n == 1 ? " year" : " years");
 }
 
 } // namespace
 
 BookDates comingDates(const std::vector<store::AddressRecord>& records,
-                      const store::SortIndex& index, year_month_day from, int days) {
+                      const store::SortIndex& index, year_month_day from, int days,
+                      const Entries& entries) {
     BookDates out;
-    const int count = static_cast<int>(records.size());
-    const sys_days last = sys_days{from} + std::chrono::days{days - 1};
-    for (int p = store::kFirstNamePosition; p <= count; ++p) {
-        const int r = index.position[static_cast<std::size_t>(p)];
-        if (r <= store::kReservedRecords || r > count) continue;
-        const store::AddressRecord& record = records[static_cast<std::size_t>(r - 1)];
-        for (const auto& [kind, field] : {std::pair{Kind::birthday, Field::birthday},
-                                          std::pair{Kind::anniversary, Field::anniversary}}) {
-            const std::string text = store::trimTrailingBlanks(record.field(field));
-            if (text.empty()) continue;
-            const auto date = interchange::readMonthDay(text);
-            if (!date) {
-                out.noDates.push_back({kind, r, filedName(record), fieldText(record, field)});
-                continue;
-            }
-            const year_month_day when = nextTime(*date, from);
-            if (days < 1 || sys_days{when} > last) continue;
+    const std::vector<DateField> fields = dateFields(records, index, entries);
+    out.noDates = noDates(fields);
+    const sys_days last =
+        std::min(sys_days{from} + std::chrono::days{days - 1}, sys_days{kLastDay});
+    const year lastYear = year_month_day{last}.year();
+    for (const DateField& field : fields) {
+        if (!field.date) continue;
+        year y = from.year();
+        if (field.date->year) y = std::max(y, year{*field.date->year});
+        for (; y <= lastYear; ++y) {
+            const year_month_day when = inYear(*field.date, y);
+            if (sys_days{when} < sys_days{from} || sys_days{when} > last) continue;
             std::optional<int> age;
-            if (date->year && *date->year <= static_cast<int>(when.year()))
-                age = static_cast<int>(when.year()) - *date->year;
-            out.coming.push_back({when, kind, r, filedName(record), phoneOf(record), age});
+            if (field.date->year) age = static_cast<int>(y) - *field.date->year;
+            out.coming.push_back({when, field.kind, field.record,
+                                  filedName(*field.entry, field.record), phoneOf(*field.entry),
+                                  age});
         }
     }
     // The book's order stands within a day.
@@ -88,33 +86,43 @@ BookDates comingDates(const std::vector<store::AddressRecord>& records,
     return out;
 }
 
-std::string dateLine(const ComingDate& date, year_month_day today) {
-    const auto ahead = (sys_days{date.date} - sys_days{today}).count();
-    char when[32];
-    std::snprintf(when, sizeof when, "%s %04d-%02u-%02u",
-                  kWeekdays[weekday{date.date}.c_encoding()], static_cast<int>(date.date.year()),
-                  static_cast<unsigned>(date.date.month()), static_cast<unsigned>(date.date.day()));
-    // From today, also for a list that starts another day (--from).
-    const std::string inDays = ahead == 0    ? "today"
-                               : ahead == 1  ? "tomorrow"
-                               : ahead == -1 ? "yesterday"
-                               : ahead > 0   ? "in " + std::to_string(ahead) + " days"
-                                             : std::to_string(-ahead) + " days ago";
-    char head[96];
-    std::snprintf(head, sizeof head, "%s  %-11s  %-11s  ", when, inDays.c_str(),
-                  date.kind == Kind::birthday ? "birthday" : "anniversary");
-    std::string line = head + date.name;
-    if (!date.phone.empty()) line += "  " + date.phone;
-    if (date.years)
-        line += date.kind == Kind::birthday
-                    ? "  turns " + std::to_string(*date.years)
-                    : "  " + std::to_string(*date.years) + (*date.years == 1 ? " year" : " years");
-    return line;
+std::vector<std::string> dateLines(const std::vector<ComingDate>& dates, year_month_day from) {
+    std::vector<std::string> ahead;
+    // At least the 11 of the lists before, so that lines of a few weeks stay as they were.
+    std::size_t width = 11;
+    for (const ComingDate& date : dates) {
+        ahead.push_back(aheadText((sys_days{date.date} - sys_days{from}).count()));
+        width = std::max(width, ahead.back().size());
+    }
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        const ComingDate& date = dates[i];
+        char head[96];
+        std::snprintf(head, sizeof head, "%s %04d-%02u-%02u  %-*s  %-11s  ",
+                      kWeekdays[weekday{date.date}.c_encoding()],
+                      static_cast<int>(date.date.year()), static_cast<unsigned>(date.date.month()),
+                      static_cast<unsigned>(date.date.day()), static_cast<int>(width),
+                      ahead[i].c_str(), kindName(date.kind));
+        std::string line = head + date.name;
+        if (!date.phone.empty()) line += "  " + date.phone;
+        if (date.years) line += "  " + yearsText(date);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<NoDate> noDates(const std::vector<DateField>& fields) {
+    std::vector<NoDate> out;
+    for (const DateField& field : fields)
+        if (!field.date)
+            out.push_back({field.kind, field.record, filedName(*field.entry, field.record),
+                           platform::utf8FromCodePage(field.text)});
+    return out;
 }
 
 std::string noDateLine(const NoDate& field) {
-    return field.name + ": the " + (field.kind == Kind::birthday ? "birthday" : "anniversary") +
-           " \"" + field.text + "\" reads as no date (record " + std::to_string(field.record) + ")";
+    return field.name + ": the " + kindName(field.kind) + " \"" + field.text +
+           "\" reads as no date (record " + std::to_string(field.record) + ")";
 }
 
 std::optional<int> wholeNumber(std::string_view text) {
@@ -128,7 +136,7 @@ std::optional<year_month_day> isoDay(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
     const auto y = wholeNumber(text.substr(0, 4)), m = wholeNumber(text.substr(5, 2)),
                d = wholeNumber(text.substr(8, 2));
-    if (!y || !m || !d) return std::nullopt;
+    if (!y || !m || !d || *y < interchange::kFirstYear) return std::nullopt;
     const year_month_day date{year{*y}, month{static_cast<unsigned>(*m)},
                               day{static_cast<unsigned>(*d)}};
     return date.ok() ? std::optional(date) : std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "editor/form_editor.hpp"
 #include "kit/program.hpp"
+#include "store/sort_index.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -17,7 +18,7 @@ constexpr std::string_view kEditStatus = " F10 is END EDIT ";
 void editNames(kit::Program& program, int pointedPosition) {
     auto& records = program.records();
     // Position 1 heads the book and is never changed; position 2, the owner's entry, may be.
-    if (pointedPosition < 2) {
+    if (pointedPosition < store::kOwnerRecord) {
         records.closeRecordFile();
         return;
     }

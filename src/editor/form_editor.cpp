@@ -1,5 +1,6 @@
 #include "editor/form_editor.hpp"
 
+#include "editor/field_layout.hpp"
 #include "kit/program.hpp"
 
 #include <algorithm>
@@ -8,7 +9,6 @@ namespace editor {
 
 using platform::Key;
 using store::ColourSlot;
-using store::FieldLayout;
 namespace scan = platform::scan;
 
 namespace {
@@ -85,6 +85,10 @@ FormOutcome FormEditor::edit() {
                 removeCharacterAt(caret_);
                 redrawField();
                 break;
+            case scan::CtrlEnd:
+                clearFromCaret();
+                redrawField();
+                break;
             default:
                 break;
             }
@@ -101,6 +105,8 @@ FormOutcome FormEditor::edit() {
         } else if (key.ch == platform::keys::Backspace && caret_ > 0) {
             removeCharacterAt(caret_ - 1);
             --caret_;
+        } else if (key.ch == platform::keys::CtrlK) {
+            clearFromCaret();
         }
         // Every other character is ignored, but the field is still drawn again.
         redrawField();
@@ -150,6 +156,12 @@ void FormEditor::typeCharacter(char c) {
     text = text.substr(0, caret_) + c + text.substr(std::min(keep, text.size()));
     text.resize(width);
     caret_ = std::min(caret_ + 1, width - 1);
+}
+
+// A text to replace, such as the owner's entry's "use F2", goes in one key.
+void FormEditor::clearFromCaret() {
+    std::string& text = program_.records().working[current_];
+    text.replace(caret_, text.size() - caret_, text.size() - caret_, ' ');
 }
 
 void FormEditor::removeCharacterAt(int place) {

@@ -30,6 +30,7 @@ private:
     void redrawField();
     void typeCharacter(char c);
     void removeCharacterAt(int place);
+    void clearFromCaret();
 
     kit::Program& program_;
     int current_ = 0;

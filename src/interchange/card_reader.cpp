@@ -1,9 +1,11 @@
 #include "interchange/card_reader.hpp"
 
+#include "interchange/ascii_letters.hpp"
 #include "interchange/card_values.hpp"
-#include "interchange/code_page_text.hpp"
 #include "interchange/month_day.hpp"
 #include "interchange/vcard_syntax.hpp"
+#include "platform/code_page/latin_letters.hpp"
+#include "platform/code_page/utf8.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -23,7 +25,7 @@ bool startsWithLetters(std::string_view text, std::string_view prefix) {
 // "J" or "J.": one letter, which the book writes "J.".
 std::optional<std::string> initialOf(std::string_view middle) {
     if (middle.ends_with('.')) middle.remove_suffix(1);
-    const std::u32string letters = decodeUtf8(middle);
+    const std::u32string letters = platform::decodeUtf8(middle);
     const bool letter =
         letters.size() == 1 && (letters[0] >= 0xC0 || std::isalpha(static_cast<int>(letters[0])));
     if (!letter) return std::nullopt;
@@ -123,9 +125,9 @@ private:
         if (names.empty()) return nullptr;
         const ContentLine* n = names.front();
         const auto id = n->param("ALTID");
-        if (id.empty() || isLatinScript(text(*n))) return n;
+        if (id.empty() || platform::isLatinScript(text(*n))) return n;
         for (const ContentLine* other : names)
-            if (other->param("ALTID") == id && isLatinScript(text(*other))) return other;
+            if (other->param("ALTID") == id && platform::isLatinScript(text(*other))) return other;
         return n;
     }
 

@@ -1,8 +1,8 @@
 #include "interchange/card_update.hpp"
 
+#include "interchange/ascii_letters.hpp"
 #include "interchange/card_reader.hpp"
 #include "interchange/card_values.hpp"
-#include "interchange/code_page_text.hpp"
 #include "interchange/month_day.hpp"
 #include "interchange/vcard_syntax.hpp"
 

@@ -1,7 +1,7 @@
 #include "interchange/card_values.hpp"
 
-#include "interchange/code_page_text.hpp"
 #include "interchange/month_day.hpp"
+#include "platform/code_page/code_page_text.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -21,7 +21,7 @@ std::string joined(std::initializer_list<std::string_view> parts, std::string_vi
 }
 
 std::string bookText(const store::AddressRecord& record, Field f) {
-    return utf8FromCodePage(store::trimTrailingBlanks(record.field(f)));
+    return platform::utf8FromCodePage(store::trimTrailingBlanks(record.field(f)));
 }
 
 std::string streetLine(const Street& s) {
@@ -76,7 +76,8 @@ bool fitsField(std::string_view text, Field f) {
         return static_cast<int>(bytes.find_last_not_of(' ') + 1) <=
                store::fieldWidth(store::fieldNumber(f));
     };
-    return isPrintableAscii(text) ? fits(text) : fits(codePageFromUtf8(text).bytes);
+    return platform::isPrintableAscii(text) ? fits(text)
+                                            : fits(platform::codePageFromUtf8(text).bytes);
 }
 
 bool fitsTheBook(const Phone& p) {

@@ -1,10 +1,12 @@
 #include "interchange/csv.hpp"
 
+#include "interchange/ascii_letters.hpp"
 #include "interchange/card_values.hpp"
-#include "interchange/code_page_text.hpp"
 #include "interchange/csv_contacts.hpp"
 #include "interchange/field_names.hpp"
 #include "interchange/malformed_input.hpp"
+#include "platform/code_page/code_page_text.hpp"
+#include "platform/code_page/utf8.hpp"
 
 #include <algorithm>
 #include <csv.h>
@@ -117,7 +119,8 @@ std::string csvHeader() {
 std::string formatCsvRow(const store::AddressRecord& record) {
     std::string row;
     for (int i = 0; i < store::kFieldCount; ++i) {
-        const std::string text = utf8FromCodePage(store::trimTrailingBlanks(record.field(i)));
+        const std::string text =
+            platform::utf8FromCodePage(store::trimTrailingBlanks(record.field(i)));
         std::string quoted(text.size() * 2 + 2, '\0');
         quoted.resize(csv_write(quoted.data(), quoted.size(), text.data(), text.size()));
         if (i > 0) row += ',';
@@ -130,8 +133,8 @@ SourceFile readCsvFile(std::string_view file) {
     SourceFile read;
     if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
     std::string converted;
-    if (!isUtf8(file)) {
-        converted = utf8FromWindows1252(file);
+    if (!platform::isUtf8(file)) {
+        converted = platform::utf8FromWindows1252(file);
         file = converted;
         read.notes.push_back("the file is not UTF-8: read as Windows-1252");
     }

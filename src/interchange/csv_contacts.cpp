@@ -1,8 +1,8 @@
 #include "interchange/csv_contacts.hpp"
 
+#include "interchange/ascii_letters.hpp"
 #include "interchange/card_reader.hpp"
 #include "interchange/card_values.hpp"
-#include "interchange/code_page_text.hpp"
 #include "interchange/field_names.hpp"
 #include "interchange/month_day.hpp"
 #include "interchange/vcard_lines.hpp"

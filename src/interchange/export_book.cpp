@@ -10,12 +10,11 @@ ExportedBook exportBook(const store::Book& book, const ExportOptions& options) {
     const int count = static_cast<int>(records.size());
     ExportedBook out;
     if (options.format == Format::csv) out.text = csvHeader();
-    // The owner's own entry stands just before the first name.
-    const int first = store::kFirstNamePosition - (options.withOwner ? 1 : 0);
+    const int first = options.withOwner ? store::kOwnerRecord : store::kFirstNamePosition;
     for (int p = first; p <= count; ++p) {
         // Record 1 heads the book; it is no name.
         const int r = book.index().position[p];
-        if (r < 2 || r > count) continue;
+        if (r < store::kOwnerRecord || r > count) continue;
         const store::AddressRecord& record = records[r - 1];
         if (p >= store::kFirstNamePosition && options.chosen && !options.chosen(p, record))
             continue;

@@ -1,6 +1,6 @@
 #include "interchange/formats.hpp"
 
-#include "interchange/code_page_text.hpp"
+#include "interchange/ascii_letters.hpp"
 #include "interchange/csv.hpp"
 #include "interchange/vcard.hpp"
 

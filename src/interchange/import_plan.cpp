@@ -1,7 +1,7 @@
 #include "interchange/import_plan.hpp"
 
-#include "interchange/code_page_text.hpp"
 #include "interchange/field_names.hpp"
+#include "platform/code_page/code_page_text.hpp"
 #include "store/book_change.hpp"
 
 #include <algorithm>
@@ -103,7 +103,8 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
         for (Field f : fitted.replaced)
             plan.notes.push_back(
                 who + ": " + std::string(fieldName(f)) + " written as \"" +
-                utf8FromCodePage(store::trimTrailingBlanks(fitted.record.field(f))) + "\"");
+                platform::utf8FromCodePage(store::trimTrailingBlanks(fitted.record.field(f))) +
+                "\"");
         plan.cutValues += static_cast<int>(fitted.cut.size());
         plan.replacedCharacters += fitted.replacedCharacters;
         plan.additions.push_back(fitted.record);

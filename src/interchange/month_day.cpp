@@ -1,10 +1,10 @@
 #include "interchange/month_day.hpp"
 
-#include "interchange/code_page_text.hpp"
+#include "interchange/ascii_letters.hpp"
 
 #include "store/address_record.hpp"
+#include "store/reference_tables.hpp"
 
-#include <array>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -12,10 +12,6 @@
 namespace interchange {
 
 namespace {
-
-constexpr std::array<std::string_view, 12> kMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
 
 constexpr int kFieldWidth = store::fieldWidth(store::fieldNumber(store::Field::birthday));
 
@@ -30,6 +26,8 @@ bool isValid(const MonthDay& d) {
 }
 
 std::optional<MonthDay> valid(MonthDay d) {
+    if (d.year && (*d.year < kFirstYear || *d.year > kLastYear || *d.year == kNoYearMarker))
+        d.year.reset();
     if (!isValid(d)) return std::nullopt;
     return d;
 }
@@ -86,7 +84,8 @@ private:
 // A month's name, its first three letters, or Sept.
 int monthOfWord(std::string_view word) {
     for (int m = 0; m < 12; ++m)
-        if (sameLetters(word, kMonths[m]) || sameLetters(word, kMonths[m].substr(0, 3)))
+        if (const std::string_view name = store::MonthTable[m].name;
+            sameLetters(word, name) || sameLetters(word, name.substr(0, 3)))
             return m + 1;
     return sameLetters(word, "Sept") ? 9 : 0;
 }
@@ -173,9 +172,10 @@ std::optional<MonthDay> readMonthDay(std::string_view text) {
 std::string monthDayText(const MonthDay& date) {
     const std::string tail =
         " " + std::to_string(date.day) + (date.year ? " " + std::to_string(*date.year) : "");
-    const std::string full = std::string(kMonths[date.month - 1]) + tail;
+    const std::string_view name = store::MonthTable[date.month - 1].name;
+    const std::string full = std::string(name) + tail;
     if (static_cast<int>(full.size()) <= kFieldWidth) return full;
-    return std::string(kMonths[date.month - 1].substr(0, 3)) + tail;
+    return std::string(name.substr(0, 3)) + tail;
 }
 
 namespace {

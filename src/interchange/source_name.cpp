@@ -1,6 +1,6 @@
 #include "interchange/source_name.hpp"
 
-#include "interchange/code_page_text.hpp"
+#include "platform/code_page/code_page_text.hpp"
 
 namespace interchange {
 
@@ -10,8 +10,9 @@ FittedName fitName(const SourceName& name) {
         const auto field = static_cast<store::Field>(i);
         const std::string& utf8 = name.fields[i];
         // Printable ASCII goes into the record as it stands, without a copy.
-        const bool ascii = isPrintableAscii(utf8);
-        const CodePageText text = ascii ? CodePageText{} : codePageFromUtf8(utf8);
+        const bool ascii = platform::isPrintableAscii(utf8);
+        const platform::CodePageText text =
+            ascii ? platform::CodePageText{} : platform::codePageFromUtf8(utf8);
         const std::string_view bytes =
             ascii ? std::string_view(utf8) : std::string_view(text.bytes);
         // Trailing blanks are the record's padding: only what is left must fit.

@@ -1,8 +1,8 @@
 target_sources(kardello_core PRIVATE
+  src/interchange/ascii_letters.cpp
   src/interchange/card_reader.cpp
   src/interchange/card_update.cpp
   src/interchange/card_values.cpp
-  src/interchange/code_page_text.cpp
   src/interchange/csv.cpp
   src/interchange/csv_contacts.cpp
   src/interchange/export_book.cpp

@@ -1,7 +1,8 @@
 #include "interchange/vcard_lines.hpp"
 
-#include "interchange/code_page_text.hpp"
+#include "interchange/ascii_letters.hpp"
 #include "interchange/malformed_input.hpp"
+#include "platform/code_page/utf8.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -293,9 +294,9 @@ std::string ContentLine::decoded(bool* notUtf8) const {
             throw MalformedInput(line, "the text cannot be read in the character set " + *charset);
         return *converted;
     }
-    if (isUtf8(bytes)) return bytes;
+    if (platform::isUtf8(bytes)) return bytes;
     if (notUtf8) *notUtf8 = true;
-    return utf8FromWindows1252(bytes);
+    return platform::utf8FromWindows1252(bytes);
 }
 
 CardFile readCardFile(std::string_view file, const std::function<void(CardLines&)>& take) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 namespace kit {
@@ -20,6 +21,9 @@ struct LetterText {
     // The letter file bytes this letter had when it was last saved or retrieved: while it still
     // has them, it is safe in a file.
     std::string filed;
+    // The unsaved letter file the letter came back from at the start, which keeps it (and takes
+    // its changes, should it be kept again) until it is saved, printed or replaced; else empty.
+    std::filesystem::path kept;
 };
 
 } // namespace kit

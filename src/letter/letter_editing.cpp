@@ -35,6 +35,11 @@ KeyEffect LetterEditing::press(Key key, TypingMode& mode) {
         }
         if (key.isText()) return {Command::edit, typeCharacter(static_cast<char>(key.ch), mode)};
         if (key.ch == platform::keys::Backspace) return {Command::edit, backspace()};
+        if (key.ch == platform::keys::CtrlK) {
+            // The rest of the line from the cursor; Ctrl+End empties all of it.
+            if (cursor_.column < currentLength()) current().erase(cursor_.column);
+            return {};
+        }
         return {}; // other characters change nothing, but the cursor line is shown again
     }
     switch (key.scan) {

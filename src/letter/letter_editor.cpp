@@ -71,6 +71,7 @@ void LetterEditor::run() {
             return;
         case Command::print:
             if (!runLetterPrint(program_)) return;
+            dropKeptLetter(program_.letter);
             fullRedraw();
             continue;
         case Command::retrieve:
@@ -192,13 +193,18 @@ std::string LetterEditor::askFileName(std::string_view prompt) {
 
 void LetterEditor::retrieve() {
     const std::string name = askFileName(kRetrievePrompt);
-    if (!name.empty()) retrieveLetterFile(program_.dir(), name, program_.letter);
+    if (name.empty()) return;
+    retrieveLetterFile(program_.dir(), name, program_.letter);
+    dropKeptLetter(program_.letter);
 }
 
 void LetterEditor::save() {
     if (program_.platform.disk.freeBytes() >= kMinimumFreeBytes) {
         const std::string name = askFileName(kSavePrompt);
-        if (!name.empty()) saveLetterFile(program_.dir(), name, program_.letter);
+        if (!name.empty()) {
+            saveLetterFile(program_.dir(), name, program_.letter);
+            dropKeptLetter(program_.letter);
+        }
         lineRedraw();
         showStatus();
     }

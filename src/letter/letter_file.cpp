@@ -7,6 +7,7 @@
 #include "store/value_reader.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 namespace letter {
@@ -103,8 +104,9 @@ KeptLetter keepUnsavedLetter(const fs::path& dir, const LetterText& letter) noex
     try {
         if (isEmpty(letter)) return {};
         const std::string bytes = formatLetterFile(letter);
-        if (bytes == letter.filed) return {};
-        fs::path file = letterFilePath(dir, unsavedName(dir, bytes));
+        if (bytes == letter.filed) return {letter.kept, {}};
+        fs::path file =
+            letter.kept.empty() ? letterFilePath(dir, unsavedName(dir, bytes)) : letter.kept;
         store::replaceOwnFile(file, bytes, dir);
         return {std::move(file), {}};
     } catch (const std::exception& failure) {
@@ -112,6 +114,42 @@ KeptLetter keepUnsavedLetter(const fs::path& dir, const LetterText& letter) noex
     } catch (...) {
         return {{}, "an unknown failure"};
     }
+}
+
+bool takeBackKeptLetter(const fs::path& dir, LetterText& letter) {
+    std::optional<fs::path> newest;
+    fs::file_time_type newestTime;
+    for (int i = 1; i <= kUnsavedFiles; ++i) {
+        const fs::path file =
+            letterFilePath(dir, std::string(kUnsavedName) + (i == 1 ? "" : std::to_string(i)));
+        std::error_code missing;
+        // A link at the name is not ours to read back (nor, later, to remove).
+        if (!fs::is_regular_file(fs::symlink_status(file, missing))) continue;
+        const auto written = fs::last_write_time(file, missing);
+        if (!missing && (!newest || written > newestTime)) {
+            newest = file;
+            newestTime = written;
+        }
+    }
+    if (!newest) return false;
+    try {
+        const std::string bytes = store::readWholeFile(*newest);
+        const auto lines = parseLetterFile(bytes);
+        std::copy(lines.begin(), lines.end(), letter.lines.begin());
+        letter.lines[kOverflowLine - 1].clear();
+        letter.filed = bytes;
+        letter.kept = *newest;
+        return true;
+    } catch (const platform::RunFailure&) {
+        return false; // not a letter file: left for the user to look at
+    }
+}
+
+void dropKeptLetter(LetterText& letter) {
+    if (letter.kept.empty()) return;
+    std::error_code ignored; // gone already: nothing to drop
+    fs::remove(letter.kept, ignored);
+    letter.kept.clear();
 }
 
 } // namespace letter

@@ -44,6 +44,13 @@ struct KeptLetter {
 // Writes a letter that is in no file yet to an unsaved letter file in `dir`, before the program
 // drops it. Nothing is written for a letter that is empty or safe already. A failure is returned,
 // not thrown: the program is failing, or ending, and this must not hide why.
+// A letter that came back from an unsaved letter file goes back to that file.
 KeptLetter keepUnsavedLetter(const std::filesystem::path& dir, const LetterText& letter) noexcept;
+
+// At the start: the newest unsaved letter file of `dir` that reads as a letter becomes the
+// letter, which it keeps (LetterText::kept). Returns whether there was one.
+bool takeBackKeptLetter(const std::filesystem::path& dir, LetterText& letter);
+// Once the letter is saved, printed or replaced, its unsaved letter file has done its work.
+void dropKeptLetter(LetterText& letter);
 
 } // namespace letter

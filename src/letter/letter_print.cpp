@@ -5,6 +5,7 @@
 #include "print/printer_ready_box.hpp"
 #include "print/selection_menu.hpp"
 #include "store/number_text.hpp"
+#include "store/sort_index.hpp"
 
 #include <algorithm>
 #include <array>
@@ -122,7 +123,7 @@ bool runLetterPrint(kit::Program& program) {
     auto& records = program.records();
     print::forEachSelectedName(program, [&](const WorkingRecord& name) {
         const WorkingRecord addressee = name; // reading the letterhead overwrites the name
-        records.readWorking(kLetterheadRecord);
+        records.readWorking(store::kOwnerRecord);
         printLetter(out, program.letter, records.working, addressee, program.today());
     });
     out.finish();

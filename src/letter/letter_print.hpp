@@ -13,9 +13,6 @@ struct Program;
 
 namespace letter {
 
-// The owner's own entry, which heads every letter.
-constexpr int kLetterheadRecord = 2;
-
 // A letter line for one addressee: every "*&" becomes the first name, then every "**" the title,
 // a blank and the family name. Only the letter's own text is searched for codes.
 std::string mergeLine(std::string_view line, const store::WorkingRecord& addressee);

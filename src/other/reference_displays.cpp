@@ -1,6 +1,7 @@
 #include "other/reference_displays.hpp"
 
 #include "kit/program.hpp"
+#include "other/gift_table.hpp"
 #include "store/reference_tables.hpp"
 
 #include <array>
@@ -42,7 +43,7 @@ TableColumn monthColumn(int column, std::string_view store::Month::*field) {
 TableColumn giftColumn(int column, int firstEntry) {
     TableColumn c{column, {}};
     for (int i = 0; i < kTableRows; ++i)
-        c.texts[i] = store::GiftTable[firstEntry + i];
+        c.texts[i] = GiftTable[firstEntry + i];
     return c;
 }
 

@@ -31,7 +31,7 @@ constexpr unsigned char Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, En
 } // namespace scan
 
 namespace keys {
-constexpr unsigned char Enter = 13, Backspace = 8, Escape = 27, Tab = 9;
+constexpr unsigned char Enter = 13, Backspace = 8, Escape = 27, Tab = 9, CtrlK = 11;
 constexpr Key F(int n) {
     return Key::extended(static_cast<unsigned char>(n == 10 ? scan::F10 : scan::F1 + n - 1));
 }

@@ -40,7 +40,7 @@ class Keyboard {
 public:
     virtual ~Keyboard() = default;
     // The signal that asked the program to end (SIGTERM, SIGHUP when the window closed, SIGINT,
-    // SIGQUIT), or 0. Once set it stays set.
+    // SIGQUIT), kLeaveAsked, or 0. Once set it stays set.
     virtual int closeSignal() = 0;
     virtual bool keyWaiting() = 0;
     // Blocks until a key is waiting or the timeout passes; returns keyWaiting().
@@ -48,6 +48,10 @@ public:
     // Reads one key; blocks if none is waiting.
     virtual Key readKey() = 0;
 };
+
+// The close "signal" of Q pressed at a window too small to show a screen: the program ends as
+// on a signal, saving what the open screen holds, but as the user asked, with status 0.
+constexpr int kLeaveAsked = -1;
 
 // Thrown by the key wait once the program is asked to end: each screen that holds what the user
 // did saves it as the key that ends that screen would, and the program ends.

@@ -1,7 +1,10 @@
 target_sources(kardello_core PRIVATE
-  src/platform/cp437.cpp
+  src/platform/code_page/code_page_text.cpp
+  src/platform/code_page/cp437.cpp
+  src/platform/code_page/latin_letters.cpp
+  src/platform/code_page/near_letters.cpp
+  src/platform/code_page/utf8.cpp
   src/platform/memory_platform.cpp
-  src/platform/near_letters.cpp
   src/platform/platform.cpp
   src/platform/system_clock.cpp
   src/platform/system_disk.cpp

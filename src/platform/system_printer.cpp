@@ -1,6 +1,7 @@
 #include "platform/system_printer.hpp"
 
-#include "platform/cp437.hpp"
+#include "platform/code_page/cp437.hpp"
+#include "platform/code_page/utf8.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,22 +80,13 @@ private:
     bool pendingBefore_ = false;
 };
 
-// Whether the open file is one of the book's own (kdl.kdl, Order.kdl, ...), under any name.
-bool isBookFile(const struct stat& opened, const std::filesystem::path& bookDir) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(bookDir, error)) {
+// Whether the open file is one of `files`, under any name.
+bool isOneOf(const struct stat& opened, const std::vector<std::filesystem::path>& files) {
+    return std::any_of(files.begin(), files.end(), [&](const std::filesystem::path& file) {
         struct stat st {};
-        if (entry.path().extension() == ".kdl" && ::stat(entry.path().c_str(), &st) == 0 &&
-            st.st_dev == opened.st_dev && st.st_ino == opened.st_ino)
-            return true;
-    }
-    return false;
-}
-
-// The permissions of a new printout: those of the record file, as the umask allows them.
-mode_t newFileMode(const std::filesystem::path& bookDir) {
-    struct stat st {};
-    return ::stat((bookDir / "kdl.kdl").c_str(), &st) == 0 ? st.st_mode & 0666 : 0666;
+        return ::stat(file.c_str(), &st) == 0 && st.st_dev == opened.st_dev &&
+               st.st_ino == opened.st_ino;
+    });
 }
 
 // Devices live under /dev, and a missing one must not become a file there.
@@ -152,12 +144,11 @@ PrinterStatus portCondition(int lpStatus) {
     return PrinterStatus::ready;
 }
 
-SystemPrinter::SystemPrinter(std::filesystem::path bookDir, const char* destination)
-    : SystemPrinter(std::move(bookDir), destination, std::getenv("KARDELLO_PRINTER_TIMEOUT")) {}
+SystemPrinter::SystemPrinter(BookFolder book, const char* destination)
+    : SystemPrinter(std::move(book), destination, std::getenv("KARDELLO_PRINTER_TIMEOUT")) {}
 
-SystemPrinter::SystemPrinter(std::filesystem::path bookDir, const char* destination,
-                             const char* timeoutSeconds)
-    : bookDir_(std::move(bookDir)) {
+SystemPrinter::SystemPrinter(BookFolder book, const char* destination, const char* timeoutSeconds)
+    : book_(std::move(book)) {
     const std::string named = destination != nullptr ? destination : "";
     piped_ = named.starts_with('|');
     // A command's exit status is part of its job's end: whoever started us with SIGCHLD ignored
@@ -167,7 +158,7 @@ SystemPrinter::SystemPrinter(std::filesystem::path bookDir, const char* destinat
     if (piped_)
         command_ = named.substr(1);
     else
-        path_ = ownFile_ ? bookDir_ / "printout.txt" : std::filesystem::path(named);
+        path_ = ownFile_ ? book_.dir / "printout.txt" : std::filesystem::path(named);
     destination_ = ownFile_ ? path_.string() : named;
 
     const std::string setting = timeoutSeconds != nullptr ? timeoutSeconds : "";
@@ -204,7 +195,7 @@ PrinterStatus SystemPrinter::openPath() {
     // Made only where nothing is; O_EXCL leaves a link to nothing as it is, its target unmade.
     if (fd_ < 0 && errno == ENOENT && !underDev(path_)) {
         fd_ = ::open(path_.c_str(), flags | O_CREAT | O_EXCL,
-                     ownFile_ ? newFileMode(bookDir_) : 0666);
+                     ownFile_ ? book_.newPrintoutMode : 0666);
         if (fd_ < 0 && errno == EEXIST) errno = ENOENT;
     }
     if (fd_ < 0) {
@@ -218,7 +209,7 @@ PrinterStatus SystemPrinter::openPath() {
     }
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return fail(PrinterStatus::ioError, std::strerror(errno));
-    if (isBookFile(st, bookDir_))
+    if (isOneOf(st, book_.neverPrintedInto))
         return fail(PrinterStatus::ioError,
                     "it is one of the book's files, which a printout never goes into");
     rawBytes_ = S_ISCHR(st.st_mode);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/book_folder.hpp"
 #include "platform/platform.hpp"
 
 #include <chrono>
@@ -13,8 +14,8 @@ namespace platform {
 
 // The printer as the environment names it in KARDELLO_PRINTER:
 // - unset or empty: the file printout.txt in the book's directory, never through a symbolic link
-//   (one planted there could lead the printout into a start-up file), made with the record
-//   file's permissions, so that a private book prints privately;
+//   (one planted there could lead the printout into a start-up file), made with the permissions
+//   the book gives (its record file's, so that a private book prints privately);
 // - "|command": each job is piped through /bin/sh -c command (such as "|lp -d labels"). A job is
 //   delivered only when the command has read every byte of it and exited with status 0. Its
 //   output is thrown away; the last lines of its standard error are kept for the reason of a
@@ -24,7 +25,7 @@ namespace platform {
 //   made where there is none: a missing device is a failure, never a new file. A parallel port (a
 //   character device that answers LPGETSTATUS) is asked for its condition before the job and
 //   when a write fails or stalls.
-// A destination that is one of the book's files (*.kdl in its directory) is refused.
+// A destination that is one of the files the book names as never printed into is refused.
 // A job that makes no progress for the time-out (a command or device that takes no bytes, a
 // command that does not end) has timed out; a command is then stopped, with SIGTERM and, if that
 // does not end it, SIGKILL. Code page 437 characters 128-255 reach a file or a command as UTF-8
@@ -33,11 +34,10 @@ namespace platform {
 class SystemPrinter final : public PrinterPort {
 public:
     // The time-out in seconds as KARDELLO_PRINTER_TIMEOUT gives it.
-    SystemPrinter(std::filesystem::path bookDir, const char* destination);
+    SystemPrinter(BookFolder book, const char* destination);
     // `timeoutSeconds`: a number above 0, such as "30" or "0.5"; null or empty for 30. Any other
     // text fails every job, saying so.
-    SystemPrinter(std::filesystem::path bookDir, const char* destination,
-                  const char* timeoutSeconds);
+    SystemPrinter(BookFolder book, const char* destination, const char* timeoutSeconds);
     // Ends a job that was left open.
     ~SystemPrinter() override;
     SystemPrinter(const SystemPrinter&) = delete;
@@ -79,7 +79,7 @@ private:
     PrinterStatus fail(PrinterStatus status, const std::string& cause);
     void closeAll();
 
-    std::filesystem::path bookDir_;
+    BookFolder book_;
     std::string destination_; // as KARDELLO_PRINTER names it, or the path of printout.txt
     std::filesystem::path path_;
     bool ownFile_ = false; // printout.txt in the book's directory

@@ -103,11 +103,10 @@ std::FILE* checkedTerminal(std::FILE* stream) {
 } // namespace
 
 struct TerminalPlatform::Impl {
-    Impl(std::FILE* out, std::FILE* in, const char* term, bool ownsTerminal,
-         const std::filesystem::path& bookDir)
+    Impl(std::FILE* out, std::FILE* in, const char* term, bool ownsTerminal, const BookFolder& book)
         : session(out, in, term, ownsTerminal),
           console(fileno(out), session.depth(), session.codes()), keyboard(fileno(in), console),
-          printer(bookDir, std::getenv("KARDELLO_PRINTER")), disk(bookDir),
+          printer(book, std::getenv("KARDELLO_PRINTER")), disk(book.dir),
           platform(new Platform(console, keyboard, clock, printer, disk)) {}
 
     Session session;
@@ -119,15 +118,14 @@ struct TerminalPlatform::Impl {
     std::unique_ptr<Platform> platform;
 };
 
-TerminalPlatform::TerminalPlatform(const std::filesystem::path& bookDir)
+TerminalPlatform::TerminalPlatform(const BookFolder& book)
     : impl_(std::make_unique<Impl>(checkedTerminal(stdout), checkedTerminal(stdin),
-                                   std::getenv("TERM"), true, bookDir)) {}
+                                   std::getenv("TERM"), true, book)) {}
 
-TerminalPlatform::TerminalPlatform(std::FILE* out, std::FILE* in,
-                                   const std::filesystem::path& bookDir) {
+TerminalPlatform::TerminalPlatform(std::FILE* out, std::FILE* in, const BookFolder& book) {
     const char* term = std::getenv("TERM");
     impl_ = std::make_unique<Impl>(
-        out, in, term != nullptr && *term != '\0' ? term : "xterm-256color", false, bookDir);
+        out, in, term != nullptr && *term != '\0' ? term : "xterm-256color", false, book);
 }
 
 TerminalPlatform::~TerminalPlatform() = default;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/book_folder.hpp"
 #include "platform/platform.hpp"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 namespace platform {
@@ -14,12 +14,12 @@ namespace platform {
 // was. Only one may be alive at a time. Failing to start is a std::runtime_error that says why.
 class TerminalPlatform {
 public:
-    // The terminal on standard input and output, for the book in bookDir.
-    explicit TerminalPlatform(const std::filesystem::path& bookDir);
+    // The terminal on standard input and output, for the book in book.dir.
+    explicit TerminalPlatform(const BookFolder& book);
     // Any stream pair, such as a pseudo-terminal or /dev/null, for measuring what is drawn. TERM
     // comes from the environment, xterm-256color when unset; an output that is not a terminal is
     // taken to be 80x25. The caller owns the streams; no signal is handled.
-    TerminalPlatform(std::FILE* out, std::FILE* in, const std::filesystem::path& bookDir);
+    TerminalPlatform(std::FILE* out, std::FILE* in, const BookFolder& book);
     ~TerminalPlatform();
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;

@@ -1,7 +1,7 @@
 #include "platform/terminal_glyphs.hpp"
 
-#include "platform/cp437.hpp"
-#include "platform/near_letters.hpp"
+#include "platform/code_page/cp437.hpp"
+#include "platform/code_page/near_letters.hpp"
 
 #include <climits>
 #include <cwchar>

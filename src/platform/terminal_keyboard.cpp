@@ -20,9 +20,14 @@ namespace {
 using namespace std::chrono_literals;
 
 // How long an Esc waits for a digit that makes it a function key. Terminals that send Alt+digit
-// as Esc and the digit send both at once; a person pressing Esc, then a digit, takes a few
-// hundred milliseconds. A lone Esc is ignored by nearly every screen, so its delay costs little.
-constexpr std::chrono::milliseconds kEscapeWait = 500ms;
+// as Esc and the digit send both at once; a person pressing Esc, then a digit, may take a second
+// (the manual promises one, with room to spare). A lone Esc is ignored by nearly every screen, so
+// its delay costs little.
+constexpr std::chrono::milliseconds kEscapeWait = 1500ms;
+
+// How long a letter waits for a combining mark: the terminal sends both for one key, at once,
+// though sometimes in two reads. Short enough not to be seen as a slower letter.
+constexpr std::chrono::milliseconds kMarkWait = 30ms;
 
 // readKey waits in passes of this length; a pass ends early on any input. Longer than a minute,
 // the longest the clock's wait asks for.
@@ -93,16 +98,16 @@ bool TerminalKeyboard::keyWaiting() {
 bool TerminalKeyboard::awaitKey(std::chrono::milliseconds timeout) {
     if (keyWaiting()) return true;
     if (closeSignal() != 0) return false;
-    const bool escaping = decoder_.escapePending();
+    const bool pending = decoder_.escapePending() || decoder_.letterPending();
     const auto wait =
-        std::clamp(escaping ? std::min(timeout, escapeLeft_) : timeout, 0ms, kReadPass);
+        std::clamp(pending ? std::min(timeout, pendingLeft_) : timeout, 0ms, kReadPass);
     pollfd waits[] = {{inputFd_, POLLIN, 0}, {closeWakeFd(), POLLIN, 0}};
     pollfd& input = waits[0];
     const int polled = poll(waits, waits[1].fd >= 0 ? 2 : 1, static_cast<int>(wait.count()));
     if (polled > 0 && waits[1].revents != 0) return decoder_.ready(); // asked to end
     if (polled == 0) {
         // Counted by the waits, not by a clock, which faketime may hold still.
-        if (escaping && (escapeLeft_ -= wait) <= 0ms) decoder_.escapeTimedOut();
+        if (pending && (pendingLeft_ -= wait) <= 0ms) decoder_.waitTimedOut();
     } else if (polled > 0) {
         if (readAvailable()) {
             emptyReads_ = 0;
@@ -147,12 +152,16 @@ void TerminalKeyboard::feed(int kind, wint_t value) {
     if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
         screen_.fitToTerminal();
     } else if (screen_.tooSmall()) {
-        // Keys typed at a screen that cannot be seen are dropped.
+        // Keys typed at a screen that cannot be seen are dropped, but for the one that leaves.
+        if (kind == OK && (value == L'q' || value == L'Q')) requestClose(kLeaveAsked);
     } else if (kind == KEY_CODE_YES) {
         decoder_.feedCode(static_cast<int>(value));
     } else {
         decoder_.feedCharacter(static_cast<char32_t>(value));
-        if (value == keys::Escape) escapeLeft_ = kEscapeWait;
+        if (decoder_.escapePending())
+            pendingLeft_ = kEscapeWait;
+        else if (decoder_.letterPending())
+            pendingLeft_ = kMarkWait;
     }
 }
 

@@ -36,7 +36,7 @@ private:
     KeyDecoder decoder_;
     // Set when the locale is not UTF-8: curses then gives bytes, and these read them.
     std::optional<LocaleBytes> localeBytes_;
-    std::chrono::milliseconds escapeLeft_{};
+    std::chrono::milliseconds pendingLeft_{}; // what an Esc or a letter has left to wait
     int emptyReads_ = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/terminal_keys.hpp"
 
-#include "platform/cp437.hpp"
-#include "platform/near_letters.hpp"
+#include "platform/code_page/cp437.hpp"
+#include "platform/code_page/near_letters.hpp"
 #include "platform/terminal_curses.hpp"
 
 #include <cassert>
@@ -63,7 +63,8 @@ std::optional<Key> keyOfCharacter(char32_t c) {
 }
 
 void KeyDecoder::feedCode(int code) {
-    releaseEscape();
+    release();
+    afterLetter_ = false;
     if (const auto key = keyOfCode(code, ctrlEndCode_)) keys_.push_back(*key);
 }
 
@@ -73,39 +74,56 @@ void KeyDecoder::feedCharacter(char32_t c) {
         keys_.push_back(keys::F(c == '0' ? 10 : static_cast<int>(c - '0')));
         return;
     }
-    releaseEscape();
-    if (c == keys::Escape)
+    if (held_ && isCombiningMark(c)) {
+        // Where the code page lacks the composed letter, the letter keeps its plain form.
+        keys_.push_back(Key::character(composed(held_->ch, c).value_or(held_->ch)));
+        held_.reset();
+        return;
+    }
+    release();
+    const bool letter = afterLetter_;
+    afterLetter_ = false;
+    if (c == keys::Escape) {
         escapePending_ = true;
-    else if (const auto key = keyOfCharacter(c))
-        keys_.push_back(*key);
-    else
+    } else if (const auto key = keyOfCharacter(c)) {
+        afterLetter_ = key->isText();
+        if (afterLetter_ && takesMarks(key->ch))
+            held_ = key;
+        else
+            keys_.push_back(*key);
+    } else if (isCombiningMark(c)) {
+        // After a letter the code page has no composed form of: the letter stays plain. Alone, a
+        // mark is typed as a "?", so that the user sees something came.
+        afterLetter_ = letter;
+        if (!letter) keys_.push_back(Key::character('?'));
+    } else {
         typeNearLetters(c);
+    }
 }
 
 // A character the code page lacks is typed as the import writes it: as its nearest letters (L
-// for Ł), or a combining mark composed with the letter before it; never dropped unseen.
+// for Ł); never dropped unseen.
 void KeyDecoder::typeNearLetters(char32_t c) {
     if (c == 0 || (c >= 0x80 && c < 0xA0) || isInvisible(c)) return; // controls, nothing to see
-    if (isCombiningMark(c)) {
-        // A letter already read keeps its plain form.
-        if (!keys_.empty() && !keys_.back().isExtended())
-            if (const auto letter = composed(keys_.back().ch, c))
-                keys_.back() = Key::character(*letter);
-        return;
-    }
     const auto near = nearLetters(c);
     for (const char letter : near ? *near : std::string_view("?"))
         keys_.push_back(Key::character(static_cast<unsigned char>(letter)));
+    afterLetter_ = true;
 }
 
-void KeyDecoder::escapeTimedOut() {
-    releaseEscape();
+void KeyDecoder::waitTimedOut() {
+    release();
 }
 
-void KeyDecoder::releaseEscape() {
-    if (!escapePending_) return;
-    escapePending_ = false;
-    keys_.push_back(Key::character(keys::Escape));
+void KeyDecoder::release() {
+    if (escapePending_) {
+        escapePending_ = false;
+        keys_.push_back(Key::character(keys::Escape));
+    }
+    if (held_) {
+        keys_.push_back(*held_);
+        held_.reset();
+    }
 }
 
 std::optional<char32_t> LocaleBytes::feed(unsigned char byte) {

@@ -20,25 +20,30 @@ std::optional<Key> keyOfCharacter(char32_t c);
 // Turns what wget_wch reads into PC keys, in order; text the code page lacks becomes its nearest
 // letters. Esc followed by a digit 1-9 or 0 is F1-F9 or F10, for terminals that keep those keys
 // for themselves; so an Esc waits until the next input, or until the reader reports that nothing
-// came in time.
+// came in time. A letter that a combining mark could follow (e, then U+0301 for é) waits the same
+// way, briefly: a terminal may send the mark in a read of its own.
 class KeyDecoder {
 public:
     explicit KeyDecoder(int ctrlEndCode) : ctrlEndCode_(ctrlEndCode) {}
 
     void feedCode(int code);
     void feedCharacter(char32_t c);
-    void escapeTimedOut();
+    // Nothing came in time: a waiting Esc or letter is a key of its own.
+    void waitTimedOut();
 
     bool escapePending() const { return escapePending_; }
+    bool letterPending() const { return held_.has_value(); }
     bool ready() const { return !keys_.empty(); }
     Key take(); // only when ready()
 
 private:
-    void releaseEscape();
+    void release();
     void typeNearLetters(char32_t c);
 
     int ctrlEndCode_;
     bool escapePending_ = false;
+    std::optional<Key> held_;
+    bool afterLetter_ = false; // the last input was a letter: a mark after it is no typing error
     std::deque<Key> keys_;
 };
 

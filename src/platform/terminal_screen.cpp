@@ -13,11 +13,12 @@ namespace platform {
 
 namespace {
 
-// Short enough for a window of 80 x 24, the size that a status line leaves.
+// One line of a window of 80 x 24, the size that a status line leaves, with room for sizes of
+// three digits.
 std::string tooSmallMessage() {
-    return "Kardello needs at least " + std::to_string(kColumns) + " x " + std::to_string(kRows) +
-           "; this window is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
-           ". Please enlarge it.";
+    return "Kardello needs " + std::to_string(kColumns) + " x " + std::to_string(kRows) +
+           "; this is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+           ". Enlarge it, or press Q to leave.";
 }
 
 // Long work flushes at most this often: often enough to look alive, rarely enough to cost

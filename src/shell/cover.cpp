@@ -2,7 +2,7 @@
 
 #include "kit/line_entry.hpp"
 #include "kit/program.hpp"
-#include "store/reference_tables.hpp"
+#include "shell/cover_text.hpp"
 
 #include <string>
 
@@ -49,9 +49,9 @@ platform::Key showCover(Program& program) {
     if (!program.user().memo.empty()) screen.print(3, 23, program.user().memo);
 
     screen.selectColours(ColourSlot::regular);
-    for (int i = 0; i < store::kCoverLineCount; ++i) {
-        if (store::CoverText[i].empty()) continue;
-        const std::string framed = " " + std::string(store::CoverText[i]) + " ";
+    for (int i = 0; i < kCoverLineCount; ++i) {
+        if (CoverText[i].empty()) continue;
+        const std::string framed = " " + std::string(CoverText[i]) + " ";
         screen.print(i + 4, centreColumn(static_cast<int>(framed.size())), framed);
     }
 

@@ -53,6 +53,10 @@ RunEnd runKardello(platform::Platform& platform, const std::filesystem::path& bo
         if (unkept) {
             program.letter = std::move(*unkept);
             unkept.reset();
+        } else {
+            // A letter kept in a file, by the last run or before this restart, is the letter
+            // again.
+            letter::takeBackKeptLetter(bookDir, program.letter);
         }
         try {
             try {

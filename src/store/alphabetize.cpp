@@ -101,8 +101,7 @@ void redoAlphabeticalOrder(RecordFile& records, SortIndex& index, UserData& user
                            FilingProgress& progress) {
     index.letterStart.fill(0);
     index.position.fill(0);
-    index.position[1] = 1;
-    index.position[2] = 2;
+    placeReservedRecords(index);
     // Record 3 is the seed. A book without it has nothing to file, and its counts must not claim
     // records it does not have.
     const int seeded = std::min<int>(user.recordCount, kFirstNamePosition);

@@ -2,6 +2,7 @@
 
 #include "platform/run_failure.hpp"
 #include "store/alphabetize.hpp"
+#include "store/book_files.hpp"
 #include "store/commit.hpp"
 #include "store/commit_journal.hpp"
 #include "store/file_io.hpp"
@@ -77,7 +78,7 @@ void Book::redoAlphabeticalOrder(FilingProgress& progress) {
 
 BookFiles bookFiles(const std::filesystem::path& dir) {
     BookFiles files;
-    for (std::string_view name : {kRecordFile, kSortIndexFile, kUserDataFile}) {
+    for (std::string_view name : kBookFileNames) {
         std::error_code error;
         (std::filesystem::exists(dir / name, error) ? files.present : files.missing)
             .push_back(name);

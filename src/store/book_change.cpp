@@ -59,10 +59,7 @@ bool BookChange::commit(std::string_view today, FilingProgress& progress) {
         UserData& user = book_.user_;
         SortIndex& index = book_.index_;
         if (appended) {
-            if (user.recordCount < kReservedRecords) {
-                index.position[1] = 1;
-                index.position[2] = 2;
-            }
+            if (user.recordCount < kReservedRecords) placeReservedRecords(index);
             index.lastFiledRecord = static_cast<std::int16_t>(counted_);
             user.recordCount = static_cast<std::int16_t>(last_);
             alphabetizeNewRecords(records, index, user, progress);

@@ -1,6 +1,7 @@
 #include "store/commit_journal.hpp"
 
 #include "platform/run_failure.hpp"
+#include "store/book_files.hpp"
 #include "store/file_io.hpp"
 #include "store/record_file.hpp"
 #include "store/sort_index.hpp"
@@ -35,10 +36,6 @@ constexpr std::size_t kLongestJournal = 64 * 1024;
 
 constexpr std::array<std::string_view, 4> kCommittedNames = {kUserDataFile, kSortIndexFile,
                                                              kRecordFile, kSyncStateName};
-
-bool isBookFile(std::string_view name) {
-    return name == kRecordFile || name == kUserDataFile || name == kSortIndexFile;
-}
 
 bool isLink(const fs::path& file) {
     struct stat st {};

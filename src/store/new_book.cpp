@@ -30,14 +30,13 @@ void writeFiles(const std::filesystem::path& dir, std::string_view today,
     written.push_back(dir / kRecordFile);
 
     SortIndex index;
-    index.position[1] = 1;
-    index.position[2] = 2;
-    saveSortIndex(dir, index, 2);
+    placeReservedRecords(index);
+    saveSortIndex(dir, index, kReservedRecords);
     written.push_back(dir / kSortIndexFile);
 
     UserData user;
-    user.recordCount = 2;
-    user.sortedCount = 2;
+    user.recordCount = kReservedRecords;
+    user.sortedCount = kReservedRecords;
     saveUserData(dir, user, today);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "store/address_record.hpp"
 #include "store/colour_scheme.hpp"
 
 #include <array>
@@ -12,21 +11,11 @@ namespace store {
 
 extern const ColourScheme defaultColours;
 
-// The publisher, as the cover and the order form name it: the only place these lines live.
+// The publisher, as the cover (shell/) and the order form (print/) name it: the only place these
+// lines live, kept here because both screens reach the store.
 constexpr std::string_view kPublisherName = "Kardello Software";
 constexpr std::string_view kPublisherStreet = "1207 Lantern Lane, Suite 4";
 constexpr std::string_view kPublisherTown = "Port Alder, ON  K0L 2H0";
-
-constexpr int kCoverLineCount = 18;
-extern const std::array<std::string_view, kCoverLineCount> CoverText;
-
-struct FieldPlace {
-    int row;
-    int column;
-    int width;
-    std::string_view caption;
-};
-extern const std::array<FieldPlace, kFieldCount> FieldLayout;
 
 struct Month {
     std::string_view name, flower, birthstone, zodiacSign, zodiacDates;
@@ -34,7 +23,5 @@ struct Month {
 extern const std::array<Month, 12> MonthTable;
 // The MonthTable row of the month of a date "MM-DD-YYYY"; a month outside 1-12 is a RunFailure.
 const Month& monthOfDate(std::string_view date);
-
-extern const std::array<std::string_view, 24> GiftTable; // entries 1-24 at indexes 0-23
 
 } // namespace store

@@ -13,9 +13,10 @@ namespace store {
 constexpr std::string_view kSortIndexFile = "Order.kdl";
 constexpr int kBucketCount = 27;
 
-// Records 1 and 2 head the book and hold its owner's own entry; they stand at positions 1 and 2
-// for good, and the names proper are the records after them.
-constexpr int kReservedRecords = 2;
+// Record 1 heads the book and record 2 is its owner's own entry, the letterhead of letters; they
+// stand at positions 1 and 2 for good, and the names proper are the records after them.
+constexpr int kOwnerRecord = 2;
+constexpr int kReservedRecords = kOwnerRecord;
 // The first sorted position of the alphabetical order.
 constexpr int kFirstNamePosition = kReservedRecords + 1;
 
@@ -28,6 +29,12 @@ struct SortIndex {
 
     friend bool operator==(const SortIndex&, const SortIndex&) = default;
 };
+
+// Puts the records that head the book at their own positions.
+inline void placeReservedRecords(SortIndex& index) {
+    for (int p = 1; p <= kReservedRecords; ++p)
+        index.position[p] = static_cast<std::int16_t>(p);
+}
 
 // 1-26 for a letter in either case, 27 for every other character.
 int letterBucket(unsigned char first);

@@ -3,9 +3,11 @@ target_sources(kardello_core PRIVATE
   src/store/alphabetize.cpp
   src/store/book.cpp
   src/store/book_change.cpp
+  src/store/book_files.cpp
   src/store/book_lock.cpp
   src/store/commit.cpp
   src/store/commit_journal.cpp
+  src/store/file_batch.cpp
   src/store/file_io.cpp
   src/store/new_book.cpp
   src/store/record_file.cpp

@@ -1,6 +1,7 @@
 #include "store/user_data.hpp"
 
 #include "platform/run_failure.hpp"
+#include "store/address_record.hpp"
 #include "store/commit.hpp"
 #include "store/file_io.hpp"
 #include "store/value_reader.hpp"

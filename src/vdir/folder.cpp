@@ -4,7 +4,6 @@
 #include "store/regular_file.hpp"
 
 #include <algorithm>
-#include <utility>
 
 namespace vdir {
 
@@ -17,21 +16,19 @@ Folder readFolder(const std::filesystem::path& dir) {
         throw platform::RunFailure("cannot read the folder " + dir.string() + ": " +
                                    error.message());
     for (const fs::directory_entry& entry : entries) {
-        const std::string name = entry.path().filename().string();
-        if (!name.ends_with(".vcf")) {
-            folder.others.insert(name);
-            continue;
+        std::string name = entry.path().filename().string();
+        if (name.ends_with(".vcf")) {
+            folder.cards.push_back({std::move(name), entry.is_symlink(error)});
+        } else {
+            folder.others.insert(std::move(name));
         }
-        FolderCard card{name, {}, entry.is_symlink(error), {}};
-        try {
-            card.text = store::readRegularFile(entry.path(), store::kMaxCardBytes);
-        } catch (const platform::RunFailure& failure) {
-            card.problem = failure.what();
-        }
-        folder.cards.push_back(std::move(card));
     }
+    folder.cards.shrink_to_fit(); // a folder of many cards is held while they are read
     std::sort(folder.cards.begin(), folder.cards.end(),
               [](const FolderCard& a, const FolderCard& b) { return a.file < b.file; });
+    folder.read = [dir](const std::string& file) {
+        return store::readRegularFile(dir / file, store::kMaxCardBytes);
+    };
     return folder;
 }
 

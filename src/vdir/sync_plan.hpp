@@ -34,9 +34,11 @@ struct SyncCounts {
 
 // What a sync does to the book and the folder, worked out before anything is written.
 struct SyncPlan {
-    std::vector<CardWrite> cards;                // copies kept of the cards that lost a conflict
-                                                 // first, then the cards of the book's names
-    std::vector<RecordChange> changes;           // by record number
+    std::vector<CardWrite> cards;      // copies kept of the cards that lost a conflict
+                                       // first, then the cards of the book's names
+    std::size_t copies = 0;            // how many of `cards` are such copies
+    std::vector<std::string> strays;   // temporaries of cards that a stopped sync left, to remove
+    std::vector<RecordChange> changes; // by record number
     std::vector<store::AddressRecord> additions; // to be records firstAdded on, then filed
     int firstAdded = 0;
     SyncState state;                // what the sync leaves for the next one
@@ -60,6 +62,8 @@ struct SyncPlan {
 //   for all of them (then none is added); on a first sync (or a new folder) a card that bears a
 //   name's bookUid, or its name and home telephone, is taken to be that name's card instead.
 // Values are fitted to the record as an import fits them (code page 437, cut to the fields).
+// Each card is read through folder.read once to be matched, and again only where the plan writes
+// into it or takes it from it; one that changed in between is a RunFailure.
 SyncPlan planSync(const std::vector<store::AddressRecord>& records, const Folder& folder,
                   const SyncState& last);
 

@@ -27,14 +27,17 @@ TEST(Calendar, OneYearlyAllDayEventForEveryDateOfTheChosenNames) {
         index.position[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(p);
     index.position[3] = 4; // Leap filed before Mills
     index.position[4] = 3;
-    const auto [text, events] = dates::formatCalendar(
-        records, index, "0123abcd", "20261224T120000Z", [](int, const AddressRecord& r) {
-            return store::trimTrailingBlanks(r.field(Field::family_name)) != "Left";
-        });
+    const auto [text, events, left] = dates::formatCalendar(
+        records, index,
+        {.chosen =
+             [](int, const AddressRecord& r) {
+                 return store::trimTrailingBlanks(r.field(Field::family_name)) != "Left";
+             }},
+        {.bookId = "0123abcd", .stamp = "20261224T120000Z", .alarmDays = {}});
     const std::string event = "BEGIN:VEVENT\r\nUID:kardello-0123abcd-";
     EXPECT_EQ(text,
               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kardello//Kardello//EN\r\n"
-              "CALSCALE:GREGORIAN\r\n" +
+              "CALSCALE:GREGORIAN\r\nX-WR-CALNAME:Birthdays and anniversaries\r\n" +
                   event +
                   "4-birthday\r\nDTSTAMP:20261224T120000Z\r\nDTSTART;VALUE=DATE:20000229\r\n"
                   "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1\r\nSUMMARY:Birthday: Ann Leap\r\n"

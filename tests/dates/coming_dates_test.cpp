@@ -32,11 +32,10 @@ struct DatedBook {
         for (std::size_t p = 1; p <= records.size(); ++p)
             index.position[p] = static_cast<std::int16_t>(p);
     }
-    std::vector<std::string> lines(year_month_day from, int days) const {
-        std::vector<std::string> out;
-        for (const auto& d : dates::comingDates(records, index, from, days).coming)
-            out.push_back(dates::dateLine(d, from));
-        return out;
+    std::vector<std::string> lines(year_month_day from, int days,
+                                   const dates::Entries& entries = {}) const {
+        return dates::dateLines(dates::comingDates(records, index, from, days, entries).coming,
+                                from);
     }
 };
 
@@ -78,7 +77,7 @@ TEST(ComingDates, ReadsTheFieldsAsTheImportDoesAndGuessesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         const DatedBook book({withDates("Mills", c.field)});
-        const auto found = dates::comingDates(book.records, book.index, kChristmasEve, 366);
+        const auto found = dates::comingDates(book.records, book.index, kChristmasEve, 365);
         ASSERT_EQ(found.coming.size(), 1u);
         EXPECT_EQ(found.coming[0].date, *c.falls);
         EXPECT_TRUE(found.noDates.empty());
@@ -96,6 +95,104 @@ TEST(ComingDates, ReadsTheFieldsAsTheImportDoesAndGuessesNothing) {
     EXPECT_EQ(found.noDates[1].text, "June");
     EXPECT_EQ(found.noDates[2].name, "Lee, Ann");
     EXPECT_EQ(found.noDates[2].record, 4);
+}
+
+// Each time a date falls in the window, from its year on, counted from the first day of the list.
+TEST(ComingDates, ListsEveryTimeADateFallsInTheWindowFromItsYearOn) {
+    struct Case {
+        const char* field;
+        year_month_day from;
+        int days;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Jan 5",
+         2027y / January / 1,
+         730,
+         {"Tue 2027-01-05  in 4 days    birthday     Mills, Ann  555-0100",
+          "Wed 2028-01-05  in 369 days  birthday     Mills, Ann  555-0100"}},
+        // The column widens for the widest count.
+        {"Jan 5 1990",
+         2027y / January / 6,
+         1100,
+         {"Wed 2028-01-05  in 364 days   birthday     Mills, Ann  555-0100  turns 38",
+          "Fri 2029-01-05  in 730 days   birthday     Mills, Ann  555-0100  turns 39",
+          "Sat 2030-01-05  in 1095 days  birthday     Mills, Ann  555-0100  turns 40"}},
+        {"Feb 29 2024",
+         2027y / January / 1,
+         700,
+         {"Sun 2027-02-28  in 58 days   birthday     Mills, Ann  555-0100  turns 3",
+          "Tue 2028-02-29  in 424 days  birthday     Mills, Ann  555-0100  turns 4"}},
+        // A year still to come: nothing before it, and its first day is the birth.
+        {"Jan 5 2030", 2027y / January / 1, 730, {}},
+        {"Jan 5 2030",
+         2030y / January / 1,
+         14,
+         {"Sat 2030-01-05  in 4 days    birthday     Mills, Ann  555-0100  born"}},
+        // Years no calendar has are no years; 1604 is the phones' "no year".
+        {"0000-01-05",
+         2027y / January / 5,
+         1,
+         {"Tue 2027-01-05  today        birthday     Mills, Ann  555-0100"}},
+        {"1604-01-05",
+         2027y / January / 5,
+         1,
+         {"Tue 2027-01-05  today        birthday     Mills, Ann  555-0100"}},
+        {"1583-01-05",
+         2027y / January / 5,
+         1,
+         {"Tue 2027-01-05  today        birthday     Mills, Ann  555-0100  turns 444"}},
+        {" Jan 5 ",
+         2027y / January / 4,
+         2,
+         {"Tue 2027-01-05  tomorrow     birthday     Mills, Ann  555-0100"}},
+        // The list ends with the last year of four digits.
+        {"Dec 31",
+         9999y / December / 1,
+         3660,
+         {"Fri 9999-12-31  in 30 days   birthday     Mills, Ann  555-0100"}},
+        {"Jan 1", 9999y / December / 1, 3660, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(DatedBook({withDates("Mills", c.field)}).lines(c.from, c.days), c.lines);
+    }
+}
+
+TEST(ComingDates, TakesTheOwnersEntryOnlyWhenAskedAndNamesANamelessEntry) {
+    DatedBook book({withDates("Mills", "ask Bob")});
+    book.records[1].setField(Field::birthday, "Jan 5");
+    book.records[1].setField(Field::anniversary, "soon");
+    AddressRecord nameless;
+    nameless.setField(Field::birthday, "Jan 5");
+    nameless.setField(Field::spouse, "Bob");
+    book.records.push_back(nameless);
+    book.records.push_back(AddressRecord{});
+    book.records.back().setField(Field::birthday, "Jan 5");
+    for (std::size_t p = 1; p <= book.records.size(); ++p)
+        book.index.position[p] = static_cast<std::int16_t>(p);
+
+    const year_month_day from = 2027y / January / 5;
+    EXPECT_EQ(book.lines(from, 1),
+              (std::vector<std::string>{"Tue 2027-01-05  today        birthday     Bob",
+                                        "Tue 2027-01-05  today        birthday     record 5"}));
+    EXPECT_EQ(book.lines(from, 1, {.withOwner = true}).front(),
+              "Tue 2027-01-05  today        birthday     Owner");
+    std::vector<std::string> checked;
+    for (const auto& field :
+         dates::comingDates(book.records, book.index, from, 1, {.withOwner = true}).noDates)
+        checked.push_back(dates::noDateLine(field));
+    EXPECT_EQ(checked, (std::vector<std::string>{
+                           "Owner: the anniversary \"soon\" reads as no date (record 2)",
+                           "Mills, Ann: the birthday \"ask Bob\" reads as no date (record 3)"}));
+    EXPECT_EQ(dates::comingDates(book.records, book.index, from, 1).noDates.size(), 1u);
+}
+
+TEST(ComingDates, TakesADayOfTheYearsACalendarHas) {
+    EXPECT_EQ(dates::isoDay("1583-01-01"), 1583y / January / 1);
+    EXPECT_EQ(dates::isoDay("9999-12-31"), 9999y / December / 31);
+    for (const char* text : {"1582-12-31", "-001-01-01", "0000-01-01", "2027-02-29", "2027-1-05"})
+        EXPECT_EQ(dates::isoDay(text), std::nullopt) << text;
 }
 
 } // namespace

@@ -49,11 +49,12 @@ cmp -s <(tail -c 243 "$book/kdl.kdl") <(record "" Carol Clark "" "" "" "" "" "" 
     e2e_fail "record 6 is not the new name"
 
 # Letters with marks typed at a UTF-8 keyboard: stored as the code page has them (é is 130) and
-# shown as themselves; Ł, which it lacks, as its nearest letter.
+# shown as themselves; Ł, which it lacks, as its nearest letter. The first name comes as a
+# terminal may send it: each letter, then its combining mark in a write of its own.
 e2e_keys F4
 e2e_wait_for " F10 is END ADD NAMES "
 e2e_keys Enter
-e2e_type "Hélène"
+e2e_type "He"; e2e_type $'\u0301'; e2e_type "le"; e2e_type $'\u0300'; e2e_type "ne"
 e2e_keys Enter
 e2e_type "Côté-Łuk"
 e2e_wait_for_text_at 6 34 "► Côté-Luk"

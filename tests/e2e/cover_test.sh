@@ -14,9 +14,9 @@ e2e_expect_screen cover
 # A window below 80x25 asks to be enlarged and says its size (80x24: what a status line leaves);
 # back at 80x25 the cover is whole again.
 e2e_resize 80 24
-e2e_wait_for "Kardello needs at least 80 x 25; this window is 80 x 24. Please enlarge it."
+e2e_wait_for "Kardello needs 80 x 25; this is 80 x 24. Enlarge it, or press Q to leave."
 e2e_resize 70 20
-e2e_wait_for "Kardello needs at least 80 x 25; this window is 70 x 20. Please enl"
+e2e_wait_for "Kardello needs 80 x 25; this is 70 x 20. Enlarge it, or press Q to le"
 e2e_resize 80 25
 e2e_wait_for " Push a key to open book..or <F10> to EXIT "
 e2e_expect_screen cover-after-resize
@@ -42,6 +42,16 @@ e2e_expect_screen goodbye-after-memo
 e2e_keys Enter
 e2e_expect_exit 0
 e2e_expect_bytes "$book/Udat.kdl" '"01-05-2026",2,2,"Call the plumber",5,0,0,7,7,1,15,0,5\r\n'
+
+# A person's Esc and digit: the manual promises that a digit a second after the Esc still counts.
+e2e_start "$book"
+e2e_wait_for " Push a key to open book..or <F10> to EXIT "
+e2e_keys Escape
+sleep 1
+e2e_keys 0
+e2e_wait_for "Enter memo:"
+e2e_keys Enter
+e2e_expect_exit 0
 
 # Without the sort index file the error screen comes instead of the cover; q ends the run.
 broken=$(e2e_new_book)

@@ -85,4 +85,24 @@ for ((run = 1; run <= runs; ++run)); do
             e2e_fail "letter writer, $how: the letter is not in unsaved.ltr"
     done
 done
+
+# Q at a window too small to show the screen ends the program as a close does, saving the name
+# completed in the add form, but at the user's own asking: status 0.
+book=$(e2e_new_book)
+e2e_start "$book"
+open_book a
+e2e_keys F4
+e2e_wait_for " F10 is END ADD NAMES "
+e2e_keys Enter; e2e_type Dana; e2e_keys Enter; e2e_type Dunn
+for _ in $(seq 16); do e2e_keys Enter; done
+e2e_wait_for_text_at 6 1 "►                 "
+e2e_resize 80 24
+e2e_wait_for "Kardello needs 80 x 25; this is 80 x 24. Enlarge it, or press Q to leave."
+e2e_type x
+e2e_type Q
+e2e_expect_exit 0
+grep -q '^"01-05-2026",3,3,' "$book/Udat.kdl" ||
+    e2e_fail "Q at a small window: the completed name is not counted: $(cat "$book/Udat.kdl")"
+record=$(e2e_record "$book" 3)
+[[ ${record:12:8} == "Dana    " ]] || e2e_fail "Q at a small window: the name is not in record 3"
 echo "hangup: ok ($runs runs)"

@@ -10,7 +10,11 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # Preloaded as it is: see E2E_FAKETIME in lib.sh.
-LD_PRELOAD=$faketime FAKETIME='2026-01-05 13:05:00' "$init" >/dev/null
+LD_PRELOAD=$faketime FAKETIME='2026-01-05 13:05:00' PATH=/usr/bin:/bin "$init" > said.txt
+# The build's commands are not on PATH: the way to start the book is its whole path.
+bin=$(dirname "$(realpath "$init")")
+grep -Fx "A new book is ready here. Start it with: $bin/kardello" said.txt >/dev/null ||
+  { cat said.txt; exit 1; }
 
 printf '"01-05-2026",2,2,"",5,0,0,7,7,1,15,0,5\r\n' > expected.udat
 cmp Udat.kdl expected.udat
@@ -22,6 +26,11 @@ before=$(md5sum Udat.kdl Order.kdl kdl.kdl)
 if "$init" 2> err.txt; then echo "a second kardello-init succeeded"; exit 1; fi
 grep -q 'a book is already here' err.txt || { cat err.txt; exit 1; }
 [ "$before" = "$(md5sum Udat.kdl Order.kdl kdl.kdl)" ] || { echo "the book was changed"; exit 1; }
+
+# On PATH, its name is enough.
+mkdir onpath && (cd onpath && PATH=$bin:/usr/bin:/bin "$init" > said.txt &&
+  grep -Fx "A new book is ready here. Start it with: kardello" said.txt >/dev/null) ||
+  { cat onpath/said.txt; exit 1; }
 
 # One file of a book is enough to refuse.
 mkdir partial && cd partial && touch Order.kdl

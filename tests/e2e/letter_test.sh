@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The letter writer on the demo book: write a letter with merge codes, save it, leave, retrieve it,
 # print it for the names of one town, and compare the printer bytes; then close the window while
-# a letter is being written and find it in unsaved.ltr; save into a folder, and leave with Q after
-# a mistyped name: status 1 and the letter kept.
+# a letter is being written and find it in unsaved.ltr, and the letter writer open with it at the
+# next start; leave with Q after a mistyped name: status 1 and the letter kept in the same file;
+# save it into a folder, which drops unsaved.ltr.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 [[ -n $SOURCE_DIR ]] || e2e_fail "usage: $0 KARDELLO KARDELLO_INIT SOURCE_DIR"
@@ -88,22 +89,14 @@ e2e_expect_exit 129
 grep -q '^"Not saved yet"' "$book/unsaved.ltr" || e2e_fail "the letter was not kept: $(ls "$book")"
 e2e_expect_said "kardello: your letter is kept in $book/unsaved.ltr"
 
-# A folder typed in the file name is one of the book's directory. A mistyped name at F3 is the
-# error screen; Q there ends the program after a failure, and says where the letter went (not
-# over the letter kept before).
-mkdir "$book/sub"
+# At the next start the kept letter is the letter again. A mistyped name at F3 is the error
+# screen; Q there ends the program after a failure, and the letter, changed, goes back to the file
+# it came from.
 e2e_start "$book"
 open_letter
-e2e_keys Down
+e2e_wait_for "Not saved yet"
+e2e_keys Down C-End
 e2e_type "In a folder"
-e2e_keys F4
-e2e_wait_for "Enter a filename to save"
-e2e_type sub/x
-e2e_keys Enter
-e2e_wait_for_text_at 10 5 "$(printf '%70s' '')"
-grep -q '^"In a folder"' "$book/sub/x.ltr" || e2e_fail "sub/x.ltr is not the letter: $(ls -R "$book")"
-e2e_keys End
-e2e_type ", changed"
 e2e_keys F3
 e2e_wait_for "Enter a file to retrieve"
 e2e_type typo
@@ -112,9 +105,26 @@ e2e_wait_for "An ERROR has occured."
 e2e_type Q
 e2e_expect_exit 1
 e2e_expect_said "kardello: the last failure: cannot open $book/typo.ltr"
-e2e_expect_said "kardello: your letter is kept in $book/unsaved2.ltr"
-grep -q '^"In a folder, changed"' "$book/unsaved2.ltr" || e2e_fail "unsaved2.ltr is not the letter"
-grep -q '^"Not saved yet"' "$book/unsaved.ltr" || e2e_fail "unsaved.ltr was replaced"
+e2e_expect_said "kardello: your letter is kept in $book/unsaved.ltr"
+grep -q '^"In a folder"' "$book/unsaved.ltr" || e2e_fail "unsaved.ltr is not the changed letter"
+[[ ! -e $book/unsaved2.ltr ]] || e2e_fail "the letter that came back was kept in a second file"
+
+# Saved (into a folder typed in the file name, one of the book's directory), the letter needs its
+# unsaved file no more.
+mkdir "$book/sub"
+e2e_start "$book"
+open_letter
+e2e_wait_for "In a folder"
+e2e_keys F4
+e2e_wait_for "Enter a filename to save"
+e2e_type sub/x
+e2e_keys Enter
+e2e_wait_for_text_at 10 5 "$(printf '%70s' '')"
+grep -q '^"In a folder"' "$book/sub/x.ltr" || e2e_fail "sub/x.ltr is not the letter: $(ls -R "$book")"
+[[ ! -e $book/unsaved.ltr ]] || e2e_fail "unsaved.ltr stayed after the letter was saved"
+kill -HUP "$(e2e_kardello_pid)"
+e2e_expect_exit 129
+[[ ! -e $book/unsaved.ltr ]] || e2e_fail "a saved letter was kept again"
 # .kardello-letters is no temporary file: it names the letters saved into folders.
 [[ -z $(find "$book" -name '.*' ! -name .kardello-letters -type f) ]] || e2e_fail "temporary files left: $(ls -aR "$book")"
 echo "letter: ok"

@@ -55,7 +55,7 @@ e2e_wait_for "Push a key to open book"
 touch "$out"
 e2e_tmux pipe-pane -t k -o "cat >> '$out'"
 e2e_resize 70 20
-e2e_wait_for "Kardello needs at least 80 x 25; this window is 70 x 20."
+e2e_wait_for "Kardello needs 80 x 25; this is 70 x 20. Enlarge it, or press Q to le"
 e2e_resize 80 25
 check_screens c-locale
 leave_with_memo c-locale

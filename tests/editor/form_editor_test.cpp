@@ -23,6 +23,7 @@ using testing_support::Book;
 using testing_support::caretOnScreen;
 using testing_support::fieldOnScreen;
 using testing_support::FormPlace;
+using testing_support::keyCtrlEnd;
 using testing_support::keyDel;
 using testing_support::keyDown;
 using testing_support::keyF10;
@@ -95,8 +96,13 @@ TEST(FormEditor, KeysOnTheCurrentField) {
         {"ignored control characters", area, "902", "\t\x1b\x01", "902", 0},
         {"ignored extended keys", area, "902",
          Keys(Key::extended(scan::Home)) + Key::extended(scan::End) + Key::extended(scan::PgUp) +
-             Key::extended(scan::PgDn) + Key::extended(scan::F1) + Key::extended(scan::CtrlEnd),
+             Key::extended(scan::PgDn) + Key::extended(scan::F1),
          "902", 0},
+        // The owner's entry comes with texts to replace ("MY OWN ENTRY", "use F2").
+        {"ctrl+end clears from the caret", title, "use F2", keyRight * 2 + keyCtrlEnd, "us", 2},
+        {"ctrl+k clears from the caret", title, "use F2", keyRight + "\x0b", "u", 1},
+        {"ctrl+end at 0 empties the field", title, "use F2", keyCtrlEnd + "Ann", "Ann", 3},
+        {"ctrl+end on the last place", area, "902", keyRight * 2 + keyCtrlEnd, "90", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

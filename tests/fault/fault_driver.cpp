@@ -17,10 +17,16 @@
 //   sync-check  checks the book, syncs it once more and then once again, which must change
 //            nothing, and checks that every change of sync-setup arrived
 //   sync-new-card  syncs the book with a new folder DIR.cards, then again after a new card
+//   first-sync  the same as sync, where the test gives it a book never synced and an empty
+//            DIR.cards: a card for each name
+//   first-sync-check  checks the book and that every file of DIR.cards is one whole card, syncs
+//            once more and then once again, which must change nothing, and checks that the folder
+//            holds one card for each name and nothing else
 // Keys run out after the scenario; whatever the fault left is then on the disk.
 #include "interchange/export_book.hpp"
 #include "interchange/import_plan.hpp"
 #include "interchange/vcard.hpp"
+#include "interchange/vcard_lines.hpp"
 #include "letter/letter_file.hpp"
 #include "platform/memory_platform.hpp"
 #include "platform/run_failure.hpp"
@@ -257,13 +263,74 @@ int checkSync(const std::filesystem::path& dir) {
     return 0;
 }
 
+// Every file of the folder one whole card, and after two more syncs one card for each name and
+// nothing else: no temporary left, no name written twice.
+int checkFirstSync(const std::filesystem::path& dir) {
+    const auto damaged = [](const std::string& why) {
+        std::cout << "damaged: " << why << "\n";
+        return 1;
+    };
+    const auto cards = [&](std::string& problem) {
+        std::set<std::string> uids;
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(cardsOf(dir))) {
+            const std::string name = entry.path().filename().string();
+            ++files;
+            if (!name.ends_with(".vcf")) {
+                problem = "the folder holds " + name;
+                continue;
+            }
+            const std::string text = readText(entry.path());
+            const interchange::CardFile read = interchange::readCardFile(text);
+            if (read.cards.size() != 1 || !read.skipped.empty() || !text.ends_with("END:VCARD\r\n"))
+                problem = name + " is no whole card";
+            else
+                uids.insert(vdir::cardUid(read.cards.front()));
+        }
+        if (problem.empty() && uids.size() != static_cast<std::size_t>(files))
+            problem = std::to_string(files) + " files for " + std::to_string(uids.size()) + " UIDs";
+        return files;
+    };
+    std::ostringstream left;
+    const int sound = check(dir, left);
+    std::string outcome = left.str();
+    outcome.pop_back();
+    if (sound != 0) {
+        std::cout << outcome << "\n";
+        return 1;
+    }
+    std::string problem;
+    const int before = cards(problem);
+    // Temporaries a kill left are written over by the next sync; anything else is a fault.
+    if (!problem.empty() && !problem.ends_with(".new")) return damaged(problem);
+    try {
+        syncOnce(dir);
+        const vdir::SyncPlan again = syncOnce(dir, false);
+        if (!again.cards.empty() || again.changesBook() || again.stateChanged)
+            return damaged("a sync after the sync still moves");
+    } catch (const platform::RunFailure& failure) {
+        return damaged(std::string("the next sync fails: ") + failure.what());
+    }
+    problem.clear();
+    const int after = cards(problem);
+    if (!problem.empty()) return damaged(problem);
+    store::Book book(dir);
+    book.load();
+    if (after != book.user().recordCount - 2)
+        return damaged(std::to_string(after) + " cards for " +
+                       std::to_string(book.user().recordCount - 2) + " names");
+    std::cout << outcome << ", "
+              << (before == after ? "all" : std::to_string(before)) + " cards, then synced\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: kardello_fault_driver DIR "
                      "add|edit|import|goodbye|redo|letter|check|check-tail|sync-setup|sync|sync-"
-                     "check|sync-new-card\n";
+                     "check|sync-new-card|first-sync|first-sync-check\n";
         return 2;
     }
     const std::filesystem::path dir = argv[1];
@@ -293,7 +360,7 @@ int main(int argc, char** argv) {
     if (scenario == "check") return check(dir);
     if (scenario == "check-tail") return check(dir, std::cout, true);
     if (scenario == "sync-setup") return setUpSync(dir);
-    if (scenario == "sync") {
+    if (scenario == "sync" || scenario == "first-sync") {
         try {
             syncOnce(dir);
         } catch (const platform::RunFailure&) {
@@ -302,6 +369,7 @@ int main(int argc, char** argv) {
     }
     if (scenario == "sync-check") return checkSync(dir);
     if (scenario == "sync-new-card") return syncANewCard(dir);
+    if (scenario == "first-sync-check") return checkFirstSync(dir);
     std::cerr << "kardello_fault_driver: no scenario " << scenario << "\n";
     return 2;
 }

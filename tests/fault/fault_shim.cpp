@@ -14,7 +14,7 @@
 // directory as "dirsync DIR", for a test to check that nothing is made visible before what it
 // counts on is on the disk. With KARDELLO_FAULT_HOLD=NAME and KARDELLO_FAULT_HELD=FILE, the first
 // open of a file named NAME makes FILE and waits until FILE is removed, so that a test can change
-// the folder while a save is half-way.
+// the folder while a save is half-way. A syncfs through a file of DIR is logged as "syncfs DIR".
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -252,6 +252,16 @@ int fsync(int fd) {
         logLine("dirsync", pathOf(fd, path));
     } else if (synced == 0) {
         logFileCall("fsync", fd);
+    }
+    return synced;
+}
+
+int syncfs(int fd) {
+    if (strikes()) return -1;
+    const int synced = NEXT(syncfs)(fd);
+    if (synced == 0) {
+        char path[4096];
+        logLine("syncfs", pathOf(fd, path));
     }
     return synced;
 }

@@ -33,10 +33,13 @@ fresh() {
     local line
     { printf '"Old letter"\r\n'; for ((line = 2; line <= 20; line++)); do printf '""\r\n'; done; } >"$work/book/mine.ltr"
   fi
+  [[ $1 != first-sync ]] || mkdir "$work/book.cards"
 }
 checker() { # SCENARIO MODE
   if [[ $1 == sync ]]; then
     echo sync-check
+  elif [[ $1 == first-sync ]]; then
+    echo first-sync-check
   elif [[ $1 == @(add|import) && $2 == @(fail|full) ]]; then
     echo check-tail
   else
@@ -74,7 +77,7 @@ trial() {
   fault "$@" && judge "$@"
   [[ $2 == @(kill|tear) ]] || return 0
   local order
-  order=$(unflushed "$work/trial-log")
+  order=$(flush_order "$1" "$work/trial-log")
   [[ -z $order ]] || { damaged=$((damaged + 1)); echo "$1, killed at $3, then opened: $order"; }
 }
 
@@ -152,13 +155,58 @@ unflushed() {
        END { lone_first("the run ended"); print found }' "$1"
 }
 
+# What a sync relies on in its folder of cards, from a log of the shim; the rest of the log (the
+# book's commit) goes to unflushed:
+# - every card written is flushed (an fsync of it, or a syncfs) before a rename makes it visible;
+# - every rename into the folder is flushed (a flush of the folder, or a syncfs) before the book's
+#   commit begins (its journal, or its rename of a single file) and before the run ends: the state
+#   file must never name a card that a power loss could take back.
+# After a line "killed", the renames the killed run had not flushed are still relied on: the next
+# sync reads those cards and records them.
+sync_unflushed() { # LOG
+  local cards
+  cards=$(realpath -m "$work/book.cards")
+  awk -v cards="$cards" '
+       function first(what) { if (found == "") found = what }
+       function any(set,   k) { for (k in set) return k; return "" }
+       $1 == "killed" { for (k in dirty) delete dirty[k]; next }
+       $NF != cards && $1 == "syncfs" { next }
+       $NF != cards {
+         if (($1 == "write" && $2 == ".kardello-commit") || $1 == "rename")
+           if ((k = any(renamed)) != "") first("began the commit of the book (" $1 " " $2 ") before the rename of " k " was flushed")
+         next
+       }
+       $1 == "write" { dirty[$2] = 1 }
+       $1 == "fsync" { delete dirty[$2] }
+       $1 == "syncfs" { for (k in dirty) delete dirty[k]; for (k in renamed) delete renamed[k] }
+       $1 == "dirsync" { for (k in renamed) delete renamed[k] }
+       $1 == "rename" {
+         if ($2 in dirty) first("renamed " $2 " before it was flushed")
+         renamed[$3] = 1
+       }
+       END { if ((k = any(renamed)) != "") first("the run ended before the rename of " k " was flushed"); print found }' "$1"
+}
+
+# The first step taken before what it relies on was on the disk, for SCENARIO, from LOG.
+flush_order() { # SCENARIO LOG
+  if [[ $1 == *sync* ]]; then
+    local cards order
+    cards=$(realpath -m "$work/book.cards")
+    order=$(sync_unflushed "$2")
+    [[ -n $order ]] || order=$(unflushed <(awk -v cards="$cards" '$1 != "syncfs" && ($1 == "killed" || $NF != cards)' "$2"))
+    echo "$order"
+  else
+    unflushed "$2"
+  fi
+}
+
 declare -A total writes
 for scenario in add edit import goodbye redo letter sync; do
   fresh "$scenario"
   rm -f "$work/log"
   KARDELLO_FAULT_COUNT=$work/count KARDELLO_FAULT_LOG=$work/log LD_PRELOAD=$shim \
     "$driver" "$work/book" "$scenario"
-  order=$(unflushed "$work/log")
+  order=$(flush_order "$scenario" "$work/log")
   [[ -z $order ]] || { echo "$scenario: $order"; exit 1; }
   mv "$work/log" "$work/log-$scenario"
   read -r calls recordWrites <"$work/count"
@@ -169,7 +217,7 @@ done
 # A sync that only adds a name writes it in place: it too must reach the disk before its count.
 fresh add
 KARDELLO_FAULT_LOG=$work/log-new-card LD_PRELOAD=$shim "$driver" "$work/book" sync-new-card
-order=$(unflushed "$work/log-new-card")
+order=$(flush_order sync "$work/log-new-card")
 [[ -z $order ]] || { echo "sync of a new card: $order"; exit 1; }
 
 # A book whose count and order are kept in another folder through links: that folder is flushed
@@ -273,6 +321,18 @@ for scenario in add edit import; do
   echo "$scenario, writes of the record file's bytes: ${writes[$scenario]}, each torn and each on a" \
     "full disk; books after: $after"
 done
+# A first sync writes a card for each of the book's 60 names, all flushed at once: killed at each
+# of its file operations, it must leave every card whole, and the next sync must complete it
+# without writing a name twice.
+fresh first-sync
+rm -f "$work/log-first-sync"
+KARDELLO_FAULT_COUNT=$work/count KARDELLO_FAULT_LOG=$work/log-first-sync LD_PRELOAD=$shim \
+  "$driver" "$work/book" first-sync
+order=$(flush_order first-sync "$work/log-first-sync")
+[[ -z $order ]] || { echo "first sync: $order"; exit 1; }
+read -r calls _ <"$work/count"
+every_fault first-sync "$calls" kill
+echo "first-sync: $calls file operations, each killed; books after: $after"
 pending=0
 for ((at = 1; at <= total[add]; at++)); do
   fault add kill "$at"

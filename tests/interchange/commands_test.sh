@@ -41,6 +41,12 @@ for command in "$kardello" "$init" "$export" "$import" "$sync" "$dates"; do
         grep -E '^\*-' "$source/docs/man/$name.1.scd" | grep -E -- "\*$option(\*|=)" >/dev/null ||
             fail "$name.1.scd lacks $option"
     done
+    # Readable as man shows it in the C locale and in UTF-8: troff warns of a character it cannot
+    # show (and drops it from the text).
+    for locale in C C.UTF-8; do
+        LC_ALL=$locale MANWIDTH=80 man -l "$build/man/$name.1.gz" >/dev/null 2>"$work/warnings"
+        [[ ! -s $work/warnings ]] || fail "man $name in $locale: $(head -3 "$work/warnings")"
+    done
 done
 run "$kardello" one two;               expect 2 "one book at a time"
 run "$init" somewhere;                 expect 2 "cd there first"

@@ -45,6 +45,13 @@ TEST(MonthDay, ReadsTheWaysPeopleWriteAMonthAndDay) {
         {"1 2", ""},
         {"6/1/70", ""},
         {"", ""},
+        // Only years a calendar reader takes; 1604 is the phones' "no year".
+        {"June 1 1583", "15830601"},
+        {"June 1 1582", "--0601"},
+        {"6/1/0000", "--0601"},
+        {"June 1 9999", "99990601"},
+        {"June 1 1604", "--0601"},
+        {"Feb 29 1000", "--0229"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -113,6 +120,9 @@ TEST(MonthDay, ReadsVcardAndIsoDates) {
         {"--1301", std::nullopt},
         {"June 1", std::nullopt},
         {"---01", std::nullopt},
+        {"00000105", MonthDay{1, 5, {}}},
+        {"1604-01-05", MonthDay{1, 5, {}}},
+        {"1605-01-05", MonthDay{1, 5, 1605}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(interchange::readVcardDate(c.value), c.date) << c.value;

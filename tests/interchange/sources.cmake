@@ -1,6 +1,5 @@
 target_sources(kardello_tests PRIVATE
   interchange/card_update_test.cpp
-  interchange/code_page_text_test.cpp
   interchange/csv_test.cpp
   interchange/demo_round_trip_test.cpp
   interchange/formats_test.cpp

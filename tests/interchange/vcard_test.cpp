@@ -1,8 +1,8 @@
 #include "interchange/vcard.hpp"
 
-#include "interchange/code_page_text.hpp"
 #include "interchange/malformed_input.hpp"
 #include "interchange/round_trip.hpp"
+#include "platform/code_page/utf8.hpp"
 #include "support/book_fixture.hpp"
 
 #include <cstring>
@@ -101,7 +101,7 @@ TEST(VcardWriter, FoldsAt75OctetsAndNeverInsideACharacter) {
     for (int i = 0; i < store::kFieldCount; ++i)
         record.setField(i, std::string(store::fieldWidth(i), '\xc4'));
     const std::string card = interchange::formatVcard(record);
-    EXPECT_TRUE(interchange::isUtf8(card));
+    EXPECT_TRUE(platform::isUtf8(card));
     std::size_t folds = 0;
     for (std::size_t start = 0, end; (end = card.find("\r\n", start)) != std::string::npos;
          start = end + 2) {

@@ -294,6 +294,18 @@ TEST(LetterEditing, CursorKeys) {
          keyCtrlEnd,
          {},
          {7, 2}},
+        {"Ctrl+K removes the rest of the line from the cursor",
+         {{7, "Dear Sirs"}},
+         {7, 5},
+         "\x0b",
+         {{7, "Dear "}},
+         {7, 5}},
+        {"Ctrl+K beyond the end of the line changes nothing",
+         {{1, "abc"}, {7, chars(40)}},
+         {7, 40},
+         keyPgUp + "\x0b",
+         {{1, "abc"}, {7, chars(40)}},
+         {1, 40}},
     };
     for (const Case& c : cases)
         check(c);

@@ -211,4 +211,49 @@ TEST(LetterFile, KeepingALetterSaysWhyItCouldNot) {
     EXPECT_TRUE(letter::keepUnsavedLetter(gone, LetterText{}).safe());
 }
 
+// The newest kept letter is the letter at the next start: changed, it goes back to its own file;
+// saved, printed or replaced, the file goes.
+TEST(LetterFile, AKeptLetterComesBackAndGoesBackToItsFile) {
+    TempDir dir;
+    const fs::path& d = dir.path();
+    LetterText none;
+    EXPECT_FALSE(letter::takeBackKeptLetter(d, none));
+
+    LetterText older = greeting(), newer = greeting();
+    older.line(2) = "older";
+    newer.line(2) = "newer";
+    writeFile(d / "unsaved.ltr", letter::formatLetterFile(newer));
+    writeFile(d / "unsaved3.ltr", letter::formatLetterFile(older));
+    fs::last_write_time(d / "unsaved3.ltr",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::create_symlink(d / "unsaved.ltr", d / "unsaved2.ltr"); // newest, but a link: not read
+
+    LetterText letter;
+    ASSERT_TRUE(letter::takeBackKeptLetter(d, letter));
+    EXPECT_EQ(letter.line(2), "newer");
+    EXPECT_EQ(letter.kept, d / "unsaved.ltr");
+    // Unchanged, it is safe where it is.
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter).file, d / "unsaved.ltr");
+
+    letter.line(2) = "newer, changed";
+    EXPECT_EQ(letter::keepUnsavedLetter(d, letter).file, d / "unsaved.ltr");
+    EXPECT_EQ(readFile(d / "unsaved.ltr"), letter::formatLetterFile(letter));
+    EXPECT_NE(readFile(d / "unsaved3.ltr").find("\"older\""), std::string::npos);
+
+    letter::dropKeptLetter(letter);
+    EXPECT_FALSE(fs::exists(d / "unsaved.ltr"));
+    EXPECT_TRUE(letter.kept.empty());
+    EXPECT_TRUE(fs::exists(d / "unsaved3.ltr"));
+}
+
+TEST(LetterFile, AKeptFileThatIsNoLetterStaysAndBringsNothing) {
+    TempDir dir;
+    writeFile(dir.path() / "unsaved.ltr", "\"only one line\"\r\n");
+    LetterText letter;
+    EXPECT_FALSE(letter::takeBackKeptLetter(dir.path(), letter));
+    EXPECT_TRUE(letter.kept.empty());
+    EXPECT_EQ(letter.line(1), "");
+    EXPECT_TRUE(fs::exists(dir.path() / "unsaved.ltr"));
+}
+
 } // namespace

@@ -41,10 +41,12 @@ for command in kardello kardello-init kardello-export kardello-import kardello-s
     [ -s "/usr/share/man/man1/$command.1.gz" ] || { echo "no man page for $command"; exit 1; }
 done
 [ -s /usr/share/doc/kardello/manual.md ] || { echo "no manual"; exit 1; }
+kardello --help | grep -Fx "See kardello(1) and the manual: /usr/share/doc/kardello/manual.md" >/dev/null ||
+    { echo "kardello --help does not name the installed manual"; exit 1; }
 cd "$(mktemp -d)"
 if kardello 2>err; then echo "kardello opened no book"; exit 1; fi
 grep -q "there is no book" err
-kardello-init
+kardello-init | grep -Fx "A new book is ready here. Start it with: kardello" >/dev/null
 kardello-export --with-owner | grep "^N:MY OWN ENTRY;use F2;;;" >/dev/null
 kardello-export --format=csv -o names.csv
 printf "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nTEL;TYPE=HOME:613-555-0100\r\nEND:VCARD\r\n" > ann.vcf

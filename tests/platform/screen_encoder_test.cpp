@@ -1,6 +1,7 @@
 #include "platform/screen_encoder.hpp"
 
-#include "platform/cp437.hpp"
+#include "platform/code_page/cp437.hpp"
+#include "platform/code_page/utf8.hpp"
 
 #include <gtest/gtest.h>
 

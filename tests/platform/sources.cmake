@@ -1,6 +1,7 @@
-# The terminal backend's pure parts (key decoding, colours, glyphs, the screen encoder) and the
-# real printer.
+# The code page, the terminal backend's pure parts (key decoding, colours, glyphs, the screen
+# encoder) and the real printer.
 target_sources(kardello_tests PRIVATE
+  platform/code_page/code_page_text_test.cpp
   platform/screen_encoder_test.cpp
   platform/system_printer_test.cpp
   platform/terminal_colours_test.cpp

@@ -1,5 +1,6 @@
 #include "platform/system_printer.hpp"
 
+#include "store/book_files.hpp"
 #include "support/book_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ TEST(SystemPrinter, FileAppendsEveryJobWithCodePage437AsUtf8) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         testing_support::writeFile(c.file, "kept\n");
-        SystemPrinter printer(dir.path(), c.destination);
+        SystemPrinter printer(store::bookFolder(dir.path()), c.destination);
         EXPECT_EQ(printJob(printer, kJob).status, PrinterStatus::ready);
         EXPECT_EQ(printJob(printer, big).status, PrinterStatus::ready);
         EXPECT_EQ(readFile(c.file), "kept\n" + std::string(kJobUtf8) + bigUtf8);
@@ -141,7 +142,7 @@ TEST(SystemPrinter, FileAppendsEveryJobWithCodePage437AsUtf8) {
             testing_support::writeFile(dir.path() / "kdl.kdl", "");
             ::chmod((dir.path() / "kdl.kdl").c_str(), book);
         }
-        SystemPrinter printer(dir.path(), nullptr);
+        SystemPrinter printer(store::bookFolder(dir.path()), nullptr);
         printJob(printer, "x");
         struct stat st {};
         ASSERT_EQ(::stat((dir.path() / "printout.txt").c_str(), &st), 0);
@@ -162,26 +163,37 @@ TEST(SystemPrinter, RefusesALinkedPrintoutAndTheBooksFiles) {
     std::filesystem::create_symlink(dir.path() / "kdl.kdl", other);
     const std::string link = "it is a symbolic link, which a printout is never written through";
     const std::string bookFile = "it is one of the book's files, which a printout never goes into";
+    // The files saved with the book, which a printout would damage as much.
+    const auto journal = dir.path() / ".kardello-commit";
+    const auto syncState = dir.path() / "Sync.kdl";
+    testing_support::writeFile(journal, "records");
+    testing_support::writeFile(syncState, "records");
+    const auto hard = dir.path() / "hard.txt";
+    std::filesystem::create_hard_link(dir.path() / "kdl.kdl", hard);
     const std::pair<std::string, std::string> cases[] = {
         {"", (dir.path() / "printout.txt").string() + ": " + link},
         {(dir.path() / "kdl.kdl").string(), (dir.path() / "kdl.kdl").string() + ": " + bookFile},
         {other.string(), other.string() + ": " + bookFile},
+        {hard.string(), hard.string() + ": " + bookFile},
+        {journal.string(), journal.string() + ": " + bookFile},
+        {syncState.string(), syncState.string() + ": " + bookFile},
     };
     for (const auto& [destination, reason] : cases) {
         SCOPED_TRACE(destination);
-        SystemPrinter printer(dir.path(), destination.c_str());
+        SystemPrinter printer(store::bookFolder(dir.path()), destination.c_str());
         const Outcome out = printJob(printer, "touch x #\n");
         EXPECT_EQ(out.status, PrinterStatus::ioError);
         EXPECT_EQ(out.failedAt, Phase::begin);
         EXPECT_EQ(printer.lastFailure(), "cannot print to " + reason);
     }
     EXPECT_EQ(readFile(outside), "kept\n");
-    EXPECT_EQ(readFile(dir.path() / "kdl.kdl"), "records");
+    for (const auto& file : {dir.path() / "kdl.kdl", journal, syncState})
+        EXPECT_EQ(readFile(file), "records");
 }
 
 TEST(SystemPrinter, DeviceGetsEveryByteAsItIs) {
     RawTerminal terminal;
-    SystemPrinter printer("/nonexistent", terminal.device.c_str());
+    SystemPrinter printer(store::bookFolder("/nonexistent"), terminal.device.c_str());
     EXPECT_EQ(printJob(printer, kJob).status, PrinterStatus::ready);
     std::string arrived;
     char bytes[64];
@@ -216,7 +228,7 @@ TEST(SystemPrinter, CommandGetsTheJobWithoutTheLineEndsAfterItsLastFormFeed) {
         {"one\x0C\r\nX", "one\x0C\r\nX"},
         {big + "\x0C\r\n", big + "\x0C"},
     };
-    SystemPrinter printer(dir.path(), command.c_str());
+    SystemPrinter printer(store::bookFolder(dir.path()), command.c_str());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.job.substr(0, 40));
         EXPECT_EQ(printJob(printer, c.job).status, PrinterStatus::ready);
@@ -233,7 +245,7 @@ TEST(SystemPrinter, CommandSeesOnlyItsStandardDescriptors) {
     const auto fds = dir.path() / "fds";
     // The shell lists its own descriptors (so ls must not be the last command, which it execs).
     const std::string command = "|cat >/dev/null; exec >" + quoted(fds) + "; ls /proc/$$/fd; :";
-    SystemPrinter printer(dir.path(), command.c_str());
+    SystemPrinter printer(store::bookFolder(dir.path()), command.c_str());
     EXPECT_EQ(printJob(printer, "text").status, PrinterStatus::ready);
     EXPECT_EQ(readFile(fds), "0\n1\n2\n");
     ::close(open);
@@ -308,7 +320,7 @@ TEST(SystemPrinter, EveryFailureIsTheJobsStatusWithItsReason) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.destination + " with " + std::to_string(c.job.size()) + " bytes");
-        SystemPrinter printer(dir.path(), c.destination.c_str(), c.timeout);
+        SystemPrinter printer(store::bookFolder(dir.path()), c.destination.c_str(), c.timeout);
         const Outcome out = printJob(printer, c.job);
         EXPECT_EQ(out.status, c.status);
         EXPECT_EQ(out.failedAt, c.failsAt);
@@ -333,7 +345,7 @@ TEST(SystemPrinter, ATimeOutThatIsNoNumberOfSecondsFailsEveryJob) {
     TempDir dir;
     for (const char* setting : {"0", "-1", "soon", "30s", "nan", "inf", "1e9", " 5"}) {
         SCOPED_TRACE(setting);
-        SystemPrinter printer(dir.path(), nullptr, setting);
+        SystemPrinter printer(store::bookFolder(dir.path()), nullptr, setting);
         const Outcome out = printJob(printer, "text");
         EXPECT_EQ(out.failedAt, Phase::begin);
         EXPECT_EQ(printer.lastFailure(),
@@ -352,7 +364,7 @@ TEST(SystemPrinter, ACommandThatKeepsReadingHasAllTheTimeItNeeds) {
     // than the pipe holds and longer than the time-out of 1 second.
     const std::string command =
         "|for i in 1 2 3 4 5 6 7 8; do head -c 20000 >>" + quoted(out) + "; sleep 0.3; done";
-    SystemPrinter printer(dir.path(), command.c_str(), "1");
+    SystemPrinter printer(store::bookFolder(dir.path()), command.c_str(), "1");
     EXPECT_EQ(printJob(printer, std::string(160'000, 'x')).status, PrinterStatus::ready);
     EXPECT_EQ(std::filesystem::file_size(out), 160'000u);
     EXPECT_EQ(printer.lastFailure(), "");
@@ -380,7 +392,7 @@ TEST(SystemPrinter, MakesOnlyARegularFileOutsideDev) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.destination);
-        SystemPrinter printer(dir.path(), c.destination.c_str());
+        SystemPrinter printer(store::bookFolder(dir.path()), c.destination.c_str());
         EXPECT_EQ(printJob(printer, "text").failedAt, Phase::begin);
         EXPECT_EQ(printer.lastFailure(), "cannot print to " + c.destination + ": " + c.cause);
     }
@@ -388,7 +400,7 @@ TEST(SystemPrinter, MakesOnlyARegularFileOutsideDev) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing.txt"));
 
     const auto made = dir.path() / "new.txt";
-    SystemPrinter printer(dir.path(), made.c_str());
+    SystemPrinter printer(store::bookFolder(dir.path()), made.c_str());
     EXPECT_EQ(printJob(printer, "text").status, PrinterStatus::ready);
     EXPECT_TRUE(std::filesystem::is_regular_file(made));
 }
@@ -396,7 +408,7 @@ TEST(SystemPrinter, MakesOnlyARegularFileOutsideDev) {
 TEST(SystemPrinter, NextJobStartsAfreshAfterAFailure) {
     TempDir dir;
     const auto file = dir.path() / "later" / "printout.txt";
-    SystemPrinter printer(dir.path(), file.c_str());
+    SystemPrinter printer(store::bookFolder(dir.path()), file.c_str());
     EXPECT_EQ(printJob(printer, "lost").status, PrinterStatus::ioError);
     EXPECT_NE(printer.lastFailure(), "");
     std::filesystem::create_directory(file.parent_path());
@@ -410,7 +422,7 @@ TEST(SystemPrinter, JobLeftOpenIsEndedByTheNextJobOrAtTheEnd) {
     const auto out = dir.path() / "out";
     const std::string command = "|cat >> " + quoted(out);
     {
-        SystemPrinter printer(dir.path(), command.c_str());
+        SystemPrinter printer(store::bookFolder(dir.path()), command.c_str());
         ASSERT_EQ(printer.beginJob(), PrinterStatus::ready);
         printer.send('a');
         ASSERT_EQ(printer.beginJob(), PrinterStatus::ready);

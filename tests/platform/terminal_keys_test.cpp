@@ -75,7 +75,7 @@ std::vector<Key> decode(const std::vector<Input>& inputs) {
     for (const Input& in : inputs) {
         if (auto* code = std::get_if<Code>(&in)) decoder.feedCode(code->value);
         if (auto* c = std::get_if<Char>(&in)) decoder.feedCharacter(c->value);
-        if (std::holds_alternative<Silence>(in)) decoder.escapeTimedOut();
+        if (std::holds_alternative<Silence>(in)) decoder.waitTimedOut();
         while (decoder.ready())
             out.push_back(decoder.take());
     }
@@ -102,6 +102,39 @@ TEST(KeyDecoder, EscapeThenDigitIsAFunctionKey) {
         {"text in order",
          {Char{'a'}, Code{KEY_LEFT}, Char{U'ä'}, Char{0}, Char{'\r'}},
          {chr('a'), ext(scan::Left), chr(132), chr(13)}},
+        {"Esc after a letter that waits", {Char{'e'}, Char{27}, Char{'0'}}, {chr('e'), F(10)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decode(c.inputs), c.keys);
+    }
+}
+
+// xterm sends a letter and its combining mark in two reads; each must still make one letter.
+TEST(KeyDecoder, ACombiningMarkComposesWithTheLetterBeforeIt) {
+    constexpr char32_t acute = 0x0301, cedilla = 0x0327;
+    struct Case {
+        const char* what;
+        std::vector<Input> inputs;
+        std::vector<Key> keys;
+    };
+    const Case cases[] = {
+        {"in two reads", {Char{'e'}, Char{acute}}, {chr(0x82)}},
+        {"C and a cedilla", {Char{'C'}, Char{cedilla}}, {chr(0x80)}},
+        {"the letter alone, once nothing came", {Char{'e'}, Silence{}}, {chr('e')}},
+        {"a letter that waits, then another",
+         {Char{'e'}, Char{'a'}, Silence{}},
+         {chr('e'), chr('a')}},
+        {"a letter that waits, then a key",
+         {Char{'n'}, Code{KEY_LEFT}},
+         {chr('n'), ext(scan::Left)}},
+        {"no composed letter: the letter stays plain", {Char{'x'}, Char{acute}}, {chr('x')}},
+        {"a composed form the code page lacks", {Char{'e'}, Char{cedilla}, Silence{}}, {chr('e')}},
+        {"a mark too late for its letter", {Char{'e'}, Silence{}, Char{acute}}, {chr('e')}},
+        // Nothing to compose with: something must show that a key came.
+        {"a mark alone", {Char{acute}}, {chr('?')}},
+        {"a mark after a key", {Code{KEY_LEFT}, Char{acute}}, {ext(scan::Left), chr('?')}},
+        {"a mark after Enter", {Char{'\r'}, Char{acute}}, {chr(13), chr('?')}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,6 +147,7 @@ std::vector<Key> typed(std::u32string_view text) {
     KeyDecoder decoder(kCtrlEnd);
     for (const char32_t c : text)
         decoder.feedCharacter(c);
+    decoder.waitTimedOut();
     std::vector<Key> out;
     while (decoder.ready())
         out.push_back(decoder.take());
@@ -186,7 +220,7 @@ TEST(KeyDecoder, EscapeWaitsForWhatFollows) {
     decoder.feedCharacter(27);
     EXPECT_FALSE(decoder.ready());
     EXPECT_TRUE(decoder.escapePending());
-    decoder.escapeTimedOut();
+    decoder.waitTimedOut();
     ASSERT_TRUE(decoder.ready());
     EXPECT_EQ(decoder.take(), chr(27));
     EXPECT_FALSE(decoder.escapePending());

@@ -1,5 +1,6 @@
 #include "platform/system_printer.hpp"
 #include "shell/start_up.hpp"
+#include "store/book_files.hpp"
 #include "support/book_fixture.hpp"
 #include "support/keys.hpp"
 
@@ -69,7 +70,8 @@ TEST(PrinterFailure, EndsAtTheErrorScreenWithTheReasonAndTheBookUnchanged) {
         }
         testing_support::writeBook(book.dir.path(), names);
         const auto before = filesOf(book.dir.path());
-        platform::SystemPrinter printer(book.dir.path(), c.destination.c_str(), c.timeout);
+        platform::SystemPrinter printer(store::bookFolder(book.dir.path()), c.destination.c_str(),
+                                        c.timeout);
         book.machine.printer.relay = &printer;
 
         // Open the book, F3, the telephone list, any key to print; then Q on the error screen.

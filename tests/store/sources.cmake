@@ -2,10 +2,12 @@ target_sources(kardello_tests PRIVATE
   support/store_fixture.cpp
   store/alphabetize_test.cpp
   store/book_change_test.cpp
+  store/book_files_test.cpp
   store/book_lock_test.cpp
   store/commit_test.cpp
   store/hostile_folder_test.cpp
   store/demo_book_test.cpp
+  store/file_batch_test.cpp
   store/file_io_test.cpp
   store/hard_link_test.cpp
   store/record_file_test.cpp

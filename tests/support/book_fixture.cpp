@@ -52,18 +52,17 @@ void writeBook(const std::filesystem::path& dir, const std::vector<store::Addres
         records.append(r.bytes.begin(), r.bytes.end());
     writeFile(dir / store::kRecordFile, records);
 
-    const int count = 2 + static_cast<int>(names.size());
+    const int count = store::kReservedRecords + static_cast<int>(names.size());
     std::vector<int> order(names.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return store::sortKey(names[a]) < store::sortKey(names[b]);
     });
     store::SortIndex index;
-    index.position[1] = 1;
-    index.position[2] = 2;
+    store::placeReservedRecords(index);
     for (std::size_t i = 0; i < order.size(); ++i) {
-        const int position = 3 + static_cast<int>(i);
-        index.position[position] = static_cast<std::int16_t>(3 + order[i]);
+        const int position = store::kFirstNamePosition + static_cast<int>(i);
+        index.position[position] = static_cast<std::int16_t>(store::kFirstNamePosition + order[i]);
         const int bucket = store::letterBucket(names[order[i]].field(store::Field::family_name));
         if (index.letterStart[bucket] == 0)
             index.letterStart[bucket] = static_cast<std::int16_t>(position);

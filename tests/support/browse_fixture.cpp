@@ -1,6 +1,7 @@
 #include "support/browse_fixture.hpp"
 
 #include "browse/book_page.hpp"
+#include "store/sort_index.hpp"
 
 #include <cstdio>
 #include <string>
@@ -12,7 +13,7 @@ using platform::Key;
 
 void loadNumberedBook(Book& book, int recordCount) {
     std::vector<store::AddressRecord> names;
-    for (int n = 3; n <= recordCount; ++n) {
+    for (int n = store::kFirstNamePosition; n <= recordCount; ++n) {
         char family[16];
         std::snprintf(family, sizeof family, "Name %03d", n);
         names.push_back(person(family, "First", "555-0" + std::to_string(100 + n)));

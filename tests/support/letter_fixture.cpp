@@ -1,6 +1,7 @@
 #include "support/letter_fixture.hpp"
 
 #include "letter/letter_editor.hpp"
+#include "store/sort_index.hpp"
 #include "support/print_fixture.hpp"
 
 namespace testing_support {
@@ -18,8 +19,8 @@ LetterBook::LetterBook() {
     auto& records = program.records();
     records.buffer = recordOf({"", "Pat", "Owner", "", "12", "5", "Main St", "Springfield", "ON",
                                "", "K1A 0B1", "123", "555-0100"});
-    program.replaceRecord(2);
-    records.readRecord(3);
+    program.replaceRecord(store::kOwnerRecord);
+    records.readRecord(store::kFirstNamePosition);
 }
 
 bool LetterBook::run(const Keys& keys) {

@@ -3,6 +3,7 @@
 #include "interchange/field_names.hpp"
 #include "interchange/import_plan.hpp"
 #include "interchange/vcard.hpp"
+#include "platform/run_failure.hpp"
 #include "support/book_fixture.hpp"
 #include "vdir/record_card.hpp"
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -40,7 +43,8 @@ std::string phoneCard(std::string_view uid, std::string_view lines) {
 // carries out its plan as kardello-sync would.
 struct Sides {
     std::vector<store::AddressRecord> records{2}; // records 1 and 2, then the names
-    vdir::Folder folder;
+    std::map<std::string, std::string> texts;     // the folder's cards, by file
+    std::set<std::string> others;                 // the folder's other files
     vdir::SyncState state{kBook, "/cards", {}, {}};
 
     Sides() {
@@ -49,7 +53,12 @@ struct Sides {
         records.push_back(person("Young", "Zoe", "555-0102"));
     }
 
-    SyncPlan plan() const { return vdir::planSync(records, folder, state); }
+    SyncPlan plan() const {
+        vdir::Folder folder{{}, others, [this](const std::string& file) { return texts.at(file); }};
+        for (const auto& [file, text] : texts)
+            folder.cards.push_back({file, false});
+        return vdir::planSync(records, folder, state);
+    }
     SyncPlan sync() {
         SyncPlan made = plan();
         writeCards(made);
@@ -64,25 +73,16 @@ struct Sides {
             if (write.file.ends_with(".vcf")) {
                 put(write.file, write.text);
             } else {
-                folder.others.insert(write.file);
+                others.insert(write.file);
                 kept[write.file] = write.text;
             }
         }
     }
 
-    void put(const std::string& file, const std::string& text) {
-        if (std::string* old = find(file)) {
-            *old = text;
-            return;
-        }
-        folder.cards.push_back({file, text, false, {}});
-        std::sort(folder.cards.begin(), folder.cards.end(),
-                  [](const auto& a, const auto& b) { return a.file < b.file; });
-    }
+    void put(const std::string& file, const std::string& text) { texts[file] = text; }
     const std::string* find(const std::string& file) const {
-        for (const auto& card : folder.cards)
-            if (card.file == file) return &card.text;
-        return nullptr;
+        const auto found = texts.find(file);
+        return found == texts.end() ? nullptr : &found->second;
     }
     std::string* find(const std::string& file) {
         return const_cast<std::string*>(std::as_const(*this).find(file));
@@ -94,9 +94,7 @@ struct Sides {
         ASSERT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
     }
-    void remove(const std::string& file) {
-        std::erase_if(folder.cards, [&](const auto& card) { return card.file == file; });
-    }
+    void remove(const std::string& file) { texts.erase(file); }
 
     std::map<std::string, std::string> kept; // the conflict copies
 };
@@ -463,6 +461,8 @@ TEST(SyncPlan, LeavesAnUnreadableCardAndASecondCardOfOneUidAsTheyAre) {
     Sides sides;
     sides.sync();
     sides.put("broken.vcf", "BEGIN:VCARD\r\nN:Kim;Bo\r\n");
+    // Copies of Ann's card on either side of hers: hers, which the last sync knew, stays the card.
+    sides.put("a-twin.vcf", sides.card(3));
     sides.put("twin.vcf", sides.card(3));
     sides.records[2].setField(Field::note, "changed in the book");
     sides.remove(fileOf(4));
@@ -473,6 +473,7 @@ TEST(SyncPlan, LeavesAnUnreadableCardAndASecondCardOfOneUidAsTheyAre) {
                   "broken.vcf: cannot be read (line 1: this card has no END:VCARD): left as it is",
                   fileOf(4) + ": cannot be read (line 1: this is no vCard (BEGIN:VCARD)): left "
                               "as it is",
+                  "a-twin.vcf: has the UID of " + fileOf(3) + ": left as it is",
                   "twin.vcf: has the UID of " + fileOf(3) + ": left as it is",
                   "Lee, Ann: note written to its card " + fileOf(3),
               }));
@@ -480,7 +481,7 @@ TEST(SyncPlan, LeavesAnUnreadableCardAndASecondCardOfOneUidAsTheyAre) {
     ASSERT_EQ(plan.cards.size(), 1u);
     EXPECT_EQ(plan.cards[0].file, fileOf(3));
     EXPECT_FALSE(plan.state.names.at(4).deleted);
-    EXPECT_EQ(plan.counts.unreadable, 3);
+    EXPECT_EQ(plan.counts.unreadable, 4);
 }
 
 TEST(SyncPlan, OnAFirstSyncTakesTheCardsTheFolderHoldsOfTheNames) {
@@ -526,3 +527,26 @@ TEST(SyncPlan, ARunStoppedAfterWritingItsCardsIsCompletedByTheNext) {
 }
 
 } // namespace
+
+TEST(SyncPlan, RefusesACardThatChangesWhileTheSyncIsWorkedOut) {
+    Sides sides;
+    sides.sync();
+    // A changed card is read once to be matched and again to be taken: a phone writes it between.
+    sides.edit(fileOf(3), "555-0100", "555-0199");
+    bool written = false;
+    vdir::Folder folder{{}, {}, [&](const std::string& file) {
+                            std::string text = sides.texts.at(file);
+                            if (file == fileOf(3) && !std::exchange(written, true))
+                                sides.edit(file, "555-0199", "555-0198");
+                            return text;
+                        }};
+    for (const auto& [file, text] : sides.texts)
+        folder.cards.push_back({file, false});
+    try {
+        vdir::planSync(sides.records, folder, sides.state);
+        FAIL() << "planned from a card that changed";
+    } catch (const platform::RunFailure& failure) {
+        EXPECT_EQ(failure.what(), fileOf(3) + " changed while its sync was worked out: nothing "
+                                              "was written; sync again");
+    }
+}

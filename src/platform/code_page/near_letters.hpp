@@ -13,6 +13,8 @@ std::optional<std::string_view> nearLetters(char32_t c);
 // The code page 437 byte of a letter followed by a combining mark, where the code page has the
 // composed letter (e and U+0301 give é).
 std::optional<unsigned char> composed(unsigned char letter, char32_t mark);
+// Whether some combining mark composes with the letter.
+bool takesMarks(unsigned char letter);
 
 // A mark that combines with the letter before it (U+0301, the acute accent, after e).
 bool isCombiningMark(char32_t c);

@@ -1,6 +1,6 @@
-#include "platform/near_letters.hpp"
+#include "platform/code_page/near_letters.hpp"
 
-#include "platform/cp437.hpp"
+#include "platform/code_page/cp437.hpp"
 
 #include <utility>
 
@@ -96,8 +96,14 @@ std::optional<std::string_view> nearLetters(char32_t c) {
 
 std::optional<unsigned char> composed(unsigned char letter, char32_t mark) {
     for (const Composition& c : kCompositions)
-        if (c.letter == letter && c.mark == mark) return platform::unicodeToCp437(c.composed);
+        if (c.letter == letter && c.mark == mark) return unicodeToCp437(c.composed);
     return std::nullopt;
+}
+
+bool takesMarks(unsigned char letter) {
+    for (const Composition& c : kCompositions)
+        if (c.letter == letter) return true;
+    return false;
 }
 
 bool isCombiningMark(char32_t c) {

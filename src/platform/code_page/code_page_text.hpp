@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace interchange {
+namespace platform {
 
 // The book's code page 437 bytes as UTF-8, each byte as the screen shows it.
 std::string utf8FromCodePage(std::string_view cp437);
@@ -24,21 +24,4 @@ bool isPrintableAscii(std::string_view text);
 // (Иванов, 山田) in Latin letters (Ivanov, shan tian), through ICU.
 CodePageText codePageFromUtf8(std::string_view utf8);
 
-// Whether a character is a Latin letter, or a sign or mark that every script shares (ICU's Latin,
-// Common and Inherited).
-bool isLatinOrCommon(char32_t c);
-// Whether every letter of the text is a Latin one.
-bool isLatinScript(std::string_view utf8);
-
-// Whether two texts are equal when ASCII letters are compared without their case.
-bool sameLetters(std::string_view a, std::string_view b);
-// The text with its ASCII capitals made small, and every other byte as it is.
-std::string asciiLower(std::string_view text);
-
-bool isUtf8(std::string_view text);
-// Text of Windows-1252, as programs on Windows write it, in UTF-8.
-std::string utf8FromWindows1252(std::string_view bytes);
-// The code points of valid UTF-8.
-std::u32string decodeUtf8(std::string_view utf8);
-
-} // namespace interchange
+} // namespace platform

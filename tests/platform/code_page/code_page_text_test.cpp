@@ -1,12 +1,15 @@
-#include "interchange/code_page_text.hpp"
+#include "platform/code_page/code_page_text.hpp"
+
+#include "platform/code_page/latin_letters.hpp"
+#include "platform/code_page/utf8.hpp"
 
 #include <gtest/gtest.h>
 #include <unicode/uscript.h>
 
 namespace {
 
-using interchange::codePageFromUtf8;
-using interchange::utf8FromCodePage;
+using platform::codePageFromUtf8;
+using platform::utf8FromCodePage;
 
 TEST(CodePageText, WritesWhatTheCodePageLacksWithNearLettersAndCountsThem) {
     struct Case {
@@ -81,23 +84,23 @@ TEST(CodePageText, TellsLatinAndCommonCharactersAsIcuDoes) {
         const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &error);
         const bool latin =
             script == USCRIPT_LATIN || script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
-        if (interchange::isLatinOrCommon(c) != latin)
+        if (platform::isLatinOrCommon(c) != latin)
             FAIL() << std::hex << "U+" << static_cast<std::uint32_t>(c);
     }
 }
 
 TEST(CodePageText, TellsUtf8FromOtherBytes) {
-    EXPECT_TRUE(interchange::isUtf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
+    EXPECT_TRUE(platform::isUtf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
     // Also after ASCII, which is read eight bytes at a time: at and across the eighth byte.
     for (const std::string ascii : {"", "7 bytes", "sixteen bytes ok"}) {
-        EXPECT_TRUE(interchange::isUtf8(ascii + "\xc3\xa9 and then more ASCII")) << ascii;
+        EXPECT_TRUE(platform::isUtf8(ascii + "\xc3\xa9 and then more ASCII")) << ascii;
         for (const char* bad :
              {"\xe9t\xe9", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
-            EXPECT_FALSE(interchange::isUtf8(ascii + bad)) << ascii << bad;
-            EXPECT_FALSE(interchange::isUtf8(ascii + bad + " and then more ASCII")) << ascii << bad;
+            EXPECT_FALSE(platform::isUtf8(ascii + bad)) << ascii << bad;
+            EXPECT_FALSE(platform::isUtf8(ascii + bad + " and then more ASCII")) << ascii << bad;
         }
     }
-    EXPECT_EQ(interchange::utf8FromWindows1252("caf\xe9 \x80 \x93x\x94"),
+    EXPECT_EQ(platform::utf8FromWindows1252("caf\xe9 \x80 \x93x\x94"),
               "caf\u00e9 \u20ac \u201cx\u201d");
 }
 

@@ -1,4 +1,4 @@
-#include "platform/cp437.hpp"
+#include "platform/code_page/cp437.hpp"
 
 #include <algorithm>
 #include <array>
@@ -57,24 +57,6 @@ std::optional<unsigned char> unicodeToCp437(char32_t u) {
                                std::pair<char32_t, unsigned char>{u, 0});
     if (it == reverse.entries.end() || it->first != u) return std::nullopt;
     return it->second;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 } // namespace platform
