@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -62,17 +63,28 @@ void removeFile(const fs::path& file) {
 
 // Writes the new contents beside the file they replace, with its mode and owner, on the disk. A
 // new file gets `newMode`, as the umask allows.
-fs::path writeTemporary(const fs::path& target, std::string_view bytes, mode_t newMode = 0666) {
+// Unflushed (`flush` false) only where a journal on the disk holds the bytes.
+// Renaming would replace a file the user made read-only; writing it in place would fail. And
+// what cannot be renamed over, or have its temporary made beside it, must be found before a
+// commit is decided.
+void checkReplaceable(const fs::path& target) {
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    // Renaming would replace a file the user made read-only; writing it in place would fail. And
-    // what cannot be renamed over must be found now, before a commit is decided.
     if (exists && ::access(target.c_str(), W_OK) != 0)
         fileFailure("cannot write the read-only file", target);
     if (exists && !S_ISREG(old.st_mode)) {
         errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
         fileFailure("cannot replace", target);
     }
+    if (::access(temporaryFor(target).parent_path().c_str(), W_OK) != 0)
+        fileFailure("cannot create a temporary file for", target);
+}
+
+fs::path writeTemporary(const fs::path& target, std::string_view bytes, mode_t newMode = 0666,
+                        bool flush = true) {
+    checkReplaceable(target);
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
     const fs::path temporary = temporaryFor(target);
     ::unlink(temporary.c_str()); // left by a save that was interrupted
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newMode);
@@ -86,7 +98,7 @@ fs::path writeTemporary(const fs::path& target, std::string_view bytes, mode_t n
                 (void)::fchown(fd, old.st_uid, old.st_gid); // allowed only to some users
         }
         writeAt(fd, bytes, 0, target);
-        if (::fsync(fd) != 0) fileFailure("cannot flush", target);
+        if (flush && ::fsync(fd) != 0) fileFailure("cannot flush", target);
     } catch (...) {
         ::close(fd);
         removeFile(temporary);
@@ -131,8 +143,10 @@ void renameOrTakeBack(const Replacement& r) {
 }
 
 void writeJournal(const fs::path& journal, std::string_view text) {
+    // The last journal is gone or done by now: whatever is at its name was planted there, and a
+    // link there, symbolic or hard, is refused rather than written through.
     const int fd =
-        ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+        ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) fileFailure("cannot create", journal);
     try {
         writeAt(fd, text, 0, journal);
@@ -178,6 +192,50 @@ void finishCommit(const fs::path& journal, const std::vector<Replacement>& repla
     }
 }
 
+std::optional<std::uint64_t> hashOf(const fs::path& file) {
+    if (!isThere(file)) return std::nullopt;
+    return journalHash(readWholeFile(file));
+}
+
+// Steps 4 and 5 of a commit whose journal (holding `written`, naming `moved`) is on the disk.
+void finishJournal(const fs::path& dir, const std::vector<JournalBytes>& written,
+                   const std::vector<Replacement>& moved) {
+    for (const JournalBytes& file : written) {
+        const fs::path target = committedFile(dir, file.name);
+        if (!holds(target, file.bytes))
+            renameOver({target, writeTemporary(target, file.bytes, newFileMode(dir), false)});
+    }
+    for (const auto& r : moved)
+        if (isThere(r.temporary)) renameOver(r);
+    const fs::path journal = dir / kJournalFile;
+    if (::rename(journal.c_str(), (dir / kDoneJournalFile).c_str()) != 0)
+        fileFailure("cannot mark as done", journal);
+}
+
+// Whether a file that a done journal holds the bytes of should get them again: its rename lost
+// (it holds what the commit replaced, or nothing) or its written bytes lost (only the journal's
+// bytes and zeros). A file changed since, by a later save or by the older program, is left.
+bool lostSince(const fs::path& file, const JournalBytes& written) {
+    if (!isThere(file)) return true;
+    const std::string now = readWholeFile(file);
+    if (now == written.bytes) return false;
+    if (written.before && journalHash(now) == *written.before) return true;
+    if (now.size() > written.bytes.size()) return false;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i] != '\0' && now[i] != written.bytes[i]) return false;
+    return true;
+}
+
+// Whether a moved file's temporary holds the bytes a done journal names, with anything after them
+// (records appended since, past the count): its rename was lost.
+bool holdsMoved(const fs::path& temporary, const JournalMove& moved) {
+    struct stat st {};
+    if (::lstat(temporary.c_str(), &st) != 0 || static_cast<std::size_t>(st.st_size) < moved.length)
+        return false;
+    return journalHash(std::string_view(readWholeFile(temporary)).substr(0, moved.length)) ==
+           moved.hash;
+}
+
 // Temporary files of the book's own files: ".NAME.new", and ".NAME.kept" that earlier builds
 // left after a failed add.
 bool isTemporaryOf(const std::string& entry, const std::string& name) {
@@ -209,10 +267,26 @@ void removeStrayTemporaries(const fs::path& dir) {
 
 } // namespace
 
+// The last commit's journal, kept done. One linked elsewhere too (a backup made with cp -al) is
+// dropped: a journal is never written through, but the next would replace the backup's.
+std::optional<Journal> doneJournal(const fs::path& dir) {
+    const fs::path file = dir / kDoneJournalFile;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1 &&
+        ::unlink(file.c_str()) != 0)
+        fileFailure("cannot remove", file);
+    return readJournal(dir, kDoneJournalFile);
+}
+
 void commitFiles(const fs::path& dir, std::span<const FileChange> changes) {
     const SignalHold hold;
-    std::vector<Replacement> replacements;
-    std::vector<std::string_view> names;
+    // A commit of this run that failed after its instant is completed first.
+    if (commitUnderWay(dir)) recoverCommit(dir);
+    const std::optional<Journal> last = doneJournal(dir);
+    const bool lastWhole = last && last->whole;
+    std::vector<Replacement> moved;
+    std::vector<JournalMove> movedFiles;
+    std::vector<JournalBytes> written;
     try {
         for (const FileChange& change : changes) {
             // What the next start would not take from the journal is never written into it.
@@ -221,34 +295,53 @@ void commitFiles(const fs::path& dir, std::span<const FileChange> changes) {
                                            " together with the book's files");
             const fs::path target = committedFile(dir, change.name);
             if (holds(target, change.bytes)) continue;
-            replacements.push_back(
-                {target, writeTemporary(target, change.bytes, newFileMode(dir))});
-            names.push_back(change.name);
+            if (change.name == kRecordFile) {
+                // Too long for the journal: waits, flushed, beside the record file.
+                moved.push_back({target, writeTemporary(target, change.bytes, newFileMode(dir))});
+                movedFiles.push_back(
+                    {std::string(change.name), change.bytes.size(), journalHash(change.bytes)});
+            } else {
+                checkReplaceable(target);
+                written.push_back(
+                    {std::string(change.name), std::string(change.bytes), hashOf(target)});
+            }
         }
     } catch (...) {
-        for (const auto& r : replacements)
+        for (const auto& r : moved)
             removeFile(r.temporary);
         throw;
     }
-    if (replacements.empty()) return;
-    if (replacements.size() == 1) {
-        renameOrTakeBack(replacements.front());
+    if (moved.empty() && written.empty()) return;
+    // One file needs no journal, unless the last one still answers for files.
+    if (!lastWhole && moved.size() + written.size() == 1) {
+        if (!moved.empty()) return renameOrTakeBack(moved.front());
+        const fs::path target = committedFile(dir, written.front().name);
+        renameOrTakeBack({target, writeTemporary(target, written.front().bytes, newFileMode(dir))});
         return;
     }
+    // The last commit's files not changed now: this journal answers for them once it replaces
+    // that one.
+    if (lastWhole)
+        for (const JournalBytes& carried : last->written)
+            if (std::none_of(written.begin(), written.end(),
+                             [&](const JournalBytes& w) { return w.name == carried.name; }) &&
+                holds(committedFile(dir, carried.name), carried.bytes))
+                written.push_back(carried);
     const fs::path journal = dir / kJournalFile;
     try {
-        writeJournal(journal, journalText(names));
-        // No rename before the journal and the files it names would be there after a crash.
-        syncFolders(journal, replacements);
+        writeJournal(journal, journalText(written, movedFiles));
+        // The instant of the commit: nothing is replaced before the journal, and a moved file's
+        // temporary, would be there after a power loss.
+        syncFolders(journal, moved);
     } catch (...) {
-        for (const auto& r : replacements)
+        for (const auto& r : moved)
             removeFile(r.temporary);
         removeFile(journal);
         throw;
     }
     // From here on the new state is the book's: a failure leaves the journal, and the next
     // start completes the commit.
-    finishCommit(journal, replacements);
+    finishJournal(dir, written, moved);
 }
 
 void replaceFile(const fs::path& file, std::string_view bytes) {
@@ -295,13 +388,36 @@ void recoverCommit(const fs::path& dir) {
                 ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
             if (open.fd < 0 || ::fsync(open.fd) != 0) fileFailure("cannot flush", file);
             syncFolders(file, replacements);
-            finishCommit(file, replacements);
+            if (journal->old)
+                finishCommit(file, replacements);
+            else
+                finishJournal(dir, journal->written, replacements);
         } else {
             // The commit never happened: its new files go, the old ones stand.
             for (const auto& r : replacements)
                 removeFile(r.temporary);
             if (::unlink(file.c_str()) != 0 && errno != ENOENT) fileFailure("cannot remove", file);
             syncDirectory(dir);
+        }
+    }
+    if (const std::optional<Journal> done = doneJournal(dir)) {
+        const SignalHold hold;
+        const fs::path file = dir / kDoneJournalFile;
+        if (!done->whole) {
+            if (::unlink(file.c_str()) != 0 && errno != ENOENT) fileFailure("cannot remove", file);
+        } else {
+            // Kept: the files it rewrites or renames again are not flushed either.
+            for (const JournalMove& moved : done->moved) {
+                const fs::path target = committedFile(dir, moved.name);
+                if (holdsMoved(temporaryFor(target), moved))
+                    renameOver({target, temporaryFor(target)});
+            }
+            for (const JournalBytes& written : done->written) {
+                const fs::path target = committedFile(dir, written.name);
+                if (lostSince(target, written))
+                    renameOver(
+                        {target, writeTemporary(target, written.bytes, newFileMode(dir), false)});
+            }
         }
     }
     removeStrayTemporaries(dir);

@@ -20,17 +20,18 @@ struct FileChange {
 // any instant, once recoverCommit has run, either every file holds its new bytes or every file its
 // old ones.
 //
-// How: each new file is written beside the one it replaces (through a symbolic link, beside its
-// target) as ".NAME.new", with the old file's mode and owner, and flushed to the disk. Then a
-// journal (".kardello-commit") that names every file is written and flushed, and with it the
-// folders that hold it and the new files: that is the instant of the commit. The new files are
-// renamed over the old ones, their folders flushed, and the journal removed. A commit found
-// unfinished rolls forward when its journal is whole (its folders flushed first, as the stopped
-// run may not have) and back when it is not. SIGINT, SIGTERM and SIGHUP wait until the commit is
-// over. Failures are RunFailures: before the instant of the commit, one leaves every old file as
-// it was; after it, one leaves the journal for the next start to complete the commit; once the
-// journal is removed the commit is on the disk, and a folder that cannot be flushed then is no
-// failure of it.
+// How (commit_journal.hpp has each step, and what a start makes of it): the record file's new bytes
+// are written beside it (through a symbolic link, beside its target) as ".NAME.new", with the old
+// file's mode and owner, and flushed. Then a journal (".kardello-commit") that holds the other
+// files' new bytes, and the record file's by their length and hash, is written and flushed, and
+// with it the folders that hold it and the record file's temporary: that is the instant of the
+// commit. The new files are renamed over the old ones, the small ones written beside them first,
+// with no flush, and the journal is kept as ".kardello-done", answering for them until the next
+// commit replaces it. A commit found unfinished rolls forward when its journal is whole (its
+// folders flushed first, as the stopped run may not have) and back when it is not. SIGINT, SIGTERM
+// and SIGHUP wait until the commit is over. Failures are RunFailures: before the instant of the
+// commit, one leaves every old file as it was; after it, one leaves the journal for the next start
+// to complete the commit.
 void commitFiles(const std::filesystem::path& dir, std::span<const FileChange> changes);
 inline void commitFiles(const std::filesystem::path& dir,
                         std::initializer_list<FileChange> changes) {

@@ -45,7 +45,8 @@ for ((run = 1; run <= runs; ++run)); do
             e2e_fail "add form, $how: the completed name is not counted: $(cat "$book/Udat.kdl")"
         [[ $(tr -d ' \r' <"$book/Order.kdl" | tail -n 3 | tr '\n' ,) == 1,2,3, ]] ||
             e2e_fail "add form, $how: the completed name is not in the order"
-        [[ -z $(find "$book" -name '.*' -type f) ]] || e2e_fail "add form, $how: files left: $(ls -a "$book")"
+        # The last commit's journal stays, marked done, until the next.
+        [[ -z $(find "$book" -name '.*' ! -name .kardello-done -type f) ]] || e2e_fail "add form, $how: files left: $(ls -a "$book")"
 
         # The change form: the field left with Enter is written.
         e2e_start "$book"

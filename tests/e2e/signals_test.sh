@@ -28,7 +28,8 @@ grep -q '^"01-05-2026",3,3,' "$book/Udat.kdl" || e2e_fail "the added name is not
 for file in Udat.kdl Order.kdl; do
     [[ $(stat -c %a "$book/$file") == 600 ]] || e2e_fail "$file lost its mode 600"
 done
-[[ -z $(find "$book" -name '.*' -type f) ]] || e2e_fail "temporary files left: $(ls -a "$book")"
+# The last commit's journal stays, marked done, until the next.
+[[ -z $(find "$book" -name '.*' ! -name .kardello-done -type f) ]] || e2e_fail "temporary files left: $(ls -a "$book")"
 
 # SIGINT (Ctrl+C) in the edit form: the fields stored so far are written. The signal goes to the
 # program alone: tmux's C-c would end the pane's shell too, before it could tell the status.

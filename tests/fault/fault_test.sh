@@ -83,50 +83,72 @@ trial() {
 
 # The first step of a run, from a log of the shim, taken before what it relies on was on the disk.
 # What the saves of store/commit.cpp rely on:
-# - every file written is flushed before a rename makes a save visible (the file a rename replaces
+# - a save of several files is decided by its journal (.kardello-commit): before the first rename
+#   under it, the journal is flushed and so are the folders of the journal and of the record file's
+#   temporary, after they were written; every file written before then (records appended in
+#   place, the record file's temporary) is flushed too;
+# - the small files' temporaries (.Udat.kdl.new, .Order.kdl.new, .Sync.kdl.new) written after that
+#   need no flush, nor do the renames under the journal: it holds their bytes, and the length and
+#   hash of the record file's temporary, and answers for them while it is kept, as it is once
+#   marked done (renamed to .kardello-done); it goes (removed, or replaced by the next journal
+#   marked done) only once another journal on the disk answers for them, or the folder of each
+#   rename is flushed;
+# - any other file written is flushed before a rename makes it visible (the file a rename replaces
 #   is not counted: what was written to it goes with it);
-# - in a save of several files, the folders of the journal and of every new file are flushed after
-#   they were written and before the first rename: after a crash the journal must be there to
-#   complete the renames, and the files it names to be renamed;
-# - the folder of every rename is flushed before the journal is removed, which ends the save;
 # - a rename outside a journal (a save of one file) and the removal of a journal are flushed
 #   before the next write or rename and before the run ends: what comes after relies on them.
 # After a line "killed", the log goes on with the next start, which completes what the killed run
 # left: of what that run had not flushed, the next relies on its journal, the folders of the
-# journal and of the new files, and the renames the journal covers; the rest of a save that was
-# never told done may be lost.
+# journal and of the record file's temporary, and the renames the journal covers; the rest of a
+# save that was never told done may be lost.
 unflushed() {
   awk 'function first(what) { if (found == "") found = what }
        function any(set,   k) { for (k in set) return k; return "" }
        function lone_first(step) { if ((k = any(lone)) != "") first(step " before " lone[k] " was flushed") }
+       function small(name) { return name ~ /^[.](Udat|Order|Sync)[.]kdl[.]new$/ }
+       function on_disk() { return journal && !(".kardello-commit" in dirty) && !((jdir "/.kardello-commit") in entry) }
+       # A file written that must be flushed before a rename: not one whose bytes a journal holds.
+       function owed(   k) { for (k in dirty) if (!(k in covered) && !(journal && small(k))) return k; return "" }
        $1 == "write" {
          lone_first("wrote " $2)
          dirty[$2] = 1
-         if ($2 ~ /[.]new$/ || $2 == ".kardello-commit") entry[$3 "/" $2] = $3
-         if ($2 == ".kardello-commit") journal = 1
+         if ($2 == ".kardello-commit") { journal = 1; jdir = $3 }
+         if ($2 == ".kardello-commit" || ($2 ~ /[.]new$/ && !small($2))) entry[$3 "/" $2] = $3
        }
-       $1 == "fsync" { delete dirty[$2] }
+       $1 == "fsync" { delete dirty[$2]; delete covered[$2] }
        $1 == "killed" {
          for (k in dirty) if (k != ".kardello-commit") delete dirty[k]
          for (k in lone) delete lone[k]
        }
        $1 == "dirsync" {
          for (k in entry) if (entry[k] == $2) delete entry[k]
-         delete renamed[$2]
+         delete moved[$2]
          delete lone[$2]
+       }
+       $1 == "rename" && $2 == ".kardello-commit" {
+         if (!on_disk()) first("marked the journal done before it was on the disk")
+         journal = 0
+         next
        }
        $1 == "rename" {
          lone_first("renamed " $2)
+         if (journal && !on_disk()) first("renamed " $2 " before the journal was on the disk")
          if (journal && (k = any(entry)) != "") first("renamed " $2 " before the folder of " k " was flushed")
          delete entry[$4 "/" $2]
          delete dirty[$3]
-         if ((k = any(dirty)) != "") first("renamed " $2 " before " k " was flushed")
-         if (journal) renamed[$4] = $2
-         else lone[$4] = "the rename of " $2
+         delete covered[$3]
+         if (journal && small($2)) {
+           if ($2 in dirty) covered[$3] = 1
+           delete dirty[$2]
+         }
+         if ((k = owed()) != "") first("renamed " $2 " before " k " was flushed")
+         if (journal && !small($2)) moved[$4] = $2
+         else if (!journal) lone[$4] = "the rename of " $2
        }
        $1 == "unlink" { delete entry[$3 "/" $2] }
-       $1 == "unlink" && $2 == ".kardello-commit" {
-         if ((k = any(renamed)) != "") first("removed the journal before the rename of " renamed[k] " was flushed")
+       $1 == "unlink" && ($2 == ".kardello-commit" || $2 == ".kardello-done") {
+         if ((k = any(moved)) != "") first("removed the journal before the rename of " moved[k] " was flushed")
+         if ((k = any(covered)) != "") first("removed the journal before " k " was flushed")
          journal = 0
          lone[$3] = "the removal of the journal"
        }
@@ -211,11 +233,10 @@ order=$(unflushed "$work/log-linked")
 linked=$("$driver" "$work/book" check) || { echo "add to a linked book: $linked"; exit 1; }
 rm -rf "$work/disk"
 
-# A folder that cannot be flushed, at each of the add's flushes in turn. Before the renames, the
-# add fails and leaves the book as it was; after them, it fails and leaves its journal for the
-# next start to complete; once the journal is removed the names are saved and nothing is told.
+# A folder that cannot be flushed, at each of the add's flushes in turn: its one flush comes before
+# the renames, so the add fails and leaves the book as it was.
 flushes=$(grep -c '^dirsync' "$work/log-add")
-((flushes == 3)) || { echo "the add flushes its folder $flushes times: say below what each failing leaves"; exit 1; }
+((flushes == 1)) || { echo "the add flushes its folder $flushes times: say below what each failing leaves"; exit 1; }
 while IFS='|' read -r at told journal book; do
   fresh add
   now_told=$(KARDELLO_FAULT_MODE=dirfail KARDELLO_FAULT_AT=$at LD_PRELOAD=$shim "$driver" "$work/book" add)
@@ -227,27 +248,44 @@ while IFS='|' read -r at told journal book; do
       "expected '$told', journal $journal, then $book"; exit 1; }
 done <<'END'
 1|the error screen|none|60 names, the older letter
-2|the error screen|left|62 names, the older letter
-3||none|62 names, the older letter
 END
 
-# A link planted at the journal's name while an add is held just before it writes its journal:
-# the add must fail rather than write through it, and the file the link leads to stays as it was.
-fresh add
-rm -f "$work/held"
-printf "the user's own\n" >"$work/outside"
-KARDELLO_FAULT_HOLD=.kardello-commit KARDELLO_FAULT_HELD=$work/held LD_PRELOAD=$shim \
-  "$driver" "$work/book" add >"$work/told" &
-held=$!
-for ((i = 0; i < 1000; i++)); do [[ ! -e $work/held ]] || break; sleep 0.01; done
-[[ -e $work/held ]] || { echo "the add never came to write its journal"; kill "$held"; exit 1; }
-ln -s ../outside "$work/book/.kardello-commit"
-rm "$work/held"
-wait "$held"
-[[ $(cat "$work/outside") == "the user's own" ]] || { echo "the add wrote through a link at its journal"; exit 1; }
-[[ $(cat "$work/told") == "the error screen" ]] || { echo "an add whose journal is a link: $(cat "$work/told")"; exit 1; }
-now_book=$("$driver" "$work/book" check-tail) || true
-[[ $now_book == "60 names, the older letter" ]] || { echo "an add whose journal is a link leaves: $now_book"; exit 1; }
+# A link, symbolic or hard, planted at the journal's name while an add is held just before it
+# writes its journal: the add must fail rather than write through it, and the file the link leads
+# to stays as it was.
+for link in "ln -s ../outside" "ln $work/outside"; do
+  fresh add
+  rm -f "$work/held"
+  printf "the user's own\n" >"$work/outside"
+  KARDELLO_FAULT_HOLD=.kardello-commit KARDELLO_FAULT_HELD=$work/held LD_PRELOAD=$shim \
+    "$driver" "$work/book" add >"$work/told" &
+  held=$!
+  for ((i = 0; i < 1000; i++)); do [[ ! -e $work/held ]] || break; sleep 0.01; done
+  [[ -e $work/held ]] || { echo "the add never came to write its journal"; kill "$held"; exit 1; }
+  $link "$work/book/.kardello-commit"
+  rm "$work/held"
+  wait "$held"
+  [[ $(cat "$work/outside") == "the user's own" ]] || { echo "the add wrote through a link at its journal ($link)"; exit 1; }
+  [[ $(cat "$work/told") == "the error screen" ]] || { echo "an add whose journal is a link ($link): $(cat "$work/told")"; exit 1; }
+  now_book=$("$driver" "$work/book" check-tail) || true
+  [[ $now_book == "60 names, the older letter" ]] || { echo "an add whose journal is a link ($link) leaves: $now_book"; exit 1; }
+done
+
+# A file outside linked in as the record file's temporary, with a planted journal naming the record
+# file: the import must not make the book's records that file's, nor write into it.
+for journal in 'kardello commit 2\nkdl.kdl\nend\n' 'kardello commit 1\nBOOK/kdl.kdl\tBOOK/.kdl.kdl.new\nend\n'; do
+  fresh import
+  printf "the user's own\n" >"$work/victim.kdl"
+  ln "$work/victim.kdl" "$work/book/.kdl.kdl.new"
+  printf "${journal//BOOK/$work/book}" >"$work/book/.kardello-commit"
+  "$driver" "$work/book" import
+  [[ $(cat "$work/victim.kdl") == "the user's own" ]] || { echo "an import wrote the book's records into a file linked in: $journal"; exit 1; }
+  [[ ! $work/book/kdl.kdl -ef $work/victim.kdl ]] || { echo "a journal made a file linked in the record file: $journal"; exit 1; }
+  # Refused, and once the planted files go as the refusal advises, the book is as it was.
+  rm -f "$work/book/.kardello-commit" "$work/book/.kdl.kdl.new"
+  now_book=$("$driver" "$work/book" check-tail) || true
+  [[ $now_book == "60 names, the older letter" ]] || { echo "an import beside a file linked in ($journal) leaves: $now_book"; exit 1; }
+done
 
 trials=0 damaged=0
 if ((soak > 0)); then

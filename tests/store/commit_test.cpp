@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@ mode_t modeOf(const fs::path& file) {
     return st.st_mode & 07777;
 }
 
+// The journal stays, marked done, until the next commit or start.
 TEST(CommitFiles, ReplacesEveryFileAndLeavesNothingElse) {
     TempDir dir;
     writeFile(dir.path() / "Udat.kdl", "old count");
@@ -38,7 +40,8 @@ TEST(CommitFiles, ReplacesEveryFileAndLeavesNothingElse) {
     store::commitFiles(dir.path(), {{"Udat.kdl", "new count"}, {"Order.kdl", "new order"}});
     EXPECT_EQ(readFile(dir.path() / "Udat.kdl"), "new count");
     EXPECT_EQ(readFile(dir.path() / "Order.kdl"), "new order");
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"Order.kdl", "Udat.kdl"}));
+    EXPECT_EQ(entries(dir.path()),
+              (std::vector<std::string>{".kardello-done", "Order.kdl", "Udat.kdl"}));
 }
 
 TEST(CommitFiles, KeepsTheModeOfTheFileItReplacesAndGivesANewOneTheUmask) {
@@ -75,6 +78,21 @@ TEST(CommitFiles, WhatCannotBeReplacedFailsBeforeAnyFileChanges) {
     TempDir dir;
     writeFile(dir.path() / "Udat.kdl", "old count");
     fs::create_directory(dir.path() / "Order.kdl");
+    EXPECT_THROW(
+        store::commitFiles(dir.path(), {{"Udat.kdl", "new count"}, {"Order.kdl", "new order"}}),
+        RunFailure);
+    EXPECT_EQ(readFile(dir.path() / "Udat.kdl"), "old count");
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"Order.kdl", "Udat.kdl"}));
+}
+
+// The journal holds the new count and order, and their temporaries are written after it: a file
+// made read-only must still stop the commit before it is decided.
+TEST(CommitFiles, AReadOnlyFileStopsTheCommitBeforeItsJournal) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root: every file is writable";
+    TempDir dir;
+    writeFile(dir.path() / "Udat.kdl", "old count");
+    writeFile(dir.path() / "Order.kdl", "old order");
+    fs::permissions(dir.path() / "Order.kdl", fs::perms::owner_read);
     EXPECT_THROW(
         store::commitFiles(dir.path(), {{"Udat.kdl", "new count"}, {"Order.kdl", "new order"}}),
         RunFailure);
@@ -155,6 +173,55 @@ TEST(RecoverCommit, RemovesWhatInterruptedSavesLeftAndKeepsEverythingElse) {
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{".Udat.kdl.notes", "Order.kdl",
                                                              "Udat.kdl", "printout.txt"}));
     EXPECT_EQ(readFile(dir.path() / "Udat.kdl"), "count");
+}
+
+// What a power loss after a commit may leave of what it did not flush, and what the next start
+// makes of it with the journal kept done: each file as the commit left it, unless changed since.
+TEST(RecoverCommit, TheKeptJournalRedoesWhatAPowerLossTookAndNothingElse) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> lost; // the files as the power loss left them
+        std::map<std::string, std::string> after;
+    };
+    const std::map<std::string, std::string> committed = {
+        {"Udat.kdl", "new count"}, {"Order.kdl", "new order"}, {"kdl.kdl", "new records"}};
+    const Case cases[] = {
+        {"every rename lost",
+         {{"Udat.kdl", "old count"},
+          {"Order.kdl", "old order"},
+          {"kdl.kdl", "old records"},
+          {".kdl.kdl.new", "new records"}},
+         committed},
+        {"the written bytes lost",
+         {{"Udat.kdl", ""}, {"Order.kdl", std::string("new o\0\0\0\0", 9)}},
+         committed},
+        {"the record file's rename lost, a name appended to it since",
+         {{"kdl.kdl", "old records"}, {".kdl.kdl.new", "new records and one more"}},
+         {{"Udat.kdl", "new count"},
+          {"Order.kdl", "new order"},
+          {"kdl.kdl", "new records and one more"}}},
+        {"changed since, and a later save's record file never decided",
+         {{"Udat.kdl", "other count"}, {".kdl.kdl.new", "later records"}},
+         {{"Udat.kdl", "other count"}, {"Order.kdl", "new order"}, {"kdl.kdl", "new records"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeFile(dir.path() / "Udat.kdl", "old count");
+        writeFile(dir.path() / "Order.kdl", "old order");
+        writeFile(dir.path() / "kdl.kdl", "old records");
+        std::vector<store::FileChange> changes;
+        for (const auto& [name, bytes] : committed)
+            changes.push_back({name, bytes});
+        store::commitFiles(dir.path(), changes);
+        for (const auto& [name, bytes] : c.lost)
+            writeFile(dir.path() / name, bytes);
+        store::recoverCommit(dir.path());
+        for (const auto& [name, bytes] : c.after)
+            EXPECT_EQ(readFile(dir.path() / name), bytes) << name;
+        EXPECT_EQ(entries(dir.path()),
+                  (std::vector<std::string>{".kardello-done", "Order.kdl", "Udat.kdl", "kdl.kdl"}));
+    }
 }
 
 } // namespace

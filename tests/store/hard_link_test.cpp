@@ -163,7 +163,8 @@ TEST(HardLinkedBook, ABackupByHardLinksStaysAsItWas) {
     }
 }
 
-// The copy that unlinks the record file keeps its permissions, and leaves no temporary behind.
+// The copy that unlinks the record file keeps its permissions, and leaves no temporary behind (the
+// commit's journal stays, marked done, until the next).
 TEST(HardLinkedBook, TheBooksOwnCopyKeepsItsModeAndLeavesNothingElse) {
     const LinkedFolders f;
     fs::permissions(f.book / "kdl.kdl", fs::perms::owner_read | fs::perms::owner_write);
@@ -175,7 +176,25 @@ TEST(HardLinkedBook, TheBooksOwnCopyKeepsItsModeAndLeavesNothingElse) {
     for (const auto& entry : fs::directory_iterator(f.book))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Order.kdl", "Udat.kdl", "kdl.kdl"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{".kardello-done", "Order.kdl", "Udat.kdl", "kdl.kdl"}));
+}
+
+// A backup made with cp -al after a commit links the kept journal too: each folder still opens
+// and changes as its own, and the backup's files keep their bytes.
+TEST(HardLinkedBook, ABackupThatLinksTheKeptJournalTooOpensAndChangesApart) {
+    const LinkedFolders f;
+    addName(f.book, kAppends[1], "Alpha");
+    fs::remove_all(f.linked);
+    fs::create_directory(f.linked);
+    for (const auto& entry : fs::directory_iterator(f.book))
+        fs::create_hard_link(entry.path(), f.linked / entry.path().filename());
+    ASSERT_TRUE(fs::exists(f.linked / ".kardello-done"));
+    const auto before = filesOf(f.linked);
+    addName(f.book, kAppends[1], "Beta");
+    EXPECT_EQ(filesOf(f.linked), before);
+    EXPECT_EQ(namesIn(f.book), (std::vector<std::string>{"Baker", "Young", "Alpha", "Beta"}));
+    EXPECT_EQ(namesIn(f.linked), (std::vector<std::string>{"Baker", "Young", "Alpha"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Book folders that came from elsewhere: a planted journal, a moved or copied book with a save
 // still under way. Recovery acts on the folder's own files only, or on none.
 #include "store/commit.hpp"
+#include "store/commit_journal.hpp"
 
 #include "platform/run_failure.hpp"
 #include "support/book_fixture.hpp"
@@ -109,6 +110,32 @@ TEST(HostileFolder, AJournalNamingAnythingButTheBooksFilesIsRefusedAndChangesNot
              f.journal("kardello commit 2\nUdat.kdl\nend\n");
          },
          ".Udat.kdl.new, which is no plain file"},
+        {"a temporary that is a hard link to a file outside",
+         [](const Folders& f) {
+             writeFile(f.book / "kdl.kdl", "old records");
+             fs::create_hard_link(f.outside / "x", f.book / ".kdl.kdl.new");
+             f.journal("kardello commit 2\nkdl.kdl\nend\n");
+         },
+         ".kdl.kdl.new, which is linked to another file as well"},
+        {"a record file's temporary that is a hard link to a file outside, in this version's",
+         [](const Folders& f) {
+             writeFile(f.book / "kdl.kdl", "old records");
+             fs::create_hard_link(f.outside / "x", f.book / ".kdl.kdl.new");
+             f.journal(
+                 store::journalText({}, {{"kdl.kdl", 11, store::journalHash("new records")}}));
+         },
+         ".kdl.kdl.new, which is linked to another file as well"},
+        {"a journal that is a hard link to a file outside",
+         [](const Folders& f) {
+             writeFile(f.outside / "journal", "kardello commit 2\nUdat.kdl\nend\n");
+             fs::create_hard_link(f.outside / "journal", f.book / ".kardello-commit");
+         },
+         ".kardello-commit, is linked to another file as well"},
+        {"a whole journal of this version naming a file outside",
+         [](const Folders& f) {
+             f.journal(store::journalText({{"../outside/x", "payload", std::nullopt}}, {}));
+         },
+         "\"../outside/x\", which is no file of this book"},
         {"a journal that is a link",
          [](const Folders& f) {
              writeFile(f.outside / "journal", "kardello commit 2\nUdat.kdl\nend\n");
@@ -130,6 +157,33 @@ TEST(HostileFolder, AJournalNamingAnythingButTheBooksFilesIsRefusedAndChangesNot
         EXPECT_NE(message.find(c.told), std::string::npos) << message;
         EXPECT_NE(message.find("no file was changed"), std::string::npos) << message;
         EXPECT_EQ(snapshot(f.root.path()), before);
+    }
+}
+
+// A journal that a power loss left zero-filled, cut short or otherwise not as written is a commit
+// that never happened: it goes, with the temporaries, and the old files stand.
+TEST(HostileFolder, AJournalThatFailsItsChecksumIsACommitThatNeverHappened) {
+    const std::string whole = store::journalText(
+        {{"Udat.kdl", "new count", std::nullopt}, {"Order.kdl", "new order", std::nullopt}}, {});
+    std::string flipped = whole;
+    flipped[whole.find("new count")] = 'N';
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"all zeros", std::string(whole.size(), '\0')},
+        {"zeros after its first bytes", whole.substr(0, 30) + std::string(whole.size() - 30, '\0')},
+        {"cut short before its checksum", whole.substr(0, whole.size() - 5)},
+        {"a byte changed", flipped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Folders f;
+        writeFile(f.book / ".Udat.kdl.new", "new count");
+        f.journal(c.text);
+        EXPECT_EQ(refusal(f.book), "");
+        EXPECT_EQ(snapshot(f.book), (std::map<std::string, std::string>{
+                                        {"Order.kdl", "old order"}, {"Udat.kdl", "old count"}}));
     }
 }
 
