@@ -94,6 +94,21 @@ std::optional<std::string_view> nearLetters(char32_t c) {
     return std::nullopt;
 }
 
+std::string plainLetters(std::string_view cp437) {
+    const auto small = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    std::string plain;
+    for (const char c : cp437) {
+        const auto byte = static_cast<unsigned char>(c);
+        const auto near = byte < 0x80 ? std::nullopt : nearLetters(cp437ToUnicode(byte));
+        const bool letter =
+            near && near->size() == 1 && small((*near)[0]) >= 'a' && small((*near)[0]) <= 'z';
+        plain += small(letter ? (*near)[0] : c);
+    }
+    return plain;
+}
+
 std::optional<unsigned char> composed(unsigned char letter, char32_t mark) {
     for (const Composition& c : kCompositions)
         if (c.letter == letter && c.mark == mark) return unicodeToCp437(c.composed);
