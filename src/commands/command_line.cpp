@@ -74,7 +74,10 @@ CommandLine Command::parse(int argc, char** argv) const {
     }
     std::vector<std::string> operands(argv + optind, argv + argc);
     if (operands.empty() && !missing.empty()) return {usageError(std::string(missing)), {}};
-    if (const std::size_t most = operand ? 1 : 0; operands.size() > most) {
+    if (const std::size_t most = manyOperands ? operands.size()
+                                 : operand    ? 1
+                                              : 0;
+        operands.size() > most) {
         std::string why(tooMany);
         if (const std::size_t at = why.find("{}"); at != std::string::npos)
             why.replace(at, 2, operands[most]);

@@ -45,6 +45,7 @@ struct Command {
     std::string_view notes = {};      // the help after the options
     int column = 0;                   // where an option's help starts; at least one blank after it
     bool operand = false;             // takes one operand
+    bool manyOperands = false;        // takes any number of operands
     std::string_view missing = {};    // the usage error when the operand is needed and not given
     std::string_view tooMany = {};    // the usage error for more operands; {} is the first extra
 
