@@ -46,7 +46,8 @@ commands::Command describe(Settings& settings) {
                          [&settings](const std::string& value) {
                              settings.book = value;
                              return std::string();
-                         }},
+                         },
+                     .completeValue = commands::Completion::directories},
                     {.name = "phone",
                      .argument = "NUMBER",
                      .help = "the names with this home or work telephone; only the digits\n"

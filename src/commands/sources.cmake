@@ -1,4 +1,5 @@
 target_sources(kardello_core PRIVATE
+  src/commands/command_completion.cpp
   src/commands/command_line.cpp
   src/commands/export_run.cpp
   src/commands/find_names.cpp

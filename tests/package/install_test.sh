@@ -39,6 +39,10 @@ in_root '
 for command in kardello kardello-init kardello-export kardello-import kardello-sync kardello-dates kardello-find; do
     "$command" --version
     [ -s "/usr/share/man/man1/$command.1.gz" ] || { echo "no man page for $command"; exit 1; }
+    completion=/usr/share/bash-completion/completions/$command
+    [ -s "$completion" ] || { echo "no bash completion for $command"; exit 1; }
+    bash -c ". \"\$1\" && complete -p \"\$2\"" bash "$completion" "$command" >/dev/null ||
+        { echo "the bash completion of $command does not load"; exit 1; }
 done
 [ -s /usr/share/doc/kardello/manual.md ] || { echo "no manual"; exit 1; }
 kardello --help | grep -Fx "See kardello(1) and the manual: /usr/share/doc/kardello/manual.md" >/dev/null ||
