@@ -2,6 +2,7 @@
 
 #include "platform/code_page/cp437.hpp"
 
+#include <cctype>
 #include <utility>
 
 namespace platform {
@@ -95,16 +96,14 @@ std::optional<std::string_view> nearLetters(char32_t c) {
 }
 
 std::string plainLetters(std::string_view cp437) {
-    const auto small = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
     std::string plain;
-    for (const char c : cp437) {
-        const auto byte = static_cast<unsigned char>(c);
-        const auto near = byte < 0x80 ? std::nullopt : nearLetters(cp437ToUnicode(byte));
-        const bool letter =
-            near && near->size() == 1 && small((*near)[0]) >= 'a' && small((*near)[0]) <= 'z';
-        plain += small(letter ? (*near)[0] : c);
+    for (char c : cp437) {
+        if (const auto byte = static_cast<unsigned char>(c); byte >= 0x80) {
+            const auto near = nearLetters(cp437ToUnicode(byte));
+            if (near && near->size() == 1 && std::isalpha(static_cast<unsigned char>((*near)[0])))
+                c = (*near)[0];
+        }
+        plain += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
     return plain;
 }
