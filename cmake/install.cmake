@@ -1,9 +1,25 @@
-# cmake --install: the commands, their man pages (built from docs/man/*.scd with scdoc) and the
-# manual; cpack -G DEB: a Debian package of the same.
+# cmake --install: the commands, their man pages (built from docs/man/*.scd with scdoc), their
+# bash completion and the manual; cpack -G DEB: a Debian package of the same.
 include(GNUInstallDirs)
 
 install(TARGETS ${KARDELLO_COMMANDS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES docs/manual.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Bash completion, one file a command, each written by the command from its own table of options.
+set(completions)
+foreach(command ${KARDELLO_COMMANDS})
+  set(completion ${CMAKE_CURRENT_BINARY_DIR}/completion/${command})
+  add_custom_command(OUTPUT ${completion}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/completion
+    COMMAND sh -c [["$1" --bash-completion > "$2.new" && mv "$2.new" "$2"]] sh
+            $<TARGET_FILE:${command}> ${completion}
+    DEPENDS ${command}
+    VERBATIM
+    COMMENT "Writing the bash completion of ${command}")
+  list(APPEND completions ${completion})
+endforeach()
+add_custom_target(completions ALL DEPENDS ${completions})
+install(FILES ${completions} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 option(KARDELLO_MAN "Build the man pages (needs scdoc)" ON)
 if(KARDELLO_MAN)

@@ -70,6 +70,7 @@ commands::Command describe(Settings& settings) {
         .column = 27,
         .operand = true,
         .tooMany = "one book at a time, not '{}' too",
+        .completeOperand = commands::Completion::directories,
     };
 }
 

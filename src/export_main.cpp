@@ -119,7 +119,8 @@ commands::Command describe(Settings& settings) {
                   [&settings](const std::string& value) {
                       settings.output = value;
                       return std::string();
-                  }}},
+                  },
+              .completeValue = commands::Completion::files}},
         .notes = kNotes,
         .column = 22,
         .tooMany = "unexpected argument '{}'",

@@ -51,6 +51,7 @@ commands::Command describe(Settings& settings) {
         .operand = true,
         .missing = "which file? Name the .vcf or .csv file to import",
         .tooMany = "one file at a time, not '{}' too",
+        .completeOperand = commands::Completion::files,
     };
 }
 

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
         .column = 17,
         .operand = true,
         .tooMany = "one book at a time, not '{}' too",
+        .completeOperand = commands::Completion::directories,
     };
     const commands::CommandLine line = command.parse(argc, argv);
     if (line.end) return *line.end;

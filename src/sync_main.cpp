@@ -52,6 +52,7 @@ commands::Command describe(Settings& settings) {
         .operand = true,
         .missing = "which folder? Name the folder of the vCard files",
         .tooMany = "one folder at a time, not '{}' too",
+        .completeOperand = commands::Completion::directories,
     };
 }
 

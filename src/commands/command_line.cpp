@@ -42,7 +42,8 @@ std::function<std::string(const std::string&)> setFlag(bool& to) {
 CommandLine Command::parse(int argc, char** argv) const {
     // getopt_long's codes for the long options: above every letter.
     constexpr int kFirst = 256;
-    const int help = kFirst + static_cast<int>(options.size()), version = help + 1;
+    const int help = kFirst + static_cast<int>(options.size()), version = help + 1,
+              completion = version + 1;
     std::vector<option> longOptions;
     std::string letters;
     for (const Option& o : options) {
@@ -54,6 +55,7 @@ CommandLine Command::parse(int argc, char** argv) const {
     }
     longOptions.push_back({kHelp.name, no_argument, nullptr, help});
     longOptions.push_back({kVersion.name, no_argument, nullptr, version});
+    longOptions.push_back({"bash-completion", no_argument, nullptr, completion});
     longOptions.push_back({nullptr, 0, nullptr, 0});
 
     optind = 0; // afresh, whatever parsed before
@@ -61,6 +63,10 @@ CommandLine Command::parse(int argc, char** argv) const {
          (c = getopt_long(argc, argv, letters.c_str(), longOptions.data(), nullptr)) != -1;) {
         if (c == help) return {showHelp(), {}};
         if (c == version) return {showVersion(), {}};
+        if (c == completion) {
+            std::fputs(bashCompletion().c_str(), stdout);
+            return {0, {}};
+        }
         const auto given = c >= kFirst
                                ? options.begin() + (c - kFirst)
                                : std::find_if(options.begin(), options.end(), [c](const Option& o) {
@@ -74,7 +80,10 @@ CommandLine Command::parse(int argc, char** argv) const {
     }
     std::vector<std::string> operands(argv + optind, argv + argc);
     if (operands.empty() && !missing.empty()) return {usageError(std::string(missing)), {}};
-    if (const std::size_t most = operand ? 1 : 0; operands.size() > most) {
+    if (const std::size_t most = manyOperands ? operands.size()
+                                 : operand    ? 1
+                                              : 0;
+        operands.size() > most) {
         std::string why(tooMany);
         if (const std::size_t at = why.find("{}"); at != std::string::npos)
             why.replace(at, 2, operands[most]);

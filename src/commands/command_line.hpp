@@ -8,6 +8,9 @@
 
 namespace commands {
 
+// What a shell's completion offers for an option's value or an operand.
+enum class Completion { nothing, files, directories };
+
 // One option of a command: what getopt_long takes, what --help says of it and what it does.
 struct Option {
     const char* name;               // "output": --output
@@ -21,6 +24,7 @@ struct Option {
     // The option's whole lines of --help, indent included, where they are not one label and its
     // help (export's --format, one line for each value); replaces the generated ones.
     std::string_view verbatim = {};
+    Completion completeValue = Completion::nothing;
 };
 
 // Sets `to` when the switch is given.
@@ -45,13 +49,20 @@ struct Command {
     std::string_view notes = {};      // the help after the options
     int column = 0;                   // where an option's help starts; at least one blank after it
     bool operand = false;             // takes one operand
+    bool manyOperands = false;        // takes any number of operands
     std::string_view missing = {};    // the usage error when the operand is needed and not given
     std::string_view tooMany = {};    // the usage error for more operands; {} is the first extra
+    Completion completeOperand = Completion::nothing;
 
-    // Takes the options in their order; --help and --version end at once. The first option that
-    // cannot be taken, or a wrong count of operands, is a usage error.
+    // Takes the options in their order; --help and --version end at once, and so does
+    // --bash-completion, which --help does not name: the build writes each command's completion
+    // with it. The first option that cannot be taken, or a wrong count of operands, is a usage
+    // error.
     CommandLine parse(int argc, char** argv) const;
     std::string helpText() const;
+    // A bash completion script for the command: its options, and their values and operands as
+    // completeValue and completeOperand say.
+    std::string bashCompletion() const;
 
     // The message (if any), then the usage and a hint, on standard error: returns 2.
     int usageError(const std::string& message) const;

@@ -7,6 +7,7 @@ target_sources(kardello_core PRIVATE
   src/store/book_lock.cpp
   src/store/commit.cpp
   src/store/commit_journal.cpp
+  src/store/detail_lines.cpp
   src/store/file_batch.cpp
   src/store/file_io.cpp
   src/store/new_book.cpp

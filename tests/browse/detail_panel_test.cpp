@@ -1,5 +1,6 @@
 #include "browse/detail_panel.hpp"
 
+#include "store/detail_lines.hpp"
 #include "support/browse_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,17 @@ TEST(DetailPanel, RowsAndColumnsOfEachField) {
         EXPECT_EQ(console.charAt(17, 1), '#');
         EXPECT_EQ(console.charAt(25, 1), '#');
         EXPECT_EQ(book.program.records().currentRecordNumber(), 3);
+    }
+}
+
+// The panel as text lines (what kardello-find prints) reads as the screen's rows 18 to 23.
+TEST(DetailPanel, TextLinesAreTheRowsWithoutTrailingBlanks) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> rows;
+        for (int i = 0; i < 6; ++i)
+            rows.push_back(store::trimTrailingBlanks(c.rows[i]));
+        EXPECT_EQ(store::detailLines(store::trimmedFields(c.record)), rows);
     }
 }
 

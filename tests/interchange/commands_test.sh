@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$(realpath "$1") source=$(realpath "$2") python=$3
 kardello=$build/kardello init=$build/kardello-init export=$build/kardello-export import=$build/kardello-import
-sync=$build/kardello-sync dates=$build/kardello-dates
+sync=$build/kardello-sync dates=$build/kardello-dates find=$build/kardello-find
 readers=$source/tests/interchange/readers.py
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,7 +23,7 @@ expect() { # STATUS TEXT-ON-STDERR (or -)
 fingerprint() { (cd "$1" && ls -lA --time-style=+ && md5sum kdl.kdl Order.kdl Udat.kdl); }
 
 cd "$work"
-for command in "$kardello" "$init" "$export" "$import" "$sync" "$dates"; do
+for command in "$kardello" "$init" "$export" "$import" "$sync" "$dates" "$find"; do
     name=$(basename "$command")
     run "$command" --help
     expect 0 -
@@ -35,7 +35,7 @@ for command in "$kardello" "$init" "$export" "$import" "$sync" "$dates"; do
     expect 2 "Try '$name --help'."
     [[ ! -s $work/out ]] || fail "$name wrote to standard output on a usage error"
     # Every option the help lists (the command's table) heads an entry of the man page.
-    "$command" --help | sed -n 's/^      \(--[a-z-]*\).*/\1/p; s/^  \(-[a-z]\), \(--[a-z-]*\).*/\1 \2/p' >"$work/options"
+    "$command" --help | sed -n 's/^      \(--[a-z-]*\).*/\1/p; s/^  \(-[a-zA-Z]\), \(--[a-z-]*\).*/\1 \2/p' >"$work/options"
     [[ -s $work/options ]] || fail "no options in $name --help"
     for option in $(cat "$work/options"); do
         grep -E '^\*-' "$source/docs/man/$name.1.scd" | grep -E -- "\*$option(\*|=)" >/dev/null ||

@@ -36,9 +36,13 @@ in_root() { chroot "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 sh -euc "$1"; 
 in_root 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends /tmp/kardello.deb >/dev/null'
 
 in_root '
-for command in kardello kardello-init kardello-export kardello-import kardello-sync kardello-dates; do
+for command in kardello kardello-init kardello-export kardello-import kardello-sync kardello-dates kardello-find; do
     "$command" --version
     [ -s "/usr/share/man/man1/$command.1.gz" ] || { echo "no man page for $command"; exit 1; }
+    completion=/usr/share/bash-completion/completions/$command
+    [ -s "$completion" ] || { echo "no bash completion for $command"; exit 1; }
+    bash -c ". \"\$1\" && complete -p \"\$2\"" bash "$completion" "$command" >/dev/null ||
+        { echo "the bash completion of $command does not load"; exit 1; }
 done
 [ -s /usr/share/doc/kardello/manual.md ] || { echo "no manual"; exit 1; }
 kardello --help | grep -Fx "See kardello(1) and the manual: /usr/share/doc/kardello/manual.md" >/dev/null ||
@@ -52,6 +56,8 @@ kardello-export --format=csv -o names.csv
 printf "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nTEL;TYPE=HOME:613-555-0100\r\nEND:VCARD\r\n" > ann.vcf
 kardello-import ann.vcf
 kardello-export | grep "^TEL;TYPE=home:(613) 555-0100" >/dev/null
+kardello-find --phone 555-0100 | grep -Fx "Ann Lee" >/dev/null
+if kardello-find nobody >/dev/null; then echo "kardello-find found a name for nobody"; exit 1; fi
 mkdir cards
 kardello-sync cards | grep "agree: 1 card written to the folder" >/dev/null
 grep -q "^N:Lee;Ann;;;" cards/*.vcf

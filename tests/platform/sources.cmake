@@ -2,6 +2,7 @@
 # encoder) and the real printer.
 target_sources(kardello_tests PRIVATE
   platform/code_page/code_page_text_test.cpp
+  platform/code_page/near_letters_test.cpp
   platform/screen_encoder_test.cpp
   platform/system_printer_test.cpp
   platform/terminal_colours_test.cpp

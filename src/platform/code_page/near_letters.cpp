@@ -2,6 +2,7 @@
 
 #include "platform/code_page/cp437.hpp"
 
+#include <cctype>
 #include <utility>
 
 namespace platform {
@@ -92,6 +93,19 @@ std::optional<std::string_view> nearLetters(char32_t c) {
     if (c >= kFullWidthFirst && c <= kFullWidthLast)
         return kPrintable.substr(c - kFullWidthOffset - ' ', 1);
     return std::nullopt;
+}
+
+std::string plainLetters(std::string_view cp437) {
+    std::string plain;
+    for (char c : cp437) {
+        if (const auto byte = static_cast<unsigned char>(c); byte >= 0x80) {
+            const auto near = nearLetters(cp437ToUnicode(byte));
+            if (near && near->size() == 1 && std::isalpha(static_cast<unsigned char>((*near)[0])))
+                c = (*near)[0];
+        }
+        plain += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return plain;
 }
 
 std::optional<unsigned char> composed(unsigned char letter, char32_t mark) {
