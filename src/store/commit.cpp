@@ -3,13 +3,13 @@
 #include "platform/run_failure.hpp"
 #include "store/commit_journal.hpp"
 #include "store/file_io.hpp"
+#include "store/file_replace.hpp"
 #include "store/record_file.hpp"
 #include "store/sort_index.hpp"
 #include "store/user_data.hpp"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -22,94 +22,6 @@ namespace store {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Replacement {
-    fs::path target;
-    fs::path temporary;
-};
-
-// A rename or a removal reaches the disk only with its directory. EINVAL: the file system has no
-// flush of a directory, and nothing more can be done for it.
-void syncDirectory(const fs::path& dir) {
-    const fs::path folder = dir.empty() ? fs::path(".") : dir;
-    const OpenFile open{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (open.fd < 0) fileFailure("cannot open the folder", folder);
-    if (::fsync(open.fd) != 0 && errno != EINVAL) fileFailure("cannot flush the folder", folder);
-}
-
-// A closed window or a Ctrl+C during a commit takes effect once the commit is over.
-class SignalHold {
-public:
-    SignalHold() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-            sigaddset(&held, s);
-        sigprocmask(SIG_BLOCK, &held, &previous_);
-    }
-    ~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalHold(const SignalHold&) = delete;
-    SignalHold& operator=(const SignalHold&) = delete;
-
-private:
-    sigset_t previous_{};
-};
-
-void removeFile(const fs::path& file) {
-    const int reason = errno;
-    ::unlink(file.c_str());
-    errno = reason;
-}
-
-// Writes the new contents beside the file they replace, with its mode and owner, on the disk. A
-// new file gets `newMode`, as the umask allows.
-// Unflushed (`flush` false) only where a journal on the disk holds the bytes.
-// Renaming would replace a file the user made read-only; writing it in place would fail. And
-// what cannot be renamed over, or have its temporary made beside it, must be found before a
-// commit is decided.
-void checkReplaceable(const fs::path& target) {
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && ::access(target.c_str(), W_OK) != 0)
-        fileFailure("cannot write the read-only file", target);
-    if (exists && !S_ISREG(old.st_mode)) {
-        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
-        fileFailure("cannot replace", target);
-    }
-    if (::access(temporaryFor(target).parent_path().c_str(), W_OK) != 0)
-        fileFailure("cannot create a temporary file for", target);
-}
-
-fs::path writeTemporary(const fs::path& target, std::string_view bytes, mode_t newMode = 0666,
-                        bool flush = true) {
-    checkReplaceable(target);
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    const fs::path temporary = temporaryFor(target);
-    ::unlink(temporary.c_str()); // left by a save that was interrupted
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newMode);
-    if (fd < 0) fileFailure("cannot create a temporary file for", target);
-    try {
-        if (exists) {
-            // A private book stays private.
-            if (::fchmod(fd, old.st_mode & 07777) != 0)
-                fileFailure("cannot give the mode of the old file to", target);
-            if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-                (void)::fchown(fd, old.st_uid, old.st_gid); // allowed only to some users
-        }
-        writeAt(fd, bytes, 0, target);
-        if (flush && ::fsync(fd) != 0) fileFailure("cannot flush", target);
-    } catch (...) {
-        ::close(fd);
-        removeFile(temporary);
-        throw;
-    }
-    if (::close(fd) != 0) {
-        removeFile(temporary);
-        fileFailure("cannot close", target);
-    }
-    return temporary;
-}
 
 // A file that holds the new bytes already needs no save: a goodbye on the day of the last one,
 // with the same memo, writes nothing (and waits for no disk).

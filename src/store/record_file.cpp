@@ -3,6 +3,7 @@
 #include "store/commit.hpp"
 #include "store/commit_journal.hpp"
 #include "store/file_io.hpp"
+#include "store/file_replace.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,50 +26,17 @@ off_t fileSize(int fd, const std::filesystem::path& file) {
     return st.st_size;
 }
 
-// A rename reaches the disk only with its folder. EINVAL: the file system has no flush of a
-// folder.
-void syncFolder(const std::filesystem::path& folder) {
-    const OpenFile open{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (open.fd < 0) fileFailure("cannot open the folder", folder);
-    if (::fsync(open.fd) != 0 && errno != EINVAL) fileFailure("cannot flush the folder", folder);
-}
-
 // Gives the file at `target` an inode of its own when other hard links share it (a twin folder,
 // a backup made with cp -al or rsync --link-dest): a copy with its mode and owner, on the disk,
 // renamed over it. A write in place then changes this book only. A kill before the rename leaves
 // the copy as the temporary that the next start removes.
-void unshare(const std::filesystem::path& target, const struct stat& old) {
-    const std::string bytes = readWholeFile(target);
-    const std::filesystem::path temporary = temporaryFor(target);
-    ::unlink(temporary.c_str()); // left by a run that was killed
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) fileFailure("cannot create a temporary file for", target);
-    const auto dropTemporary = [&] {
-        const int reason = errno;
-        ::unlink(temporary.c_str());
-        errno = reason;
-    };
-    try {
-        if (::fchmod(fd, old.st_mode & 07777) != 0)
-            fileFailure("cannot give the mode of the old file to", target);
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-            (void)::fchown(fd, old.st_uid, old.st_gid); // allowed only to some users
-        writeAt(fd, bytes, 0, target);
-        if (::fsync(fd) != 0) fileFailure("cannot flush", target);
-    } catch (...) {
-        ::close(fd);
-        dropTemporary();
-        throw;
-    }
-    if (::close(fd) != 0) {
-        dropTemporary();
-        fileFailure("cannot close", target);
-    }
+void unshare(const std::filesystem::path& target) {
+    const std::filesystem::path temporary = writeTemporary(target, readWholeFile(target));
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        dropTemporary();
+        removeFile(temporary);
         fileFailure("cannot replace", target);
     }
-    syncFolder(target.parent_path());
+    syncDirectory(target.parent_path());
 }
 
 } // namespace
@@ -130,7 +98,7 @@ void WritableRecordFile::ownCopy() {
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2) return;
     closeRecordFile(); // open again, the copy, at the next use
-    unshare(target, st);
+    unshare(target);
 }
 
 void WritableRecordFile::writeRecord(int n) {

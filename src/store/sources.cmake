@@ -10,6 +10,7 @@ target_sources(kardello_core PRIVATE
   src/store/detail_lines.cpp
   src/store/file_batch.cpp
   src/store/file_io.cpp
+  src/store/file_replace.cpp
   src/store/new_book.cpp
   src/store/record_file.cpp
   src/store/reference_tables.cpp
