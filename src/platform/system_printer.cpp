@@ -39,6 +39,8 @@ constexpr double kLongestTimeout = 24 * 60 * 60; // seconds
 constexpr auto kGraceTime = std::chrono::seconds(1);
 // How often the wait for a command's end looks whether it is still reading.
 constexpr auto kReadCheck = milliseconds(200);
+// How often a stopped command's group is looked at, to see whether all of it has gone.
+constexpr auto kGroupCheck = milliseconds(10);
 // The pause before writing again to a device that says it has room but takes nothing: a driver
 // that cannot be polled (the parallel port's) always says so.
 constexpr int kRetryMs = 10;
@@ -87,6 +89,40 @@ bool isOneOf(const struct stat& opened, const std::vector<std::filesystem::path>
         return ::stat(file.c_str(), &st) == 0 && st.st_dev == opened.st_dev &&
                st.st_ino == opened.st_ino;
     });
+}
+
+constexpr const char* kBookFile = "it is one of the book's files, which a printout never goes into";
+
+// Whether the file `path` leads to, through every link, bears one of `names`.
+bool namedAsBookFile(const std::filesystem::path& path, const std::vector<std::string>& names) {
+    std::error_code error;
+    const std::string name = std::filesystem::weakly_canonical(path, error).filename().string();
+    return !error && std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Whether a process of the group still runs. Ended ones linger as zombies until their parent
+// reaps them, which an init that does not reap never does: kill(-group, 0) would count them.
+bool groupRuns(pid_t group) {
+    if (::kill(-group, 0) != 0) return false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::FILE* file = std::fopen((entry.path() / "stat").c_str(), "re");
+        if (file == nullptr) continue;
+        char line[1024];
+        const bool read = std::fgets(line, sizeof line, file) != nullptr;
+        std::fclose(file);
+        // "pid (name) state ppid pgrp ...": the name may hold blanks and parentheses.
+        const char* close = read ? std::strrchr(line, ')') : nullptr;
+        char state = 0;
+        int parent = 0, processGroup = 0;
+        if (close != nullptr &&
+            std::sscanf(close + 1, " %c %d %d", &state, &parent, &processGroup) == 3 &&
+            processGroup == group && state != 'Z' && state != 'X')
+            return true;
+    }
+    return false;
 }
 
 // Devices live under /dev, and a missing one must not become a file there.
@@ -180,6 +216,7 @@ PrinterStatus SystemPrinter::beginJob() {
     afterFormFeed_ = false;
     buffer_.clear();
     written_ = 0;
+    madeFile_.reset();
     failure_.clear();
     status_ = PrinterStatus::ready;
     if (!timeoutProblem_.empty()) return fail(PrinterStatus::ioError, timeoutProblem_);
@@ -191,11 +228,16 @@ PrinterStatus SystemPrinter::openPath() {
     // Non-blocking, so that a device that stops taking bytes cannot hold the program.
     const int flags =
         O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (ownFile_ ? O_NOFOLLOW : 0);
+    // Another book's record file takes bytes as well as any file, and is then damaged.
+    if (!ownFile_ && namedAsBookFile(path_, book_.neverPrintedNames))
+        return fail(PrinterStatus::ioError, kBookFile);
     fd_ = ::open(path_.c_str(), flags);
     // Made only where nothing is; O_EXCL leaves a link to nothing as it is, its target unmade.
+    bool made = false;
     if (fd_ < 0 && errno == ENOENT && !underDev(path_)) {
         fd_ = ::open(path_.c_str(), flags | O_CREAT | O_EXCL,
                      ownFile_ ? book_.newPrintoutMode : 0666);
+        made = fd_ >= 0;
         if (fd_ < 0 && errno == EEXIST) errno = ENOENT;
     }
     if (fd_ < 0) {
@@ -209,9 +251,8 @@ PrinterStatus SystemPrinter::openPath() {
     }
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return fail(PrinterStatus::ioError, std::strerror(errno));
-    if (isOneOf(st, book_.neverPrintedInto))
-        return fail(PrinterStatus::ioError,
-                    "it is one of the book's files, which a printout never goes into");
+    if (made) madeFile_ = FileId{st.st_dev, st.st_ino};
+    if (isOneOf(st, book_.neverPrintedInto)) return fail(PrinterStatus::ioError, kBookFile);
     rawBytes_ = S_ISCHR(st.st_mode);
     int lpStatus = 0;
     port_ = rawBytes_ && ::ioctl(fd_, LPGETSTATUS, &lpStatus) == 0;
@@ -271,6 +312,7 @@ PrinterStatus SystemPrinter::startCommand() {
         return fail(PrinterStatus::ioError,
                     std::string("cannot start /bin/sh: ") + std::strerror(spawned));
     }
+    group_ = child_;
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
     ::fcntl(errors_, F_SETFL, ::fcntl(errors_, F_GETFL) | O_NONBLOCK);
     // glibc 2.36 declares pidfd_open without C linkage for C++.
@@ -451,9 +493,18 @@ std::string SystemPrinter::portStatus() const {
 }
 
 void SystemPrinter::stopCommand() {
-    ::kill(-child_, SIGTERM);
-    ::kill(-child_, SIGCONT); // a stopped command could not act on SIGTERM
-    if (await(0, Clock::now() + kGraceTime) != Woken::ended) ::kill(-child_, SIGKILL);
+    if (group_ <= 0) return;
+    ::kill(-group_, SIGTERM);
+    ::kill(-group_, SIGCONT); // a stopped command could not act on SIGTERM
+    const auto until = Clock::now() + kGraceTime;
+    while (groupRuns(group_) && Clock::now() < until) {
+        if (child_ > 0 && await(0, std::min(until, Clock::now() + kGroupCheck)) == Woken::ended)
+            reap();
+        else if (child_ <= 0)
+            ::poll(nullptr, 0, static_cast<int>(kGroupCheck.count()));
+    }
+    if (groupRuns(group_)) ::kill(-group_, SIGKILL);
+    group_ = -1;
     reap();
     readErrors();
 }
@@ -491,14 +542,25 @@ std::string SystemPrinter::commandSaid() const {
 PrinterStatus SystemPrinter::fail(PrinterStatus status, const std::string& cause) {
     status_ = status;
     failure_ = "cannot print to " + destination_ + ": " + cause;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    // What the command started may outlive it, holding the job or the printer.
+    stopCommand();
     closeAll();
+    // A printout that was never there before a failed job is none: an empty or cut-off file
+    // would only pass for one.
+    struct stat st {};
+    if (madeFile_ && ::lstat(path_.c_str(), &st) == 0 && st.st_dev == madeFile_->device &&
+        st.st_ino == madeFile_->inode)
+        ::unlink(path_.c_str());
+    madeFile_.reset();
     return status;
 }
 
 void SystemPrinter::closeAll() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (child_ > 0) stopCommand();
+    group_ = -1; // a job that went well leaves what its command started alone
     for (int* fd : {&childEnded_, &errors_, &unreadProbe_}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;

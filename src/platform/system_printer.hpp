@@ -25,7 +25,9 @@ namespace platform {
 //   made where there is none: a missing device is a failure, never a new file. A parallel port (a
 //   character device that answers LPGETSTATUS) is asked for its condition before the job and
 //   when a write fails or stalls.
-// A destination that is one of the files the book names as never printed into is refused.
+// A destination that is one of the files the book names as never printed into, or that bears
+// (through its links) the name of a book's file in any folder, is refused. A file that a failed
+// job made is removed again. A failed job ends everything its command started.
 // A job that makes no progress for the time-out (a command or device that takes no bytes, a
 // command that does not end) has timed out; a command is then stopped, with SIGTERM and, if that
 // does not end it, SIGKILL. Code page 437 characters 128-255 reach a file or a command as UTF-8
@@ -71,7 +73,8 @@ private:
     PrinterStatus portFailure();
     // " (port status 0xNN)" for a parallel port.
     std::string portStatus() const;
-    // Ends the command and all it started: SIGTERM, a moment, SIGKILL; then reaps it.
+    // Ends the command's process group, all it started, even after the command itself has
+    // ended: SIGTERM, a moment, SIGKILL; then reaps the command.
     void stopCommand();
     void reap();
     std::string commandSaid() const;
@@ -98,9 +101,15 @@ private:
     std::string buffer_;
     bool afterFormFeed_ = false; // only line ends since the last form feed (commands only)
     std::string heldLineEnds_;
+    struct FileId {
+        dev_t device;
+        ino_t inode;
+    };
+    std::optional<FileId> madeFile_; // the file this job made
 
     // The command of a job.
-    pid_t child_ = -1;              // its process, and the process group of all it starts
+    pid_t child_ = -1;              // its process, until reaped
+    pid_t group_ = -1;              // the process group of all it starts, until ended
     int childEnded_ = -1;           // readable once it has ended (a pidfd)
     int errors_ = -1;               // our end of its standard error
     int unreadProbe_ = -1;          // a read end of its standard input, to ask what it left unread
