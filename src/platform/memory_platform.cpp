@@ -100,6 +100,10 @@ std::string MemoryPrinter::lastFailure() const {
     return relay != nullptr ? relay->lastFailure() : failureReason;
 }
 
+std::string MemoryPrinter::lastFailureLine() const {
+    return relay != nullptr ? relay->lastFailureLine() : failureReason;
+}
+
 std::uint64_t MemoryDisk::freeBytes() {
     if (failing) throw RunFailure("the free space of the disk cannot be told");
     return free;

@@ -100,6 +100,7 @@ public:
     PrinterStatus send(unsigned char byte) override;
     PrinterStatus endJob() override;
     std::string lastFailure() const override;
+    std::string lastFailureLine() const override;
 
     std::string printed;           // every byte sent, all jobs together
     std::vector<std::string> jobs; // the bytes of each job that has ended

@@ -85,6 +85,8 @@ public:
     // status and last words, the system's reason, the port's status). Empty while the job goes
     // well, or when the port cannot tell.
     virtual std::string lastFailure() const = 0;
+    // The same in one short line: the destination and the words that say most.
+    virtual std::string lastFailureLine() const { return lastFailure(); }
 };
 
 class Disk {

@@ -46,6 +46,8 @@ constexpr auto kGroupCheck = milliseconds(10);
 constexpr int kRetryMs = 10;
 constexpr std::size_t kErrorTailBytes = 4096;
 constexpr std::size_t kErrorTailLines = 3;
+// The most of the destination that the short line of a failure names.
+constexpr std::size_t kLineDestination = 32;
 constexpr unsigned char kLineFeed = 10;
 constexpr unsigned char kFormFeed = 12;
 constexpr unsigned char kCarriageReturn = 13;
@@ -218,6 +220,7 @@ PrinterStatus SystemPrinter::beginJob() {
     written_ = 0;
     madeFile_.reset();
     failure_.clear();
+    failureLine_.clear();
     status_ = PrinterStatus::ready;
     if (!timeoutProblem_.empty()) return fail(PrinterStatus::ioError, timeoutProblem_);
     status_ = piped_ ? startCommand() : openPath();
@@ -455,7 +458,13 @@ PrinterStatus SystemPrinter::commandEnded(bool wholeJob) {
     if (left > 0)
         cause += ", having read only " + std::to_string(written_ - left) + " of the " +
                  std::to_string(written_) + " bytes sent to it";
-    return fail(PrinterStatus::ioError, cause + commandSaid());
+    // A command that fails says why itself, better than its status does (lp: "The printer or
+    // class does not exist").
+    const bool failedItself =
+        exitStatus_ && !(WIFEXITED(*exitStatus_) && WEXITSTATUS(*exitStatus_) == 0);
+    const std::vector<std::string_view> said = saidLines();
+    return fail(PrinterStatus::ioError, cause + commandSaid(),
+                failedItself && !said.empty() ? said.back() : std::string_view());
 }
 
 PrinterStatus SystemPrinter::timedOut() {
@@ -519,8 +528,7 @@ void SystemPrinter::reap() {
     child_ = -1;
 }
 
-// The last lines of the command's standard error, as "; it said: FIRST / SECOND".
-std::string SystemPrinter::commandSaid() const {
+std::vector<std::string_view> SystemPrinter::saidLines() const {
     std::vector<std::string_view> lines;
     std::string_view rest = errorTail_;
     while (!rest.empty()) {
@@ -531,6 +539,12 @@ std::string SystemPrinter::commandSaid() const {
             line.remove_suffix(1);
         if (!line.empty()) lines.push_back(line);
     }
+    return lines;
+}
+
+// The last lines of the command's standard error, as "; it said: FIRST / SECOND".
+std::string SystemPrinter::commandSaid() const {
+    const std::vector<std::string_view> lines = saidLines();
     if (lines.empty()) return "";
     std::string said = "; it said: ";
     const std::size_t first = lines.size() - std::min(lines.size(), kErrorTailLines);
@@ -539,9 +553,15 @@ std::string SystemPrinter::commandSaid() const {
     return said;
 }
 
-PrinterStatus SystemPrinter::fail(PrinterStatus status, const std::string& cause) {
+PrinterStatus SystemPrinter::fail(PrinterStatus status, const std::string& cause,
+                                  std::string_view inShort) {
     status_ = status;
     failure_ = "cannot print to " + destination_ + ": " + cause;
+    // A long command would leave no room for the cause on the line.
+    const std::string named = destination_.size() <= kLineDestination
+                                  ? destination_
+                                  : destination_.substr(0, kLineDestination - 3) + "...";
+    failureLine_ = named + ": " + std::string(inShort.empty() ? cause : inShort);
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     // What the command started may outlive it, holding the job or the printer.

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform {
 
@@ -50,6 +52,8 @@ public:
     PrinterStatus send(unsigned char byte) override;
     PrinterStatus endJob() override;
     std::string lastFailure() const override { return failure_; }
+    // The destination and the cause; for a command that failed, the last line it said.
+    std::string lastFailureLine() const override { return failureLine_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -77,9 +81,13 @@ private:
     // ended: SIGTERM, a moment, SIGKILL; then reaps the command.
     void stopCommand();
     void reap();
+    // The lines of the command's standard error that say something, the last ones kept.
+    std::vector<std::string_view> saidLines() const;
     std::string commandSaid() const;
-    // Records the failure, closes the destination and stops a command still running.
-    PrinterStatus fail(PrinterStatus status, const std::string& cause);
+    // Records the failure, closes the destination and stops a command still running. `inShort`:
+    // what says it best for the line on the screen, when not `cause`.
+    PrinterStatus fail(PrinterStatus status, const std::string& cause,
+                       std::string_view inShort = {});
     void closeAll();
 
     BookFolder book_;
@@ -94,6 +102,7 @@ private:
     bool jobOpen_ = false;
     PrinterStatus status_ = PrinterStatus::ready;
     std::string failure_;
+    std::string failureLine_;
     int fd_ = -1; // the destination, or the command's standard input
     std::uint64_t written_ = 0;
     bool port_ = false;     // answers LPGETSTATUS

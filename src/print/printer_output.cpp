@@ -32,7 +32,8 @@ void check(const platform::PrinterPort& port, PrinterStatus status) {
     if (status == PrinterStatus::ready) return;
     // The port's account names the destination and the cause, which the user needs to mend it.
     const std::string reason = port.lastFailure();
-    throw platform::RunFailure(reason.empty() ? conditionText(status) : reason);
+    if (reason.empty()) throw platform::RunFailure(conditionText(status));
+    throw platform::RunFailure(reason, port.lastFailureLine());
 }
 
 } // namespace

@@ -12,10 +12,12 @@ sums=$(cd "$book" && md5sum -- *)
 missing=/dev/kardello-e2e-$$
 
 e2e_expect_print_failure "$book" '|cat >/dev/null; echo "lp: The printer or class does not exist." >&2; exit 1' \
-    'the command ended with status 1; it said: lp: The printer or class does not exist.'
-e2e_expect_print_failure "$book" '|true' 'the command ended with status 0, having read only 0 of the 91 bytes sent to it'
+    'the command ended with status 1; it said: lp: The printer or class does not exist.' \
+    '|cat >/dev/null; echo "lp: Th...: lp: The printer or class does not exist.'
+e2e_expect_print_failure "$book" '|true' 'the command ended with status 0, having read only 0 of the 91 bytes sent to it' \
+    '|true: the command ended with status 0, having read only 0 of the 91 bytes '
 e2e_expect_print_failure "$book" '|sleep 600' 'the command took no bytes for 1 second, and was stopped'
-e2e_expect_print_failure "$book" "$missing" 'no such printer device'
+e2e_expect_print_failure "$book" "$missing" 'no such printer device' "$missing: no such printer device"
 [[ ! -e $missing ]] || e2e_fail "printing made $missing"
 [[ $(cd "$book" && md5sum -- *) == "$sums" ]] || e2e_fail "the failures changed the book"
 echo "print failure: ok"
