@@ -132,8 +132,12 @@ struct MemoryPlatform {
     MemoryKeyboard keyboard;
     MemoryClock clock;
     MemoryPrinter printer;
+    MemoryPrinter labelPrinter;
     MemoryDisk disk;
-    Platform platform{console, keyboard, clock, printer, disk};
+    // One printer for everything, as when no printer for labels is set.
+    Platform platform{console, keyboard, clock, printer, printer, disk};
+    // Labels on labelPrinter, the rest on printer.
+    Platform withLabelPrinter{console, keyboard, clock, printer, labelPrinter, disk};
 
     operator Platform&() { return platform; }
 };

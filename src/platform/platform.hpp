@@ -104,11 +104,15 @@ public:
     Keyboard& keyboard;
     Clock& clock;
     PrinterPort& printer;
+    // Where labels go: a printer of their own, or `printer`.
+    PrinterPort& labelPrinter;
     Disk& disk;
 
 private:
-    Platform(Console& console, Keyboard& keyboard, Clock& clock, PrinterPort& printer, Disk& disk)
-        : console(console), keyboard(keyboard), clock(clock), printer(printer), disk(disk) {}
+    Platform(Console& console, Keyboard& keyboard, Clock& clock, PrinterPort& printer,
+             PrinterPort& labelPrinter, Disk& disk)
+        : console(console), keyboard(keyboard), clock(clock), printer(printer),
+          labelPrinter(labelPrinter), disk(disk) {}
     friend struct MemoryPlatform;
     friend class TerminalPlatform;
 };

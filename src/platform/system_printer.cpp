@@ -185,8 +185,9 @@ PrinterStatus portCondition(int lpStatus) {
 SystemPrinter::SystemPrinter(BookFolder book, const char* destination)
     : SystemPrinter(std::move(book), destination, std::getenv("KARDELLO_PRINTER_TIMEOUT")) {}
 
-SystemPrinter::SystemPrinter(BookFolder book, const char* destination, const char* timeoutSeconds)
-    : book_(std::move(book)) {
+SystemPrinter::SystemPrinter(BookFolder book, const char* destination, const char* timeoutSeconds,
+                             const char* setting)
+    : book_(std::move(book)), setting_(setting) {
     const std::string named = destination != nullptr ? destination : "";
     piped_ = named.starts_with('|');
     // A command's exit status is part of its job's end: whoever started us with SIGCHLD ignored
@@ -199,13 +200,13 @@ SystemPrinter::SystemPrinter(BookFolder book, const char* destination, const cha
         path_ = ownFile_ ? book_.dir / "printout.txt" : std::filesystem::path(named);
     destination_ = ownFile_ ? path_.string() : named;
 
-    const std::string setting = timeoutSeconds != nullptr ? timeoutSeconds : "";
-    const auto timeout = timeoutOf(setting);
+    const std::string seconds = timeoutSeconds != nullptr ? timeoutSeconds : "";
+    const auto timeout = timeoutOf(seconds);
     timeout_ = timeout.value_or(kDefaultTimeout);
     timeoutText_ = secondsText(timeout_);
     if (!timeout)
         timeoutProblem_ =
-            "KARDELLO_PRINTER_TIMEOUT is no number of seconds above 0: \"" + setting + "\"";
+            "KARDELLO_PRINTER_TIMEOUT is no number of seconds above 0: \"" + seconds + "\"";
 }
 
 SystemPrinter::~SystemPrinter() {
@@ -266,7 +267,7 @@ PrinterStatus SystemPrinter::startCommand() {
     rawBytes_ = false;
     port_ = false;
     if (command_.empty())
-        return fail(PrinterStatus::ioError, "KARDELLO_PRINTER names no command after the |");
+        return fail(PrinterStatus::ioError, setting_ + " names no command after the |");
     int input[2], errors[2];
     if (::pipe2(input, O_CLOEXEC) != 0) return fail(PrinterStatus::ioError, std::strerror(errno));
     if (::pipe2(errors, O_CLOEXEC) != 0) {

@@ -41,7 +41,9 @@ public:
     SystemPrinter(BookFolder book, const char* destination);
     // `timeoutSeconds`: a number above 0, such as "30" or "0.5"; null or empty for 30. Any other
     // text fails every job, saying so.
-    SystemPrinter(BookFolder book, const char* destination, const char* timeoutSeconds);
+    // `setting`: the environment variable that named the destination, for the reasons.
+    SystemPrinter(BookFolder book, const char* destination, const char* timeoutSeconds,
+                  const char* setting = "KARDELLO_PRINTER");
     // Ends a job that was left open.
     ~SystemPrinter() override;
     SystemPrinter(const SystemPrinter&) = delete;
@@ -91,6 +93,7 @@ private:
     void closeAll();
 
     BookFolder book_;
+    std::string setting_;
     std::string destination_; // as KARDELLO_PRINTER names it, or the path of printout.txt
     std::filesystem::path path_;
     bool ownFile_ = false; // printout.txt in the book's directory

@@ -38,8 +38,22 @@ void check(const platform::PrinterPort& port, PrinterStatus status) {
 
 } // namespace
 
-PrinterOutput::PrinterOutput(kit::Program& program)
-    : PrinterOutput(program.platform.printer, program.printerColumn) {}
+namespace {
+
+platform::PrinterPort& portFor(kit::Program& program, Paper paper) {
+    return paper == Paper::labels ? program.platform.labelPrinter : program.platform.printer;
+}
+
+int& columnFor(kit::Program& program, Paper paper) {
+    const bool ownPrinter = &program.platform.labelPrinter != &program.platform.printer;
+    return paper == Paper::labels && ownPrinter ? program.labelPrinterColumn
+                                                : program.printerColumn;
+}
+
+} // namespace
+
+PrinterOutput::PrinterOutput(kit::Program& program, Paper paper)
+    : PrinterOutput(portFor(program, paper), columnFor(program, paper)) {}
 
 PrinterOutput::~PrinterOutput() {
     if (inJob_) port_.endJob(); // after a failure: the error screen reports it, not this status

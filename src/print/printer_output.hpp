@@ -10,6 +10,9 @@ struct Program;
 
 namespace print {
 
+// What a printout goes on: labels have a printer of their own where one is set.
+enum class Paper { sheets, labels };
+
 // The printer line is 80 columns wide.
 constexpr int kPrinterColumns = 80;
 
@@ -26,8 +29,8 @@ class PrinterOutput {
 public:
     // `column` is the count of the current printer line, which outlives every printout.
     PrinterOutput(platform::PrinterPort& port, int& column) : port_(port), column_(column) {}
-    // The program's printer and column count.
-    explicit PrinterOutput(kit::Program& program);
+    // The program's printer for `paper` and its column count.
+    explicit PrinterOutput(kit::Program& program, Paper paper = Paper::sheets);
     ~PrinterOutput();
     PrinterOutput(const PrinterOutput&) = delete;
     PrinterOutput& operator=(const PrinterOutput&) = delete;
