@@ -65,6 +65,13 @@ Key MemoryKeyboard::readKey() {
     return k;
 }
 
+bool MemoryKeyboard::escapeTyped() {
+    bool escape = false;
+    while (keyWaiting())
+        escape = readKey().is(27) || escape;
+    return escape;
+}
+
 void MemoryKeyboard::type(std::string_view text) {
     for (unsigned char c : text)
         press(Key::character(c));
@@ -84,6 +91,16 @@ PrinterStatus MemoryPrinter::beginJob() {
 PrinterStatus MemoryPrinter::send(unsigned char byte) {
     assert(inJob);
     if (printed.size() >= failFrom) return failure;
+    if (printed.size() == stallAt) {
+        for (int pass = 1; pass <= stallPasses; ++pass) {
+            if (duringStall) duringStall();
+            if (watch_ != nullptr && !watch_->goOn(destination, pass * kPrintWatchPass)) {
+                failFrom = printed.size();
+                failure = PrinterStatus::stopped;
+                return failure;
+            }
+        }
+    }
     printed += static_cast<char>(byte);
     return relay != nullptr ? relay->send(byte) : PrinterStatus::ready;
 }
@@ -94,6 +111,11 @@ PrinterStatus MemoryPrinter::endJob() {
     jobs.push_back(printed.substr(jobStart_));
     if (relay != nullptr) return relay->endJob();
     return endStatus;
+}
+
+void MemoryPrinter::watch(PrintWatch* watch) {
+    watch_ = watch;
+    if (relay != nullptr) relay->watch(watch);
 }
 
 std::string MemoryPrinter::lastFailure() const {

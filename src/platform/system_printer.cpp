@@ -216,6 +216,7 @@ SystemPrinter::~SystemPrinter() {
 PrinterStatus SystemPrinter::beginJob() {
     if (jobOpen_) endJob();
     jobOpen_ = true;
+    jobBegan_ = Clock::now();
     afterFormFeed_ = false;
     buffer_.clear();
     written_ = 0;
@@ -377,6 +378,7 @@ PrinterStatus SystemPrinter::flushBuffer() {
             saidRoom = woken == Woken::ready;
             if (woken == Woken::ended) status = commandEnded(false);
             if (woken == Woken::timeUp) status = timedOut();
+            if (woken == Woken::stopped) status = stopped();
         } else if (n == 0 || errno != EINTR) {
             status = writeFailed(n < 0 ? errno : EIO);
         }
@@ -385,12 +387,17 @@ PrinterStatus SystemPrinter::flushBuffer() {
     return status;
 }
 
-SystemPrinter::Woken SystemPrinter::await(short events, Clock::time_point until) {
+SystemPrinter::Woken SystemPrinter::await(short events, Clock::time_point until, bool heard) {
     for (;;) {
-        if (Clock::now() >= until) return Woken::timeUp;
+        const auto now = Clock::now();
+        if (heard && watch_ != nullptr &&
+            !watch_->goOn(destination_, std::chrono::duration_cast<milliseconds>(now - jobBegan_)))
+            return Woken::stopped;
+        if (now >= until) return Woken::timeUp;
+        const auto pass =
+            heard && watch_ != nullptr ? std::min(until, now + kPrintWatchPass) : until;
         pollfd watched[] = {{fd_, events, 0}, {childEnded_, POLLIN, 0}, {errors_, POLLIN, 0}};
-        if (::poll(watched, 3, millisecondsUntil(until)) < 0 && errno != EINTR)
-            return Woken::timeUp;
+        if (::poll(watched, 3, millisecondsUntil(pass)) < 0 && errno != EINTR) return Woken::timeUp;
         if (watched[2].revents != 0) readErrors();
         if (watched[1].revents != 0) return Woken::ended;
         if (watched[0].revents != 0) return Woken::ready;
@@ -434,8 +441,9 @@ PrinterStatus SystemPrinter::waitForCommand() {
     auto deadline = Clock::now() + timeout_;
     std::uint64_t left = unread();
     for (;;) {
-        if (await(0, std::min(deadline, Clock::now() + kReadCheck)) == Woken::ended)
-            return commandEnded(true);
+        const Woken woken = await(0, std::min(deadline, Clock::now() + kReadCheck));
+        if (woken == Woken::ended) return commandEnded(true);
+        if (woken == Woken::stopped) return stopped();
         if (const std::uint64_t now = unread(); now < left) {
             left = now;
             deadline = Clock::now() + timeout_;
@@ -481,6 +489,15 @@ PrinterStatus SystemPrinter::timedOut() {
                     timeoutText_ + ", and was stopped" + commandSaid());
 }
 
+PrinterStatus SystemPrinter::stopped() {
+    // What had gone out when the user stopped: a command may have passed some of it on.
+    const std::uint64_t out = written_ - (piped_ ? std::min(written_, unread()) : 0);
+    return fail(PrinterStatus::stopped, "stopped at your request, after " + std::to_string(out) +
+                                            (piped_ ? (out == 1 ? " byte read by the command"
+                                                                : " bytes read by the command")
+                                                    : (out == 1 ? " byte" : " bytes")));
+}
+
 PrinterStatus SystemPrinter::writeFailed(int error) {
     if (const PrinterStatus port = portFailure(); port != PrinterStatus::ready) return port;
     return fail(PrinterStatus::ioError, std::strerror(error) + portStatus());
@@ -508,7 +525,8 @@ void SystemPrinter::stopCommand() {
     ::kill(-group_, SIGCONT); // a stopped command could not act on SIGTERM
     const auto until = Clock::now() + kGraceTime;
     while (groupRuns(group_) && Clock::now() < until) {
-        if (child_ > 0 && await(0, std::min(until, Clock::now() + kGroupCheck)) == Woken::ended)
+        if (child_ > 0 &&
+            await(0, std::min(until, Clock::now() + kGroupCheck), false) == Woken::ended)
             reap();
         else if (child_ <= 0)
             ::poll(nullptr, 0, static_cast<int>(kGroupCheck.count()));

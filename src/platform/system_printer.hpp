@@ -35,6 +35,8 @@ namespace platform {
 // does not end it, SIGKILL. Code page 437 characters 128-255 reach a file or a command as UTF-8
 // and a device as they are; every other byte, control codes included, goes through unchanged.
 // Any failure ends the job at once and is the status of that and every later call until endJob.
+// While a job waits on its destination, its watch hears of it every kPrintWatchPass, and may stop
+// it: a failure as any other, the command stopped.
 class SystemPrinter final : public PrinterPort {
 public:
     // The time-out in seconds as KARDELLO_PRINTER_TIMEOUT gives it.
@@ -53,20 +55,21 @@ public:
     PrinterStatus beginJob() override;
     PrinterStatus send(unsigned char byte) override;
     PrinterStatus endJob() override;
+    void watch(PrintWatch* watch) override { watch_ = watch; }
     std::string lastFailure() const override { return failure_; }
     // The destination and the cause; for a command that failed, the last line it said.
     std::string lastFailureLine() const override { return failureLine_; }
 
 private:
     using Clock = std::chrono::steady_clock;
-    enum class Woken { ready, ended, timeUp };
+    enum class Woken { ready, ended, timeUp, stopped };
 
     PrinterStatus openPath();
     PrinterStatus startCommand();
     PrinterStatus flushBuffer();
-    // Waits until the destination can take `events`, the command ends, or `until` passes; reads
-    // what the command says in the meantime.
-    Woken await(short events, Clock::time_point until);
+    // Waits until the destination can take `events`, the command ends, `until` passes, or the
+    // watch stops the job (when `heard`); reads what the command says in the meantime.
+    Woken await(short events, Clock::time_point until, bool heard = true);
     void readErrors();
     // The bytes written to the command that it has not read.
     std::uint64_t unread() const;
@@ -74,6 +77,7 @@ private:
     PrinterStatus waitForCommand();
     PrinterStatus commandEnded(bool wholeJob);
     PrinterStatus timedOut();
+    PrinterStatus stopped();
     PrinterStatus writeFailed(int error);
     // The condition a parallel port reports, as a failure; ready for any other destination.
     PrinterStatus portFailure();
@@ -103,6 +107,8 @@ private:
     std::string timeoutText_;    // "30 seconds"
     std::string timeoutProblem_; // why the time-out setting is refused
     bool jobOpen_ = false;
+    Clock::time_point jobBegan_;
+    PrintWatch* watch_ = nullptr;
     PrinterStatus status_ = PrinterStatus::ready;
     std::string failure_;
     std::string failureLine_;

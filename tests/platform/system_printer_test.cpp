@@ -460,6 +460,67 @@ TEST(SystemPrinter, AFailedJobLeavesNothingOfItsCommandRunning) {
     expectCleanProcess();
 }
 
+// Stops the job once it has waited `after`, as Esc does; counts what it heard.
+struct StopAfter final : platform::PrintWatch {
+    explicit StopAfter(std::chrono::milliseconds after) : after(after) {}
+    bool goOn(std::string_view destination, std::chrono::milliseconds waited) override {
+        heard = destination;
+        ++passes;
+        return waited < after;
+    }
+    std::chrono::milliseconds after;
+    std::string heard;
+    int passes = 0;
+};
+
+// A job stopped by its watch fails as stopped, saying how much had gone out, and its command is
+// ended with all it started, long before any time-out.
+TEST(SystemPrinter, AWatchStopsAJobThatWaits) {
+    TempDir dir;
+    const auto sleeper = dir.path() / "sleeper";
+    const std::string large(1 << 20, 'x');
+    std::string lines; // a label run: 2000 lines, 40 s for the reader below
+    for (int n = 0; n < 2000; ++n)
+        lines += std::string(78, 'x') + "\r\n";
+    struct Case {
+        std::string destination;
+        std::string_view job;
+        std::string cause; // ending in "...": what it begins with
+    };
+    const Case cases[] = {
+        {"|sleep 600 & echo $! >" + quoted(sleeper) + "; wait", "text",
+         "stopped at your request, after 0 bytes read by the command"},
+        {"|sleep 600 & echo $! >" + quoted(sleeper) + "; wait", large,
+         "stopped at your request, after 0 bytes read by the command"},
+        // A slow reader, which never stalls for long.
+        {"|while IFS= read -r l; do sleep 0.02; done", lines, "stopped at your request, after ..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.destination + " with " + std::to_string(c.job.size()) + " bytes");
+        SystemPrinter printer(store::bookFolder(dir.path()), c.destination.c_str(), "600");
+        StopAfter watch(std::chrono::milliseconds(300));
+        printer.watch(&watch);
+        const Outcome out = printJob(printer, c.job);
+        EXPECT_EQ(out.status, PrinterStatus::stopped);
+        EXPECT_EQ(out.atEnd, PrinterStatus::stopped);
+        const std::string expected = "cannot print to " + c.destination + ": " + c.cause;
+        if (expected.ends_with("..."))
+            EXPECT_TRUE(printer.lastFailure().starts_with(expected.substr(0, expected.size() - 3)))
+                << printer.lastFailure();
+        else
+            EXPECT_EQ(printer.lastFailure(), expected);
+        EXPECT_EQ(watch.heard, c.destination);
+        EXPECT_GT(watch.passes, 1);
+        expectCleanProcess();
+        if (c.destination.starts_with("|sleep")) {
+            const pid_t started = std::stoi(readFile(sleeper));
+            for (int tries = 0; tries < 100 && running(started); ++tries)
+                ::usleep(10'000);
+            EXPECT_FALSE(running(started));
+        }
+    }
+}
+
 TEST(SystemPrinter, NextJobStartsAfreshAfterAFailure) {
     TempDir dir;
     const auto file = dir.path() / "later" / "printout.txt";
