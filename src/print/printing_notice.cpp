@@ -28,10 +28,11 @@ bool PrintingNotice::goOn(std::string_view destination, std::chrono::millisecond
         closeSignal_ = signal;
         return false;
     }
-    if (machine.keyboard.escapeTyped()) return false;
+    // Keys typed during a short printout wait for the screen after it, as typed ahead.
     if (waited < kNoticeAfter) return true;
     const platform::Attr colours = screen_.colours();
     if (!shown_) show(destination);
+    if (machine.keyboard.escapeTyped()) return false;
     if (const std::string minute = machine.clock.timeOfDay().substr(0, 5); minute != minuteShown_) {
         screen_.drawClock();
         minuteShown_ = minute;

@@ -17,8 +17,9 @@ namespace print {
 constexpr std::chrono::milliseconds kNoticeAfter{500};
 
 // What the screen does while a printout waits on its printer: after a moment the status line
-// says where it prints and that Esc stops it, the clock keeps its minute, and Esc or a closing
-// window stops the job. The status line is given back when the printout ends.
+// says where it prints and that Esc stops it, the clock keeps its minute, and from then on Esc
+// stops the job (other keys are dropped); a closing window stops it at once. The status line is
+// given back when the printout ends.
 class PrintingNotice final : public platform::PrintWatch {
 public:
     explicit PrintingNotice(kit::ScreenKit& screen) : screen_(screen) {}

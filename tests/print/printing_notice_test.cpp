@@ -74,7 +74,8 @@ TEST(PrintingNotice, EscStopsThePrintoutAsAFailure) {
     const shell::RunEnd end = book.run(Keys(std::string(1, '\x1b')));
     ASSERT_TRUE(end.failure);
     EXPECT_EQ(*end.failure, "cannot print to the test printer: stopped");
-    EXPECT_EQ(book.passes, 1);
+    // Heard once the screen says that Esc stops: until then a key may be typed ahead.
+    EXPECT_EQ(book.passes, 5);
     EXPECT_EQ(book.machine.printer.printed.size(), 10u);
 }
 
