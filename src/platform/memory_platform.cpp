@@ -84,6 +84,7 @@ PrinterStatus MemoryPrinter::beginJob() {
         if (status != PrinterStatus::ready) return status;
     }
     inJob = true;
+    stopped_ = false;
     jobStart_ = printed.size();
     return PrinterStatus::ready;
 }
@@ -91,13 +92,13 @@ PrinterStatus MemoryPrinter::beginJob() {
 PrinterStatus MemoryPrinter::send(unsigned char byte) {
     assert(inJob);
     if (printed.size() >= failFrom) return failure;
+    if (stopped_) return PrinterStatus::stopped;
     if (printed.size() == stallAt) {
         for (int pass = 1; pass <= stallPasses; ++pass) {
             if (duringStall) duringStall();
             if (watch_ != nullptr && !watch_->goOn(destination, pass * kPrintWatchPass)) {
-                failFrom = printed.size();
-                failure = PrinterStatus::stopped;
-                return failure;
+                stopped_ = true;
+                return PrinterStatus::stopped;
             }
         }
     }
@@ -110,6 +111,7 @@ PrinterStatus MemoryPrinter::endJob() {
     inJob = false;
     jobs.push_back(printed.substr(jobStart_));
     if (relay != nullptr) return relay->endJob();
+    if (stopped_) return PrinterStatus::stopped;
     return endStatus;
 }
 

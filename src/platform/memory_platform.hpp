@@ -128,6 +128,7 @@ public:
 private:
     std::size_t jobStart_ = 0;
     PrintWatch* watch_ = nullptr;
+    bool stopped_ = false; // by the watch, until the job ends
 };
 
 class MemoryDisk final : public Disk {
