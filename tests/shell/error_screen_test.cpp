@@ -63,6 +63,12 @@ TEST(ErrorScreen, EveryStartUpFailureShowsItBeforeTheCover) {
         {"short sort index file",
          [](const std::filesystem::path& d) { writeFile(d / "Order.kdl", " 0 \r\n 0 \r\n"); },
          " Order.kdl is damaged or short "},
+        // A line longer than the screen is cut before column 80.
+        {"a journal that is refused",
+         [](const std::filesystem::path& d) {
+             std::filesystem::create_directory(d / ".kardello-commit");
+         },
+         " the journal of an unfinished save, .kardello-commit, is no plain file; no f"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -75,6 +81,7 @@ TEST(ErrorScreen, EveryStartUpFailureShowsItBeforeTheCover) {
         EXPECT_EQ(book.machine.console.rowText(16, 1, 3), "   ");
         EXPECT_EQ(book.machine.console.rowText(16, 4, 3 + static_cast<int>(line.size())), line);
         EXPECT_EQ(book.machine.console.attrAt(16, 4), (Attr{7, 1}));
+        EXPECT_EQ(book.machine.console.rowText(16, 80), " ");
     }
 }
 
