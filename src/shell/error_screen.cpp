@@ -35,7 +35,7 @@ constexpr std::array<ScreenText, 7> kTexts = {{
 // it was before choosing, and from the column of the texts below it to the screen's edge.
 constexpr int kReasonRow = 16;
 constexpr int kReasonColumn = 4;
-// Column 80 stays blank, as on the status line: a terminal moves on to the next row after it.
+// Column 80 stays blank, as the status line leaves it.
 constexpr int kLastColumn = 79;
 
 // The reason as the screen can show it, and in its room: the book's files by their own names,
