@@ -23,10 +23,17 @@ constexpr const char* kAbout =
     "Order.kdl and Udat.kdl. kardello-init makes a new book; kardello-export and kardello-import\n"
     "move names out and in. The terminal must be at least 80 columns by 25 rows.\n";
 
+constexpr const char* kEnvironment =
+    "Environment:\n"
+    "  KARDELLO_PRINTER          where printouts go: a file or device, or |command (|lp -d\n"
+    "                            sheets); unset, printout.txt in the book's directory\n"
+    "  KARDELLO_LABEL_PRINTER    where labels go, in the same forms; unset, KARDELLO_PRINTER\n"
+    "  KARDELLO_PRINTER_TIMEOUT  seconds a printout may make no progress; default 30\n\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string notes = "See kardello(1) and the manual: " +
+    const std::string notes = std::string(kEnvironment) + "See kardello(1) and the manual: " +
                               commands::manualPlace(commands::programFolder()).string() + "\n";
     const commands::Command command{
         .name = "kardello",

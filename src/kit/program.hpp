@@ -24,7 +24,8 @@ struct Program : store::Book {
     TypingMode typingMode = kInitialTypingMode;
     PrintSelection selection;
     LetterText letter;
-    int printerColumn = 0; // the column count of the printer line, kept between printouts
+    int printerColumn = 0;      // the column count of the printer line, kept between printouts
+    int labelPrinterColumn = 0; // the same of a printer for labels of its own
     ScreenKit screen;
 
     std::string today() { return platform.clock.today(); }

@@ -69,6 +69,9 @@ public:
     platform::Key nextKey();
 
     platform::Console& console() { return platform_.console; }
+    platform::Platform& platform() { return platform_; }
+    // The colours selected now, to select them again after drawing in others.
+    platform::Attr colours() const { return current_; }
 
 private:
     platform::Platform& platform_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct BookFolder {
     // Files a printout must never go into, under any name (a link, a hard link, another path):
     // the book's own, and those written with them.
     std::vector<std::filesystem::path> neverPrintedInto;
+    // Names no printout goes into in any folder, after links: another book's files.
+    std::vector<std::string> neverPrintedNames;
     mode_t newPrintoutMode = 0666; // of a printout.txt that is made, before the umask
 };
 

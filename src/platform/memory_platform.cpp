@@ -65,6 +65,13 @@ Key MemoryKeyboard::readKey() {
     return k;
 }
 
+bool MemoryKeyboard::escapeTyped() {
+    bool escape = false;
+    while (keyWaiting())
+        escape = readKey().is(27) || escape;
+    return escape;
+}
+
 void MemoryKeyboard::type(std::string_view text) {
     for (unsigned char c : text)
         press(Key::character(c));
@@ -77,6 +84,7 @@ PrinterStatus MemoryPrinter::beginJob() {
         if (status != PrinterStatus::ready) return status;
     }
     inJob = true;
+    stopped_ = false;
     jobStart_ = printed.size();
     return PrinterStatus::ready;
 }
@@ -84,6 +92,16 @@ PrinterStatus MemoryPrinter::beginJob() {
 PrinterStatus MemoryPrinter::send(unsigned char byte) {
     assert(inJob);
     if (printed.size() >= failFrom) return failure;
+    if (stopped_) return PrinterStatus::stopped;
+    if (printed.size() == stallAt) {
+        for (int pass = 1; pass <= stallPasses; ++pass) {
+            if (duringStall) duringStall();
+            if (watch_ != nullptr && !watch_->goOn(destination, pass * kPrintWatchPass)) {
+                stopped_ = true;
+                return PrinterStatus::stopped;
+            }
+        }
+    }
     printed += static_cast<char>(byte);
     return relay != nullptr ? relay->send(byte) : PrinterStatus::ready;
 }
@@ -93,11 +111,21 @@ PrinterStatus MemoryPrinter::endJob() {
     inJob = false;
     jobs.push_back(printed.substr(jobStart_));
     if (relay != nullptr) return relay->endJob();
+    if (stopped_) return PrinterStatus::stopped;
     return endStatus;
+}
+
+void MemoryPrinter::watch(PrintWatch* watch) {
+    watch_ = watch;
+    if (relay != nullptr) relay->watch(watch);
 }
 
 std::string MemoryPrinter::lastFailure() const {
     return relay != nullptr ? relay->lastFailure() : failureReason;
+}
+
+std::string MemoryPrinter::lastFailureLine() const {
+    return relay != nullptr ? relay->lastFailureLine() : failureReason;
 }
 
 std::uint64_t MemoryDisk::freeBytes() {

@@ -24,6 +24,7 @@ public:
     void put(int row, int col, std::string_view cp437, Attr attr) override;
     void clear(Attr attr) override;
     unsigned char charAt(int row, int col) const override;
+    Attr attrAt(int row, int col) const override;
     void flush() override { ++flushes; }
     bool flushDue() const override {
         ++flushDueAsked;
@@ -32,7 +33,6 @@ public:
 
     // Columns from..to of a row, as code page 437 bytes.
     std::string rowText(int row, int from = 1, int to = kColumns) const;
-    Attr attrAt(int row, int col) const;
     // Whole screen, one line per row, for failure messages.
     std::string dump() const;
 
@@ -58,6 +58,7 @@ public:
     bool keyWaiting() override { return !queue_.empty() && queue_.front().key.has_value(); }
     bool awaitKey(std::chrono::milliseconds) override;
     Key readKey() override;
+    bool escapeTyped() override;
 
     // Keys pressed or typed are waiting at once, as if typed ahead.
     void press(Key k) { queue_.push_back({k, {}}); }
@@ -69,6 +70,8 @@ public:
     }
     // When the program waits for a key after those before, the window is closed with `signal`.
     void closeWindow(int signal) { queue_.push_back({std::nullopt, {}, signal}); }
+    // The window closes now, whatever the program does.
+    void closeNow(int signal) { closeSignal_ = signal; }
     std::size_t pending() const { return queue_.size(); }
     std::chrono::milliseconds lastWait{}; // the timeout of the last awaitKey
 
@@ -99,7 +102,9 @@ public:
     PrinterStatus beginJob() override;
     PrinterStatus send(unsigned char byte) override;
     PrinterStatus endJob() override;
+    void watch(PrintWatch* watch) override;
     std::string lastFailure() const override;
+    std::string lastFailureLine() const override;
 
     std::string printed;           // every byte sent, all jobs together
     std::vector<std::string> jobs; // the bytes of each job that has ended
@@ -112,9 +117,18 @@ public:
     std::string failureReason; // what lastFailure tells
     // When set, each job goes on to this port as well, whose answers are the answers.
     PrinterPort* relay = nullptr;
+    // Before the byte with this index (over all jobs) the printer waits `stallPasses` passes of
+    // kPrintWatchPass, telling its watch; `duringStall` runs before each. A watch that says stop
+    // fails the job as stopped.
+    std::size_t stallAt = SIZE_MAX;
+    int stallPasses = 0;
+    std::function<void()> duringStall;
+    std::string destination = "the test printer"; // as the watch hears it
 
 private:
     std::size_t jobStart_ = 0;
+    PrintWatch* watch_ = nullptr;
+    bool stopped_ = false; // by the watch, until the job ends
 };
 
 class MemoryDisk final : public Disk {
@@ -131,8 +145,12 @@ struct MemoryPlatform {
     MemoryKeyboard keyboard;
     MemoryClock clock;
     MemoryPrinter printer;
+    MemoryPrinter labelPrinter;
     MemoryDisk disk;
-    Platform platform{console, keyboard, clock, printer, disk};
+    // One printer for everything, as when no printer for labels is set.
+    Platform platform{console, keyboard, clock, printer, printer, disk};
+    // Labels on labelPrinter, the rest on printer.
+    Platform withLabelPrinter{console, keyboard, clock, printer, labelPrinter, disk};
 
     operator Platform&() { return platform; }
 };

@@ -29,6 +29,7 @@ public:
     virtual void put(int row, int col, std::string_view cp437, Attr attr) = 0;
     virtual void clear(Attr attr) = 0;
     virtual unsigned char charAt(int row, int col) const = 0;
+    virtual Attr attrAt(int row, int col) const = 0;
     // Shows what has been written.
     virtual void flush() = 0;
     // Whether the last flush is a while ago: long work that would draw a lot draws only then, and
@@ -47,6 +48,10 @@ public:
     virtual bool awaitKey(std::chrono::milliseconds timeout) = 0;
     // Reads one key; blocks if none is waiting.
     virtual Key readKey() = 0;
+    // Reads every key typed so far, without waiting, and tells whether Esc was among them: while
+    // the program prints, Esc is the only key that means anything. An Esc that could still
+    // begin a longer key counts as Esc.
+    virtual bool escapeTyped() = 0;
 };
 
 // The close "signal" of Q pressed at a window too small to show a screen: the program ends as
@@ -70,8 +75,21 @@ public:
     virtual std::chrono::milliseconds untilNextMinute();
 };
 
-// What the printer reports. Anything but ready stops the printout.
-enum class PrinterStatus { ready, timedOut, ioError, outOfPaper };
+// What the printer reports. Anything but ready stops the printout; stopped: the user stopped
+// it, or the program was asked to end (PrintWatch).
+enum class PrinterStatus { ready, timedOut, ioError, outOfPaper, stopped };
+
+// What a printer hears while a job waits on its destination: the program can show that it
+// prints and keep its clock, and the user can stop the job.
+class PrintWatch {
+public:
+    virtual ~PrintWatch() = default;
+    // Called at least every kPrintWatchPass while the job waits: `destination` as the port
+    // names it, `waited` since the job began. False stops the job.
+    virtual bool goOn(std::string_view destination, std::chrono::milliseconds waited) = 0;
+};
+
+constexpr std::chrono::milliseconds kPrintWatchPass{100};
 
 // The printer, one byte at a time. A job is one printout (a run, one F-key print): bytes sent
 // between beginJob and endJob are printed together.
@@ -81,10 +99,14 @@ public:
     virtual PrinterStatus beginJob() = 0;
     virtual PrinterStatus send(unsigned char byte) = 0;
     virtual PrinterStatus endJob() = 0;
+    // Who hears of the waits of the jobs from now on; none when null.
+    virtual void watch(PrintWatch* watch) = 0;
     // Why the job failed, for the user to read: the destination and the cause (a command's exit
     // status and last words, the system's reason, the port's status). Empty while the job goes
     // well, or when the port cannot tell.
     virtual std::string lastFailure() const = 0;
+    // The same in one short line: the destination and the words that say most.
+    virtual std::string lastFailureLine() const { return lastFailure(); }
 };
 
 class Disk {
@@ -102,11 +124,15 @@ public:
     Keyboard& keyboard;
     Clock& clock;
     PrinterPort& printer;
+    // Where labels go: a printer of their own, or `printer`.
+    PrinterPort& labelPrinter;
     Disk& disk;
 
 private:
-    Platform(Console& console, Keyboard& keyboard, Clock& clock, PrinterPort& printer, Disk& disk)
-        : console(console), keyboard(keyboard), clock(clock), printer(printer), disk(disk) {}
+    Platform(Console& console, Keyboard& keyboard, Clock& clock, PrinterPort& printer,
+             PrinterPort& labelPrinter, Disk& disk)
+        : console(console), keyboard(keyboard), clock(clock), printer(printer),
+          labelPrinter(labelPrinter), disk(disk) {}
     friend struct MemoryPlatform;
     friend class TerminalPlatform;
 };

@@ -39,11 +39,15 @@ constexpr double kLongestTimeout = 24 * 60 * 60; // seconds
 constexpr auto kGraceTime = std::chrono::seconds(1);
 // How often the wait for a command's end looks whether it is still reading.
 constexpr auto kReadCheck = milliseconds(200);
+// How often a stopped command's group is looked at, to see whether all of it has gone.
+constexpr auto kGroupCheck = milliseconds(10);
 // The pause before writing again to a device that says it has room but takes nothing: a driver
 // that cannot be polled (the parallel port's) always says so.
 constexpr int kRetryMs = 10;
 constexpr std::size_t kErrorTailBytes = 4096;
 constexpr std::size_t kErrorTailLines = 3;
+// The most of the destination that the short line of a failure names.
+constexpr std::size_t kLineDestination = 32;
 constexpr unsigned char kLineFeed = 10;
 constexpr unsigned char kFormFeed = 12;
 constexpr unsigned char kCarriageReturn = 13;
@@ -87,6 +91,40 @@ bool isOneOf(const struct stat& opened, const std::vector<std::filesystem::path>
         return ::stat(file.c_str(), &st) == 0 && st.st_dev == opened.st_dev &&
                st.st_ino == opened.st_ino;
     });
+}
+
+constexpr const char* kBookFile = "it is one of the book's files, which a printout never goes into";
+
+// Whether the file `path` leads to, through every link, bears one of `names`.
+bool namedAsBookFile(const std::filesystem::path& path, const std::vector<std::string>& names) {
+    std::error_code error;
+    const std::string name = std::filesystem::weakly_canonical(path, error).filename().string();
+    return !error && std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Whether a process of the group still runs. Ended ones linger as zombies until their parent
+// reaps them, which an init that does not reap never does: kill(-group, 0) would count them.
+bool groupRuns(pid_t group) {
+    if (::kill(-group, 0) != 0) return false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::FILE* file = std::fopen((entry.path() / "stat").c_str(), "re");
+        if (file == nullptr) continue;
+        char line[1024];
+        const bool read = std::fgets(line, sizeof line, file) != nullptr;
+        std::fclose(file);
+        // "pid (name) state ppid pgrp ...": the name may hold blanks and parentheses.
+        const char* close = read ? std::strrchr(line, ')') : nullptr;
+        char state = 0;
+        int parent = 0, processGroup = 0;
+        if (close != nullptr &&
+            std::sscanf(close + 1, " %c %d %d", &state, &parent, &processGroup) == 3 &&
+            processGroup == group && state != 'Z' && state != 'X')
+            return true;
+    }
+    return false;
 }
 
 // Devices live under /dev, and a missing one must not become a file there.
@@ -147,8 +185,9 @@ PrinterStatus portCondition(int lpStatus) {
 SystemPrinter::SystemPrinter(BookFolder book, const char* destination)
     : SystemPrinter(std::move(book), destination, std::getenv("KARDELLO_PRINTER_TIMEOUT")) {}
 
-SystemPrinter::SystemPrinter(BookFolder book, const char* destination, const char* timeoutSeconds)
-    : book_(std::move(book)) {
+SystemPrinter::SystemPrinter(BookFolder book, const char* destination, const char* timeoutSeconds,
+                             const char* setting)
+    : book_(std::move(book)), setting_(setting) {
     const std::string named = destination != nullptr ? destination : "";
     piped_ = named.starts_with('|');
     // A command's exit status is part of its job's end: whoever started us with SIGCHLD ignored
@@ -161,13 +200,13 @@ SystemPrinter::SystemPrinter(BookFolder book, const char* destination, const cha
         path_ = ownFile_ ? book_.dir / "printout.txt" : std::filesystem::path(named);
     destination_ = ownFile_ ? path_.string() : named;
 
-    const std::string setting = timeoutSeconds != nullptr ? timeoutSeconds : "";
-    const auto timeout = timeoutOf(setting);
+    const std::string seconds = timeoutSeconds != nullptr ? timeoutSeconds : "";
+    const auto timeout = timeoutOf(seconds);
     timeout_ = timeout.value_or(kDefaultTimeout);
     timeoutText_ = secondsText(timeout_);
     if (!timeout)
         timeoutProblem_ =
-            "KARDELLO_PRINTER_TIMEOUT is no number of seconds above 0: \"" + setting + "\"";
+            "KARDELLO_PRINTER_TIMEOUT is no number of seconds above 0: \"" + seconds + "\"";
 }
 
 SystemPrinter::~SystemPrinter() {
@@ -177,10 +216,13 @@ SystemPrinter::~SystemPrinter() {
 PrinterStatus SystemPrinter::beginJob() {
     if (jobOpen_) endJob();
     jobOpen_ = true;
+    jobBegan_ = Clock::now();
     afterFormFeed_ = false;
     buffer_.clear();
     written_ = 0;
+    madeFile_.reset();
     failure_.clear();
+    failureLine_.clear();
     status_ = PrinterStatus::ready;
     if (!timeoutProblem_.empty()) return fail(PrinterStatus::ioError, timeoutProblem_);
     status_ = piped_ ? startCommand() : openPath();
@@ -191,11 +233,16 @@ PrinterStatus SystemPrinter::openPath() {
     // Non-blocking, so that a device that stops taking bytes cannot hold the program.
     const int flags =
         O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (ownFile_ ? O_NOFOLLOW : 0);
+    // Another book's record file takes bytes as well as any file, and is then damaged.
+    if (!ownFile_ && namedAsBookFile(path_, book_.neverPrintedNames))
+        return fail(PrinterStatus::ioError, kBookFile);
     fd_ = ::open(path_.c_str(), flags);
     // Made only where nothing is; O_EXCL leaves a link to nothing as it is, its target unmade.
+    bool made = false;
     if (fd_ < 0 && errno == ENOENT && !underDev(path_)) {
         fd_ = ::open(path_.c_str(), flags | O_CREAT | O_EXCL,
                      ownFile_ ? book_.newPrintoutMode : 0666);
+        made = fd_ >= 0;
         if (fd_ < 0 && errno == EEXIST) errno = ENOENT;
     }
     if (fd_ < 0) {
@@ -209,9 +256,8 @@ PrinterStatus SystemPrinter::openPath() {
     }
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return fail(PrinterStatus::ioError, std::strerror(errno));
-    if (isOneOf(st, book_.neverPrintedInto))
-        return fail(PrinterStatus::ioError,
-                    "it is one of the book's files, which a printout never goes into");
+    if (made) madeFile_ = FileId{st.st_dev, st.st_ino};
+    if (isOneOf(st, book_.neverPrintedInto)) return fail(PrinterStatus::ioError, kBookFile);
     rawBytes_ = S_ISCHR(st.st_mode);
     int lpStatus = 0;
     port_ = rawBytes_ && ::ioctl(fd_, LPGETSTATUS, &lpStatus) == 0;
@@ -222,7 +268,7 @@ PrinterStatus SystemPrinter::startCommand() {
     rawBytes_ = false;
     port_ = false;
     if (command_.empty())
-        return fail(PrinterStatus::ioError, "KARDELLO_PRINTER names no command after the |");
+        return fail(PrinterStatus::ioError, setting_ + " names no command after the |");
     int input[2], errors[2];
     if (::pipe2(input, O_CLOEXEC) != 0) return fail(PrinterStatus::ioError, std::strerror(errno));
     if (::pipe2(errors, O_CLOEXEC) != 0) {
@@ -271,6 +317,7 @@ PrinterStatus SystemPrinter::startCommand() {
         return fail(PrinterStatus::ioError,
                     std::string("cannot start /bin/sh: ") + std::strerror(spawned));
     }
+    group_ = child_;
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
     ::fcntl(errors_, F_SETFL, ::fcntl(errors_, F_GETFL) | O_NONBLOCK);
     // glibc 2.36 declares pidfd_open without C linkage for C++.
@@ -331,6 +378,7 @@ PrinterStatus SystemPrinter::flushBuffer() {
             saidRoom = woken == Woken::ready;
             if (woken == Woken::ended) status = commandEnded(false);
             if (woken == Woken::timeUp) status = timedOut();
+            if (woken == Woken::stopped) status = stopped();
         } else if (n == 0 || errno != EINTR) {
             status = writeFailed(n < 0 ? errno : EIO);
         }
@@ -339,12 +387,17 @@ PrinterStatus SystemPrinter::flushBuffer() {
     return status;
 }
 
-SystemPrinter::Woken SystemPrinter::await(short events, Clock::time_point until) {
+SystemPrinter::Woken SystemPrinter::await(short events, Clock::time_point until, bool heard) {
     for (;;) {
-        if (Clock::now() >= until) return Woken::timeUp;
+        const auto now = Clock::now();
+        if (heard && watch_ != nullptr &&
+            !watch_->goOn(destination_, std::chrono::duration_cast<milliseconds>(now - jobBegan_)))
+            return Woken::stopped;
+        if (now >= until) return Woken::timeUp;
+        const auto pass =
+            heard && watch_ != nullptr ? std::min(until, now + kPrintWatchPass) : until;
         pollfd watched[] = {{fd_, events, 0}, {childEnded_, POLLIN, 0}, {errors_, POLLIN, 0}};
-        if (::poll(watched, 3, millisecondsUntil(until)) < 0 && errno != EINTR)
-            return Woken::timeUp;
+        if (::poll(watched, 3, millisecondsUntil(pass)) < 0 && errno != EINTR) return Woken::timeUp;
         if (watched[2].revents != 0) readErrors();
         if (watched[1].revents != 0) return Woken::ended;
         if (watched[0].revents != 0) return Woken::ready;
@@ -388,8 +441,9 @@ PrinterStatus SystemPrinter::waitForCommand() {
     auto deadline = Clock::now() + timeout_;
     std::uint64_t left = unread();
     for (;;) {
-        if (await(0, std::min(deadline, Clock::now() + kReadCheck)) == Woken::ended)
-            return commandEnded(true);
+        const Woken woken = await(0, std::min(deadline, Clock::now() + kReadCheck));
+        if (woken == Woken::ended) return commandEnded(true);
+        if (woken == Woken::stopped) return stopped();
         if (const std::uint64_t now = unread(); now < left) {
             left = now;
             deadline = Clock::now() + timeout_;
@@ -413,7 +467,13 @@ PrinterStatus SystemPrinter::commandEnded(bool wholeJob) {
     if (left > 0)
         cause += ", having read only " + std::to_string(written_ - left) + " of the " +
                  std::to_string(written_) + " bytes sent to it";
-    return fail(PrinterStatus::ioError, cause + commandSaid());
+    // A command that fails says why itself, better than its status does (lp: "The printer or
+    // class does not exist").
+    const bool failedItself =
+        exitStatus_ && !(WIFEXITED(*exitStatus_) && WEXITSTATUS(*exitStatus_) == 0);
+    const std::vector<std::string_view> said = saidLines();
+    return fail(PrinterStatus::ioError, cause + commandSaid(),
+                failedItself && !said.empty() ? said.back() : std::string_view());
 }
 
 PrinterStatus SystemPrinter::timedOut() {
@@ -427,6 +487,15 @@ PrinterStatus SystemPrinter::timedOut() {
                 (allRead ? "the command read the whole printout but did not end within "
                          : "the command took no bytes for ") +
                     timeoutText_ + ", and was stopped" + commandSaid());
+}
+
+PrinterStatus SystemPrinter::stopped() {
+    // What had gone out when the user stopped: a command may have passed some of it on.
+    const std::uint64_t out = written_ - (piped_ ? std::min(written_, unread()) : 0);
+    return fail(PrinterStatus::stopped, "stopped at your request, after " + std::to_string(out) +
+                                            (piped_ ? (out == 1 ? " byte read by the command"
+                                                                : " bytes read by the command")
+                                                    : (out == 1 ? " byte" : " bytes")));
 }
 
 PrinterStatus SystemPrinter::writeFailed(int error) {
@@ -451,9 +520,19 @@ std::string SystemPrinter::portStatus() const {
 }
 
 void SystemPrinter::stopCommand() {
-    ::kill(-child_, SIGTERM);
-    ::kill(-child_, SIGCONT); // a stopped command could not act on SIGTERM
-    if (await(0, Clock::now() + kGraceTime) != Woken::ended) ::kill(-child_, SIGKILL);
+    if (group_ <= 0) return;
+    ::kill(-group_, SIGTERM);
+    ::kill(-group_, SIGCONT); // a stopped command could not act on SIGTERM
+    const auto until = Clock::now() + kGraceTime;
+    while (groupRuns(group_) && Clock::now() < until) {
+        if (child_ > 0 &&
+            await(0, std::min(until, Clock::now() + kGroupCheck), false) == Woken::ended)
+            reap();
+        else if (child_ <= 0)
+            ::poll(nullptr, 0, static_cast<int>(kGroupCheck.count()));
+    }
+    if (groupRuns(group_)) ::kill(-group_, SIGKILL);
+    group_ = -1;
     reap();
     readErrors();
 }
@@ -468,8 +547,7 @@ void SystemPrinter::reap() {
     child_ = -1;
 }
 
-// The last lines of the command's standard error, as "; it said: FIRST / SECOND".
-std::string SystemPrinter::commandSaid() const {
+std::vector<std::string_view> SystemPrinter::saidLines() const {
     std::vector<std::string_view> lines;
     std::string_view rest = errorTail_;
     while (!rest.empty()) {
@@ -480,6 +558,12 @@ std::string SystemPrinter::commandSaid() const {
             line.remove_suffix(1);
         if (!line.empty()) lines.push_back(line);
     }
+    return lines;
+}
+
+// The last lines of the command's standard error, as "; it said: FIRST / SECOND".
+std::string SystemPrinter::commandSaid() const {
+    const std::vector<std::string_view> lines = saidLines();
     if (lines.empty()) return "";
     std::string said = "; it said: ";
     const std::size_t first = lines.size() - std::min(lines.size(), kErrorTailLines);
@@ -488,17 +572,34 @@ std::string SystemPrinter::commandSaid() const {
     return said;
 }
 
-PrinterStatus SystemPrinter::fail(PrinterStatus status, const std::string& cause) {
+PrinterStatus SystemPrinter::fail(PrinterStatus status, const std::string& cause,
+                                  std::string_view inShort) {
     status_ = status;
     failure_ = "cannot print to " + destination_ + ": " + cause;
+    // A long command would leave no room for the cause on the line.
+    const std::string named = destination_.size() <= kLineDestination
+                                  ? destination_
+                                  : destination_.substr(0, kLineDestination - 3) + "...";
+    failureLine_ = named + ": " + std::string(inShort.empty() ? cause : inShort);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    // What the command started may outlive it, holding the job or the printer.
+    stopCommand();
     closeAll();
+    // A printout that was never there before a failed job is none: an empty or cut-off file
+    // would only pass for one.
+    struct stat st {};
+    if (madeFile_ && ::lstat(path_.c_str(), &st) == 0 && st.st_dev == madeFile_->device &&
+        st.st_ino == madeFile_->inode)
+        ::unlink(path_.c_str());
+    madeFile_.reset();
     return status;
 }
 
 void SystemPrinter::closeAll() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (child_ > 0) stopCommand();
+    group_ = -1; // a job that went well leaves what its command started alone
     for (int* fd : {&childEnded_, &errors_, &unreadProbe_}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;

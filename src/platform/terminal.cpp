@@ -107,13 +107,23 @@ struct TerminalPlatform::Impl {
         : session(out, in, term, ownsTerminal),
           console(fileno(out), session.depth(), session.codes()), keyboard(fileno(in), console),
           printer(book, std::getenv("KARDELLO_PRINTER")), disk(book.dir),
-          platform(new Platform(console, keyboard, clock, printer, disk)) {}
+          platform(new Platform(console, keyboard, clock, printer, labelPort(book), disk)) {}
+
+    // Unset or empty: labels go where everything else does.
+    PrinterPort& labelPort(const BookFolder& book) {
+        const char* named = std::getenv("KARDELLO_LABEL_PRINTER");
+        if (named == nullptr || *named == '\0') return printer;
+        labelPrinter.emplace(book, named, std::getenv("KARDELLO_PRINTER_TIMEOUT"),
+                             "KARDELLO_LABEL_PRINTER");
+        return *labelPrinter;
+    }
 
     Session session;
     TerminalScreen console;
     TerminalKeyboard keyboard;
     SystemClock clock;
     SystemPrinter printer;
+    std::optional<SystemPrinter> labelPrinter;
     SystemDisk disk;
     std::unique_ptr<Platform> platform;
 };

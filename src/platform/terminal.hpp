@@ -9,7 +9,8 @@
 namespace platform {
 
 // The real machine: the ncursesw terminal as screen and keyboard, the C library's clock, the
-// printer that KARDELLO_PRINTER names, and the disk that holds the book.
+// printer that KARDELLO_PRINTER names, the one for labels that KARDELLO_LABEL_PRINTER names (the
+// same when it is unset or empty), and the disk that holds the book.
 // Construction takes over the terminal; destruction, a fatal signal or exit gives it back as it
 // was. Only one may be alive at a time. Failing to start is a std::runtime_error that says why.
 class TerminalPlatform {

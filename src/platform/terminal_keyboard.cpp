@@ -124,6 +124,16 @@ bool TerminalKeyboard::awaitKey(std::chrono::milliseconds timeout) {
     return decoder_.ready();
 }
 
+bool TerminalKeyboard::escapeTyped() {
+    readAvailable();
+    // Nothing else is awaited now: a lone Esc need not wait to be told from a longer key.
+    if (decoder_.escapePending() || decoder_.letterPending()) decoder_.waitTimedOut();
+    bool escape = false;
+    while (decoder_.ready())
+        escape = decoder_.take().is(27) || escape;
+    return escape;
+}
+
 Key TerminalKeyboard::readKey() {
     while (!awaitKey(kReadPass))
         if (closeSignal() != 0) return Key::extended(0); // no key will come: nothing to act on

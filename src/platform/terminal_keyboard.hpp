@@ -23,6 +23,7 @@ public:
     bool keyWaiting() override;
     bool awaitKey(std::chrono::milliseconds timeout) override;
     Key readKey() override;
+    bool escapeTyped() override;
 
 private:
     // Decodes everything curses can give without waiting; false if the input has ended.

@@ -71,6 +71,12 @@ void TerminalScreen::clear(Attr attr) {
         row.fill(Cell{' ', attr});
 }
 
+Attr TerminalScreen::attrAt(int row, int col) const {
+    assert(row >= 1 && row <= kRows && col >= 1 && col <= kColumns);
+    if (row < 1 || row > kRows || col < 1 || col > kColumns) return {};
+    return cells_[row - 1][col - 1].attr;
+}
+
 unsigned char TerminalScreen::charAt(int row, int col) const {
     assert(row >= 1 && row <= kRows && col >= 1 && col <= kColumns);
     if (row < 1 || row > kRows || col < 1 || col > kColumns) return ' ';

@@ -24,6 +24,7 @@ public:
     void put(int row, int col, std::string_view cp437, Attr attr) override;
     void clear(Attr attr) override;
     unsigned char charAt(int row, int col) const override;
+    Attr attrAt(int row, int col) const override;
     void flush() override;
     bool flushDue() const override;
 

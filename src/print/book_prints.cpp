@@ -24,7 +24,7 @@ const store::WorkingRecord& lastReadName(kit::Program& program) {
 
 void printLastReadLabel(kit::Program& program) {
     if (!nameWasRead(program)) return;
-    PrinterOutput out(program);
+    PrinterOutput out(program, Paper::labels);
     AddressLabel{kLabelMargin, program.user().labelGap}.print(out, lastReadName(program));
     out.finish();
 }

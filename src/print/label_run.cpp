@@ -20,7 +20,7 @@ constexpr std::array<kit::ScreenText, 2> kReadyTexts = {{
 void runLabels(kit::Program& program) {
     if (!PrinterReadyBox{kReadyTexts}.ask(program.screen)) return;
     choosePrintSelection(program);
-    PrinterOutput out(program);
+    PrinterOutput out(program, Paper::labels);
     const AddressLabel label{kLabelMargin, program.user().labelGap};
     forEachSelectedName(program, [&](const store::WorkingRecord& name) { label.print(out, name); });
     out.finish();

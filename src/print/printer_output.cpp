@@ -24,24 +24,53 @@ std::string conditionText(PrinterStatus status) {
         return "the printer reports an error";
     case PrinterStatus::outOfPaper:
         return "the printer is out of paper";
+    case PrinterStatus::stopped:
+        return "the printout was stopped at your request";
     }
     return "the printer reports an unknown condition";
 }
 
-void check(const platform::PrinterPort& port, PrinterStatus status) {
+} // namespace
+
+void PrinterOutput::check(PrinterStatus status) {
     if (status == PrinterStatus::ready) return;
+    // The window closed: the program ends, each screen saving what it holds, as on any signal.
+    if (notice_ && notice_->closeSignal() != 0)
+        throw platform::CloseRequested(notice_->closeSignal());
     // The port's account names the destination and the cause, which the user needs to mend it.
-    const std::string reason = port.lastFailure();
-    throw platform::RunFailure(reason.empty() ? conditionText(status) : reason);
+    const std::string reason = port_.lastFailure();
+    if (reason.empty()) throw platform::RunFailure(conditionText(status));
+    throw platform::RunFailure(reason, port_.lastFailureLine());
+}
+
+namespace {
+
+platform::PrinterPort& portFor(kit::Program& program, Paper paper) {
+    return paper == Paper::labels ? program.platform.labelPrinter : program.platform.printer;
+}
+
+int& columnFor(kit::Program& program, Paper paper) {
+    const bool ownPrinter = &program.platform.labelPrinter != &program.platform.printer;
+    return paper == Paper::labels && ownPrinter ? program.labelPrinterColumn
+                                                : program.printerColumn;
 }
 
 } // namespace
 
-PrinterOutput::PrinterOutput(kit::Program& program)
-    : PrinterOutput(program.platform.printer, program.printerColumn) {}
+PrinterOutput::PrinterOutput(kit::Program& program, Paper paper)
+    : PrinterOutput(portFor(program, paper), columnFor(program, paper)) {
+    notice_.emplace(program.screen);
+}
 
 PrinterOutput::~PrinterOutput() {
     if (inJob_) port_.endJob(); // after a failure: the error screen reports it, not this status
+    endWatch();
+}
+
+void PrinterOutput::endWatch() {
+    if (!notice_) return;
+    port_.watch(nullptr);
+    notice_->end();
 }
 
 void PrinterOutput::text(std::string_view cp437) {
@@ -65,15 +94,18 @@ void PrinterOutput::lineEnd() {
 void PrinterOutput::finish() {
     if (!inJob_) return;
     inJob_ = false;
-    check(port_, port_.endJob());
+    const PrinterStatus status = port_.endJob();
+    endWatch();
+    check(status);
 }
 
 void PrinterOutput::send(unsigned char byte) {
     if (!inJob_) {
-        check(port_, port_.beginJob());
+        if (notice_) port_.watch(&*notice_);
+        check(port_.beginJob());
         inJob_ = true;
     }
-    check(port_, port_.send(byte));
+    check(port_.send(byte));
 }
 
 void printDate(PrinterOutput& out, std::string_view today) {

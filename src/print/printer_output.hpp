@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/platform.hpp"
+#include "print/printing_notice.hpp"
 
+#include <optional>
 #include <string_view>
 
 namespace kit {
@@ -9,6 +11,9 @@ struct Program;
 }
 
 namespace print {
+
+// What a printout goes on: labels have a printer of their own where one is set.
+enum class Paper { sheets, labels };
 
 // The printer line is 80 columns wide.
 constexpr int kPrinterColumns = 80;
@@ -21,13 +26,14 @@ constexpr int kPrinterColumns = 80;
 // first byte, so a printout that finds nothing to print never reaches the printer, and finish()
 // ends it. A printer that is not ready is a RunFailure that says what the port tells of why; a
 // job that a failure leaves open is ended by the destructor, so that what was printed until then
-// is delivered.
+// is delivered. The program's printouts show on the screen that they wait (PrintingNotice); Esc
+// stops them as a failure, and a window closed meanwhile ends the program (CloseRequested).
 class PrinterOutput {
 public:
     // `column` is the count of the current printer line, which outlives every printout.
     PrinterOutput(platform::PrinterPort& port, int& column) : port_(port), column_(column) {}
-    // The program's printer and column count.
-    explicit PrinterOutput(kit::Program& program);
+    // The program's printer for `paper` and its column count.
+    explicit PrinterOutput(kit::Program& program, Paper paper = Paper::sheets);
     ~PrinterOutput();
     PrinterOutput(const PrinterOutput&) = delete;
     PrinterOutput& operator=(const PrinterOutput&) = delete;
@@ -42,9 +48,12 @@ public:
 
 private:
     void send(unsigned char byte);
+    void check(platform::PrinterStatus status);
+    void endWatch();
 
     platform::PrinterPort& port_;
     int& column_;
+    std::optional<PrintingNotice> notice_;
     bool inJob_ = false;
 };
 

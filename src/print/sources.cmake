@@ -6,6 +6,7 @@ target_sources(kardello_core PRIVATE
   src/print/phone_list.cpp
   src/print/printer_output.cpp
   src/print/printer_ready_box.cpp
+  src/print/printing_notice.cpp
   src/print/selection_menu.cpp
   src/print/total_listing.cpp
 )

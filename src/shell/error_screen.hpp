@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace kit {
 struct Program;
 }
@@ -8,7 +10,8 @@ namespace shell {
 
 enum class ErrorChoice { quit, restart };
 
-// Names the likely causes of a failure and asks whether to end or to start again.
-ErrorChoice showErrorScreen(kit::Program& program);
+// Names the likely causes of a failure and the failure's own reason (the file or destination and
+// the cause, cut to the screen's width), and asks whether to end or to start again.
+ErrorChoice showErrorScreen(kit::Program& program, std::string_view reason);
 
 } // namespace shell

@@ -69,7 +69,7 @@ RunEnd runKardello(platform::Platform& platform, const std::filesystem::path& bo
                 if (!keepLetter(program, end)) unkept = program.letter;
                 ErrorChoice choice;
                 try {
-                    choice = showErrorScreen(program);
+                    choice = showErrorScreen(program, failure.line());
                 } catch (const platform::RunFailure& again) {
                     throw FatalFailure(again.what());
                 }

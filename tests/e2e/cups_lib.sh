@@ -196,10 +196,12 @@ cups_expect_pages() {
     [[ $pages == "$expected" ]] || cups_fail "$pdf has ${pages:-no} pages, expected $expected"
 }
 
-# Every page of the PDF is SIZE points, such as "252 x 108".
+# Every page of the PDF is SIZE points, such as "252 x 108", or as pdfinfo names a paper size,
+# such as "595 x 842 pts (A4)".
 cups_expect_page_size() {
     local pdf=$1 size=$2 other
+    [[ $size == *pts* ]] || size+=" pts"
     other=$(pdfinfo -f 1 -l "$(cups_pages "$pdf")" "$pdf" |
-        sed -n 's/^Page *[0-9]* size: *//p' | grep -vx "$size pts" | sed -n 1p) || true
-    [[ -z $other ]] || cups_fail "$pdf has a page of $other, expected $size pts"
+        sed -n 's/^Page *[0-9]* size: *//p' | grep -vxF "$size" | sed -n 1p) || true
+    [[ -z $other ]] || cups_fail "$pdf has a page of $other, expected $size"
 }

@@ -10,7 +10,12 @@
 # - a run of N large labels gives N pages of 3 1/2 by 1 1/2 inches, of small labels N pages of
 #   3 1/2 by 1 inch: no label is split between two;
 # - F8 in the book feeds one sheet;
-# - a queue that does not exist is the error screen, and after Q lp's own reason.
+# - a queue that does not exist is the error screen, and after Q lp's own reason;
+# - the manual's set-up from nothing, run as the manual writes it, makes a queue for sheets and
+#   one for labels with Kardello's options as their defaults; through the manual's short lines a
+#   label (F5) comes out as one label-sized page on the one, the telephone list and the order
+#   form on A4 sheets on the other, small labels with their size on the line; a queue that does
+#   not exist shows lp's reason on the error screen.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 source "$(dirname "$0")/cups_lib.sh"
@@ -100,4 +105,79 @@ cups_expect_page_size "${CUPS_PDFS[4]}" "252 x 108"
 cups_expect_pages "${CUPS_PDFS[5]}" 9
 cups_expect_page_size "${CUPS_PDFS[5]}" "252 x 72"
 cups_expect_pages "${CUPS_PDFS[6]}" 1
+
+# The manual's set-up from nothing, its lines run as they stand: a queue for sheets and one for
+# labels, the options their defaults. Both print to this script's PDF printer; lpoptions keeps
+# the defaults under a HOME of the test's own.
+setup=$(sed -n '/^<!-- The lines below are run as they stand by tests\/e2e\/cups_print_test.sh. -->$/,/^```$/p' \
+    "$SOURCE_DIR/docs/manual.md" | sed '1,2d;$d')
+[[ $setup == *"lpadmin -p sheets"*"lpoptions -p labels"* ]] || e2e_fail "no CUPS set-up found in the manual"
+queue_home=$CUPS_TMP/home
+mkdir -p "$queue_home"
+(
+    sudo() { "$@"; } # root already
+    export HOME=$queue_home
+    SHEETS_DEVICE=cups-pdf:/$CUPS_QUEUE SHEETS_DRIVER=lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd
+    LABELS_DEVICE=cups-pdf:/$CUPS_QUEUE LABELS_DRIVER=lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd
+    set -e
+    eval "$setup"
+) >"$CUPS_TMP/log/setup.out" 2>&1 || cups_fail "the manual's set-up failed: $(cat "$CUPS_TMP/log/setup.out")"
+
+# The manual's lines: labels (F5, a large label) on their queue, a list and the order form on
+# sheets, in one run; then a run of small labels with the size on the line.
+queues=(CUPS_SERVER="$CUPS_SERVER" HOME="$queue_home" KARDELLO_PRINTER='|lp -d sheets')
+e2e_start "$phone_book" "${queues[@]}" KARDELLO_LABEL_PRINTER='|lp -d labels'
+e2e_wait_for "Push a key to open book"
+e2e_keys a
+e2e_wait_for "F2/EDIT"
+e2e_keys Right Enter F5 F3
+e2e_wait_for " F10 is END OTHER FUNCTIONS "
+e2e_keys N
+e2e_wait_for " Press  F10  to return to the OTHER MENU "
+e2e_keys Space
+e2e_wait_for " F10 is END OTHER FUNCTIONS "
+e2e_keys I
+e2e_wait_for " Turn printer on, position paper, press any key to continue. "
+e2e_keys Space
+e2e_wait_for " F10 is END OTHER FUNCTIONS "
+e2e_keys F10
+e2e_wait_for "F2/EDIT"
+e2e_close_book_and_leave
+e2e_start "$listing_book" "${queues[@]}" KARDELLO_LABEL_PRINTER='|lp -d labels -o media=Custom.3.5x1in'
+e2e_wait_for "Push a key to open book"
+e2e_keys a
+e2e_wait_for "F2/EDIT"
+e2e_keys F3
+e2e_wait_for " F10 is END OTHER FUNCTIONS "
+e2e_keys S
+e2e_wait_for " Press  F10  to return to the OTHER MENU "
+e2e_keys Space
+e2e_wait_for "--->>>  Print SELECTION Menu  <<<---"
+e2e_type "*"
+e2e_keys Enter
+e2e_wait_for " F10 is END OTHER FUNCTIONS "
+e2e_keys F10
+e2e_wait_for "F2/EDIT"
+e2e_close_book_and_leave
+
+# A queue that does not exist: the error screen names lp's reason.
+e2e_start "$listing_book" "${queues[@]/#KARDELLO_PRINTER=*/KARDELLO_PRINTER=|lp -d nosuch}"
+e2e_wait_for "Push a key to open book"
+e2e_keys a
+e2e_wait_for "F2/EDIT"
+e2e_keys F5
+e2e_wait_for " Printer is OFF, OFFLINE, or OUT OF PAPER. "
+e2e_expect_text_at 16 5 "|lp -d nosuch: lp: Error - The printer or class does not exist. "
+e2e_keys q
+e2e_expect_exit 1
+
+cups_wait_for_pdfs 11
+cups_expect_pages "${CUPS_PDFS[7]}" 1 # the label
+cups_expect_page_size "${CUPS_PDFS[7]}" "252 x 108"
+cups_expect_pages "${CUPS_PDFS[8]}" 2 # the telephone list
+cups_expect_page_size "${CUPS_PDFS[8]}" "595 x 842 pts (A4)"
+cups_expect_pages "${CUPS_PDFS[9]}" 1 # the order form
+cups_expect_page_size "${CUPS_PDFS[9]}" "595 x 842 pts (A4)"
+cups_expect_pages "${CUPS_PDFS[10]}" 9 # the small labels
+cups_expect_page_size "${CUPS_PDFS[10]}" "252 x 72"
 echo "cups print: ok"

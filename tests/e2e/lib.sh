@@ -394,15 +394,17 @@ e2e_expect_colours_at() {
 }
 
 # F5 on the book in DIR with KARDELLO_PRINTER set to DESTINATION, then Q on the error screen:
-# status 1, and the program says that it cannot print to DESTINATION because of CAUSE.
+# status 1, and the program says that it cannot print to DESTINATION because of CAUSE. With LINE,
+# the error screen shows that line of the failure (row 16 from column 5) before Q.
 e2e_expect_print_failure() {
-    local dir=$1 destination=$2 cause=$3
+    local dir=$1 destination=$2 cause=$3 line=${4:-}
     e2e_start "$dir" KARDELLO_PRINTER="$destination" KARDELLO_PRINTER_TIMEOUT=1
     e2e_wait_for "Push a key to open book"
     e2e_type c
     e2e_wait_for "F2/EDIT"
     e2e_keys F5
     e2e_wait_for " Printer is OFF, OFFLINE, or OUT OF PAPER. "
+    [[ -z $line ]] || e2e_expect_text_at 16 5 "$line"
     e2e_keys q
     e2e_expect_exit 1
     e2e_expect_said "kardello: the last failure: cannot print to $destination: $cause"

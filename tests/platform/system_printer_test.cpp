@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -170,6 +171,12 @@ TEST(SystemPrinter, RefusesALinkedPrintoutAndTheBooksFiles) {
     testing_support::writeFile(syncState, "records");
     const auto hard = dir.path() / "hard.txt";
     std::filesystem::create_hard_link(dir.path() / "kdl.kdl", hard);
+    // Another book's files, by name or through a link, and one that is not there yet.
+    const auto otherBook = dir.path() / "otherbook";
+    std::filesystem::create_directory(otherBook);
+    testing_support::writeFile(otherBook / "kdl.kdl", "records");
+    const auto toOtherBook = dir.path() / "labels.txt";
+    std::filesystem::create_symlink(otherBook / "kdl.kdl", toOtherBook);
     const std::pair<std::string, std::string> cases[] = {
         {"", (dir.path() / "printout.txt").string() + ": " + link},
         {(dir.path() / "kdl.kdl").string(), (dir.path() / "kdl.kdl").string() + ": " + bookFile},
@@ -177,6 +184,10 @@ TEST(SystemPrinter, RefusesALinkedPrintoutAndTheBooksFiles) {
         {hard.string(), hard.string() + ": " + bookFile},
         {journal.string(), journal.string() + ": " + bookFile},
         {syncState.string(), syncState.string() + ": " + bookFile},
+        {(otherBook / "kdl.kdl").string(), (otherBook / "kdl.kdl").string() + ": " + bookFile},
+        {toOtherBook.string(), toOtherBook.string() + ": " + bookFile},
+        {(otherBook / "Order.kdl").string(), (otherBook / "Order.kdl").string() + ": " + bookFile},
+        {(otherBook / "Sync.kdl").string(), (otherBook / "Sync.kdl").string() + ": " + bookFile},
     };
     for (const auto& [destination, reason] : cases) {
         SCOPED_TRACE(destination);
@@ -187,8 +198,10 @@ TEST(SystemPrinter, RefusesALinkedPrintoutAndTheBooksFiles) {
         EXPECT_EQ(printer.lastFailure(), "cannot print to " + reason);
     }
     EXPECT_EQ(readFile(outside), "kept\n");
-    for (const auto& file : {dir.path() / "kdl.kdl", journal, syncState})
+    for (const auto& file : {dir.path() / "kdl.kdl", journal, syncState, otherBook / "kdl.kdl"})
         EXPECT_EQ(readFile(file), "records");
+    EXPECT_FALSE(std::filesystem::exists(otherBook / "Order.kdl"));
+    EXPECT_FALSE(std::filesystem::exists(otherBook / "Sync.kdl"));
 }
 
 TEST(SystemPrinter, DeviceGetsEveryByteAsItIs) {
@@ -403,6 +416,109 @@ TEST(SystemPrinter, MakesOnlyARegularFileOutsideDev) {
     SystemPrinter printer(store::bookFolder(dir.path()), made.c_str());
     EXPECT_EQ(printJob(printer, "text").status, PrinterStatus::ready);
     EXPECT_TRUE(std::filesystem::is_regular_file(made));
+}
+
+// A file limit stands in for a full disk: writes past it fail with EFBIG.
+TEST(SystemPrinter, AFailedJobRemovesOnlyTheFileItMade) {
+    TempDir dir;
+    const auto made = dir.path() / "new.txt";
+    const auto kept = dir.path() / "kept.txt";
+    testing_support::writeFile(kept, "before\n");
+    const std::string large(1 << 16, 'x');
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{1000, limit.rlim_max};
+    const auto xfsz = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    for (const auto& file : {made, kept}) {
+        SystemPrinter printer(store::bookFolder(dir.path()), file.c_str());
+        EXPECT_EQ(printJob(printer, large).status, PrinterStatus::ioError);
+        EXPECT_EQ(printer.lastFailure(), "cannot print to " + file.string() + ": File too large");
+    }
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, xfsz);
+    EXPECT_FALSE(std::filesystem::exists(made));
+    EXPECT_TRUE(readFile(kept).starts_with("before\n"));
+}
+
+// A command that leaves something behind and ends at once: its job fails, and what it left is
+// ended too, though no time-out came.
+TEST(SystemPrinter, AFailedJobLeavesNothingOfItsCommandRunning) {
+    TempDir dir;
+    const auto sleeper = dir.path() / "sleeper";
+    const std::string command =
+        "|exec 3<&0; sleep 600 <&3 & echo $! >" + quoted(sleeper) + "; exit 0";
+    SystemPrinter printer(store::bookFolder(dir.path()), command.c_str(), "600");
+    EXPECT_EQ(printJob(printer, "text").status, PrinterStatus::ioError);
+    EXPECT_EQ(printer.lastFailure(), "cannot print to " + command +
+                                         ": the command ended with status 0, having read only 0 "
+                                         "of the 4 bytes sent to it");
+    const pid_t started = std::stoi(readFile(sleeper));
+    for (int tries = 0; tries < 100 && running(started); ++tries)
+        ::usleep(10'000);
+    EXPECT_FALSE(running(started));
+    expectCleanProcess();
+}
+
+// Stops the job once it has waited `after`, as Esc does; counts what it heard.
+struct StopAfter final : platform::PrintWatch {
+    explicit StopAfter(std::chrono::milliseconds after) : after(after) {}
+    bool goOn(std::string_view destination, std::chrono::milliseconds waited) override {
+        heard = destination;
+        ++passes;
+        return waited < after;
+    }
+    std::chrono::milliseconds after;
+    std::string heard;
+    int passes = 0;
+};
+
+// A job stopped by its watch fails as stopped, saying how much had gone out, and its command is
+// ended with all it started, long before any time-out.
+TEST(SystemPrinter, AWatchStopsAJobThatWaits) {
+    TempDir dir;
+    const auto sleeper = dir.path() / "sleeper";
+    const std::string large(1 << 20, 'x');
+    std::string lines; // a label run: 2000 lines, 40 s for the reader below
+    for (int n = 0; n < 2000; ++n)
+        lines += std::string(78, 'x') + "\r\n";
+    struct Case {
+        std::string destination;
+        std::string_view job;
+        std::string cause; // ending in "...": what it begins with
+    };
+    const Case cases[] = {
+        {"|sleep 600 & echo $! >" + quoted(sleeper) + "; wait", "text",
+         "stopped at your request, after 0 bytes read by the command"},
+        {"|sleep 600 & echo $! >" + quoted(sleeper) + "; wait", large,
+         "stopped at your request, after 0 bytes read by the command"},
+        // A slow reader, which never stalls for long.
+        {"|while IFS= read -r l; do sleep 0.02; done", lines, "stopped at your request, after ..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.destination + " with " + std::to_string(c.job.size()) + " bytes");
+        SystemPrinter printer(store::bookFolder(dir.path()), c.destination.c_str(), "600");
+        StopAfter watch(std::chrono::milliseconds(300));
+        printer.watch(&watch);
+        const Outcome out = printJob(printer, c.job);
+        EXPECT_EQ(out.status, PrinterStatus::stopped);
+        EXPECT_EQ(out.atEnd, PrinterStatus::stopped);
+        const std::string expected = "cannot print to " + c.destination + ": " + c.cause;
+        if (expected.ends_with("..."))
+            EXPECT_TRUE(printer.lastFailure().starts_with(expected.substr(0, expected.size() - 3)))
+                << printer.lastFailure();
+        else
+            EXPECT_EQ(printer.lastFailure(), expected);
+        EXPECT_EQ(watch.heard, c.destination);
+        EXPECT_GT(watch.passes, 1);
+        expectCleanProcess();
+        if (c.destination.starts_with("|sleep")) {
+            const pid_t started = std::stoi(readFile(sleeper));
+            for (int tries = 0; tries < 100 && running(started); ++tries)
+                ::usleep(10'000);
+            EXPECT_FALSE(running(started));
+        }
+    }
 }
 
 TEST(SystemPrinter, NextJobStartsAfreshAfterAFailure) {

@@ -1,5 +1,8 @@
 #include "print/book_prints.hpp"
 
+#include "browse/book_page.hpp"
+#include "print/print_runs.hpp"
+
 #include "platform/run_failure.hpp"
 #include "shell/start_up.hpp"
 #include "store/user_data.hpp"
@@ -112,3 +115,27 @@ TEST(BookPrints, APrinterFailureLeadsToTheErrorScreenAfterWhatWasPrinted) {
 }
 
 } // namespace
+
+// With a printer of its own for labels, F5's label and the label runs go there, and everything
+// else to the printer.
+TEST(BookPrints, LabelsGoToTheLabelPrinterAndTheRestToThePrinter) {
+    Book book;
+    testing_support::loadNumberedBook(book, 60);
+    kit::Program program(book.machine.withLabelPrinter, book.dir.path());
+    program.load();
+    testing_support::press(book.machine.keyboard,
+                           keyRight + keyEnter + keyF(5) + keyF(6) + keyF(8));
+    EXPECT_THROW(browse::openBook(program, Key::character('n')), platform::ScriptEnded);
+    // The printer-ready box, then all names.
+    testing_support::press(book.machine.keyboard, Keys(" ") + "*\r");
+    print::runLabels(program);
+
+    std::string run; // sorted positions 3 to 60
+    for (int n = 3; n <= 60; ++n)
+        run += labelOf(n, 5);
+    EXPECT_EQ(book.machine.labelPrinter.jobs, (std::vector<std::string>{labelOf(4, 5), run}));
+    EXPECT_EQ(
+        book.machine.printer.jobs,
+        (std::vector<std::string>{
+            "        Name 004, First & ...................... ()555-0104  ()\r\n\r\n", "\f\r\n"}));
+}

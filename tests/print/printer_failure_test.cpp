@@ -46,18 +46,28 @@ TEST(PrinterFailure, EndsAtTheErrorScreenWithTheReasonAndTheBookUnchanged) {
         std::string destination;
         const char* timeout; // seconds
         std::string cause;   // what it begins with
+        std::string line;    // on the error screen, from column 4 on
     };
     const Case cases[] = {
-        {"|true", "10", "the command ended with status 0, having read only 0 of the "},
-        {"|sleep 0.2", "10", "the command ended with status 0, having read only 0 of the "},
+        {"|true", "10", "the command ended with status 0, having read only 0 of the ",
+         " |true: the command ended with status 0, having read only 0 of the 8544 bytes s"},
+        {"|sleep 0.2", "10", "the command ended with status 0, having read only 0 of the ",
+         " |sleep 0.2: the command ended with status 0, having read only 0 of the 8544 by"},
         {"|head -c 1000 >/dev/null", "10",
-         "the command ended with status 0, having read only 1000 of the "},
-        {"|sleep 600", "0.3", "the command took no bytes for 0.3 seconds, and was stopped"},
-        {"|exit 3", "10", "the command ended with status 3, having read only 0 of the "},
+         "the command ended with status 0, having read only 1000 of the ",
+         " |head -c 1000 >/dev/null: the command ended with status 0, having read only 10"},
+        {"|sleep 600", "0.3", "the command took no bytes for 0.3 seconds, and was stopped",
+         " |sleep 600: the command took no bytes for 0.3 seconds, and was stopped        "},
+        {"|exit 3", "10", "the command ended with status 3, having read only 0 of the ",
+         " |exit 3: the command ended with status 3, having read only 0 of the 8544 bytes"},
+        // What a failing command said last is its reason; a long command is cut short.
         {"|cat >/dev/null; echo 'lp: The printer or class does not exist.' >&2; exit 1", "10",
-         "the command ended with status 1; it said: lp: The printer or class does not exist."},
-        {missingDevice, "10", "no such printer device"},
-        {fifo, "0.3", "it took no bytes for 0.3 seconds"},
+         "the command ended with status 1; it said: lp: The printer or class does not exist.",
+         " |cat >/dev/null; echo 'lp: Th...: lp: The printer or class does not exist.     "},
+        {missingDevice, "10", "no such printer device",
+         " " + missingDevice + ": no such printer device"},
+        {fifo, "0.3", "it took no bytes for 0.3 seconds",
+         " " + fifo.substr(0, 29) + "...: it took no bytes for 0.3 seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.destination);
@@ -76,12 +86,20 @@ TEST(PrinterFailure, EndsAtTheErrorScreenWithTheReasonAndTheBookUnchanged) {
 
         // Open the book, F3, the telephone list, any key to print; then Q on the error screen.
         testing_support::press(book.machine.keyboard, Keys("a") + keyF(3) + "N" + " ");
-        std::string shown;
-        book.machine.keyboard.pause([&] { shown = book.machine.console.rowText(10, 15, 57); });
+        std::string shown, line;
+        platform::Attr lineColours;
+        book.machine.keyboard.pause([&] {
+            shown = book.machine.console.rowText(10, 15, 57);
+            line = book.machine.console.rowText(16, 4);
+            lineColours = book.machine.console.attrAt(16, 4);
+        });
         book.machine.keyboard.type("Q");
         const shell::RunEnd end = shell::runKardello(book.machine.platform, book.dir.path());
 
         EXPECT_EQ(shown, " Printer is OFF, OFFLINE, or OUT OF PAPER. ");
+        // Cut before column 80, which stays blank.
+        EXPECT_EQ(line, (c.line + std::string(76, ' ')).substr(0, 76) + " ");
+        EXPECT_EQ(lineColours, (platform::Attr{7, 1})); // the instruction colours
         ASSERT_TRUE(end.failure);
         const std::string said = "cannot print to " + c.destination + ": " + c.cause;
         EXPECT_EQ(end.failure->substr(0, said.size()), said) << *end.failure;

@@ -6,6 +6,7 @@ target_sources(kardello_tests PRIVATE
   print/phone_list_test.cpp
   print/printer_failure_test.cpp
   print/printer_output_test.cpp
+  print/printing_notice_test.cpp
   print/selection_menu_test.cpp
   print/total_listing_test.cpp
 )

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -45,18 +46,29 @@ TEST(ErrorScreen, EveryStartUpFailureShowsItBeforeTheCover) {
     struct Case {
         const char* what;
         void (*damage)(const std::filesystem::path&);
+        std::string line; // the book's own files by their names
     };
     const Case cases[] = {
         {"no user data file",
-         [](const std::filesystem::path& d) { std::filesystem::remove(d / "Udat.kdl"); }},
+         [](const std::filesystem::path& d) { std::filesystem::remove(d / "Udat.kdl"); },
+         " cannot open Udat.kdl: No such file or directory "},
         {"short user data file",
          [](const std::filesystem::path& d) {
              writeFile(d / "Udat.kdl", "\"01-01-1990\",3,3,\"\",5,0\r\n");
-         }},
+         },
+         " Udat.kdl is damaged or short: colour numbers "},
         {"no sort index file",
-         [](const std::filesystem::path& d) { std::filesystem::remove(d / "Order.kdl"); }},
+         [](const std::filesystem::path& d) { std::filesystem::remove(d / "Order.kdl"); },
+         " cannot open Order.kdl: No such file or directory "},
         {"short sort index file",
-         [](const std::filesystem::path& d) { writeFile(d / "Order.kdl", " 0 \r\n 0 \r\n"); }},
+         [](const std::filesystem::path& d) { writeFile(d / "Order.kdl", " 0 \r\n 0 \r\n"); },
+         " Order.kdl is damaged or short "},
+        // A line longer than the screen is cut before column 80.
+        {"a journal that is refused",
+         [](const std::filesystem::path& d) {
+             std::filesystem::create_directory(d / ".kardello-commit");
+         },
+         " the journal of an unfinished save, .kardello-commit, is no plain file; no f"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,6 +76,12 @@ TEST(ErrorScreen, EveryStartUpFailureShowsItBeforeTheCover) {
         c.damage(book.dir.path());
         EXPECT_THROW(book.run(), ScriptEnded);
         expectErrorScreen(book.machine.console);
+        // The failure's own line names the file and the cause.
+        const std::string& line = c.line;
+        EXPECT_EQ(book.machine.console.rowText(16, 1, 3), "   ");
+        EXPECT_EQ(book.machine.console.rowText(16, 4, 3 + static_cast<int>(line.size())), line);
+        EXPECT_EQ(book.machine.console.attrAt(16, 4), (Attr{7, 1}));
+        EXPECT_EQ(book.machine.console.rowText(16, 80), " ");
     }
 }
 
