@@ -90,8 +90,10 @@ TEST(CardGroups, AChoiceTakesItsGroupsWithoutCaseAndMarks) {
         bool taken;
     };
     const Case kCases[] = {
-        {{"Fr\xC3\xA8res"}, true}, {{"FR\xC3\x88RES"}, true},
-        {{"Work", "golf"}, true},  {{"Friends"}, false},
+        {{"Fr\xC3\xA8res"}, true},
+        {{"FR\xC3\x88RES"}, true},
+        {{"Work", "golf"}, true},
+        {{"Friends"}, false},
         {{}, false},
     };
     for (const Case& c : kCases) {
