@@ -69,7 +69,7 @@ SyncPlan syncBook(store::Book& book, const std::filesystem::path& folder, SyncOp
     }
     if (options.groups) {
         last.groups = *options.groups;
-        last.outside.clear();
+        last.inside.clear();
     }
     SyncPlan plan = planSync(book.readRecords(), readFolder(folder), last);
     // The identity is kept from the first sync on, also one that found nothing to do.

@@ -11,9 +11,9 @@ std::string groupNames(const std::vector<std::string>& groups) {
     return names;
 }
 
-std::string outsideNote(const std::string& who, const std::vector<std::string>& chosen) {
-    return who + ": its card is not in " + groupNames(chosen) +
-           ", the groups chosen: the name stays in the book, in step with its card";
+std::string leftNote(const std::string& who, const std::vector<std::string>& chosen) {
+    return who + ": its card left the groups chosen (" + groupNames(chosen) +
+           "): the name stays in the book, in step with its card";
 }
 
 std::string noRoomNote(std::size_t cards, int room, const std::vector<std::string>& chosen,

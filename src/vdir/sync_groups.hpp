@@ -9,8 +9,8 @@ namespace vdir {
 // "Friends", "Friends and Golf", "Family, Friends and Golf": groups as the user named them.
 std::string groupNames(const std::vector<std::string>& groups);
 
-// What a sync tells of a name of the book whose card is in none of the groups chosen.
-std::string outsideNote(const std::string& who, const std::vector<std::string>& chosen);
+// What a sync tells of a name of the book whose card left the groups chosen.
+std::string leftNote(const std::string& who, const std::vector<std::string>& chosen);
 
 // What a sync tells of `cards` new cards (of the groups chosen, when there are) that the book has
 // no `room` for. `grouped`: some card of the folder names a group, so that --group can choose.

@@ -347,9 +347,12 @@ private:
         card->claimed = true;
         next.file = card->file();
         next.deleted = false;
-        if (!choice_.takes(card->groups)) {
-            plan_.state.outside.insert(n);
-            if (!last_.outside.contains(n)) note(outsideNote(whoIs(record(n), n), last_.groups));
+        if (!choice_.all()) {
+            if (choice_.takes(card->groups)) {
+                plan_.state.inside.insert(n);
+            } else if (last_.inside.contains(n)) {
+                note(leftNote(whoIs(record(n), n), last_.groups));
+            }
         }
         const bool cardUnchanged = card->hash == known.card && !known.deleted;
         // What the book cannot hold (an e-mail address) may change alone: the name has not.
@@ -470,6 +473,7 @@ private:
             tellFitting(read, who(*card, read));
             plan_.state.names[n] =
                 agreement(cardUid(read.lines), card->file(), card->hash, read.fitted.record);
+            if (!choice_.all()) plan_.state.inside.insert(n);
             ++n;
         }
     }

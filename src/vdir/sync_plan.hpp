@@ -66,7 +66,7 @@ struct SyncPlan {
 //   for all of them (then none is added); on a first sync (or a new folder) a card that bears a
 //   name's bookUid, or its name and home telephone, is taken to be that name's card instead;
 // - with groups chosen (last.groups), a new card is a new name only in one of them (by its
-//   CATEGORIES or the group cards that hold it), and a name's card outside them is told once and
+//   CATEGORIES or the group cards that hold it), and a name's card that leaves them is told and
 //   stays in step; a group card is never a name.
 // Values are fitted to the record as an import fits them (code page 437, cut to the fields).
 // Each card is read through folder.read once to be matched, and again only where the plan writes

@@ -100,8 +100,8 @@ public:
                 state.passedOver[cardFile(parts[1])] = hash(parts[2]);
             } else if (word == "group" && parts.size() == 2 && withRecords_) {
                 state.groups.push_back(text(parts[1]));
-            } else if (word == "outside" && parts.size() == 2 && withRecords_) {
-                state.outside.insert(recordNumber(parts[1]));
+            } else if (word == "inside" && parts.size() == 2 && withRecords_) {
+                state.inside.insert(recordNumber(parts[1]));
             } else {
                 fail("this line is not understood");
             }
@@ -221,8 +221,8 @@ std::string formatSyncState(const SyncState& state) {
         out += "passed\t" + escaped(file) + "\t" + hex(hash) + "\n";
     for (const std::string& group : state.groups)
         out += "group\t" + escaped(group) + "\n";
-    for (const int n : state.outside)
-        out += "outside\t" + std::to_string(n) + "\n";
+    for (const int n : state.inside)
+        out += "inside\t" + std::to_string(n) + "\n";
     return out;
 }
 

@@ -41,9 +41,9 @@ struct SyncState {
     std::map<std::string, std::uint64_t> passedOver;
     // The groups the user chose to take new cards from, as given; none: every group.
     std::vector<std::string> groups = {};
-    // The names whose cards are in none of those groups, as they were told, so that they are told
-    // once.
-    std::set<int> outside = {};
+    // The names whose cards were in those groups at the last sync, so that a card that leaves
+    // them is told.
+    std::set<int> inside = {};
 
     friend bool operator==(const SyncState&, const SyncState&) = default;
 };

@@ -25,7 +25,7 @@ TEST(SyncState, ReadsBackWhatItWroteWhateverTheUidsFilesAndRecordsHold) {
     state.names[500] = {"", "no-uid.vcf", 4, 5, false, {}};
     state.passedOver["mail\t.vcf"] = 6;
     state.groups = {"Fr\xC3\xA8res", "Golf\tclub"};
-    state.outside = {4, 500};
+    state.inside = {4, 500};
     const std::string text = vdir::formatSyncState(state);
     EXPECT_EQ(vdir::parseSyncState(text), state);
     EXPECT_TRUE(text.starts_with("kardello-sync 2\nbook\t" + state.book +
@@ -33,7 +33,7 @@ TEST(SyncState, ReadsBackWhatItWroteWhateverTheUidsFilesAndRecordsHold) {
                                  "kardello-x-3.vcf\t0000000000000001\tffffffffffffffff\tpresent\n"))
         << text;
     EXPECT_TRUE(
-        text.ends_with("group\tFr\xC3\xA8res\ngroup\tGolf%09club\noutside\t4\noutside\t500\n"))
+        text.ends_with("group\tFr\xC3\xA8res\ngroup\tGolf%09club\ninside\t4\ninside\t500\n"))
         << text;
     // The state of an export, before the first sync, has no folder.
     const vdir::SyncState identity{state.book, "", {}, {}};
@@ -63,7 +63,7 @@ TEST(SyncState, RefusesAFileItDidNotWrite) {
         {head + name + name, "line 5: this is the second line of a name"},
         // Version 1 knew no groups.
         {head + "group\tFriends\n", "line 4: this line is not understood"},
-        {"kardello-sync 2" + head.substr(15) + "outside\t2\n", "line 4: this is no record number"},
+        {"kardello-sync 2" + head.substr(15) + "inside\t2\n", "line 4: this is no record number"},
         {head + "name\t2\tu\tu.vcf\t0000000000000001\t0000000000000002\tpresent\n",
          "line 4: this is no record number"},
         {head + "name\t3\tu\tu.vcf\t1\t0000000000000002\tpresent\n", "line 4: this is no hash"},

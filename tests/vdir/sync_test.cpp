@@ -240,16 +240,13 @@ TEST(SyncBook, TakesNewCardsOnlyFromTheGroupsChosenAndKeepsTheChoice) {
                      "The book has room for 495 more (500 names in all)."}));
 
     // By CATEGORIES, without case and marks, and by the members of both kinds of group card; the
-    // names in step already are told once, and stay.
+    // names in step already stay, whatever their groups.
     plan = s.sync({.groups = Texts{"friends", "FRERES", "Family"}});
     EXPECT_EQ(familyNames(),
               (Texts{"Lee", "Baker", "Young", "Chen", "Dubois", "Nakamura", "Okafor"}));
     EXPECT_EQ(plan.counts.outsideGroups, 596);
-    const std::string outside = ": its card is not in friends, FRERES and Family, the groups "
-                                "chosen: the name stays in the book, in step with its card";
     EXPECT_EQ(plan.notes,
-              (Texts{"Lee, Ann" + outside, "Baker, Tom" + outside, "Young, Zoe" + outside,
-                     "Chen, Mia (chen.vcf): new in the folder: added to the book",
+              (Texts{"Chen, Mia (chen.vcf): new in the folder: added to the book",
                      "Chen, Mia (chen.vcf): categories Friends,Club left out",
                      "Dubois, L\u00e9a (dubois.vcf): new in the folder: added to the book",
                      "Dubois, L\u00e9a (dubois.vcf): categories FRIENDS left out",
@@ -260,8 +257,14 @@ TEST(SyncBook, TakesNewCardsOnlyFromTheGroupsChosenAndKeepsTheChoice) {
 
     // The choice is kept; a card that leaves its group is told, and its name stays.
     writeFile(s.cards.path() / "chen.vcf", nextcloudCard("nc-chen", "Chen", "Mia", "Club"));
+    writeFile(s.cards.path() / "family.vcf",
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Family\r\nFN:Family\r\n"
+              "X-ADDRESSBOOKSERVER-KIND:group\r\nUID:8A7B6C5D-0000-4000-8000-00000000F00D\r\n"
+              "END:VCARD\r\n");
     plan = s.sync();
-    EXPECT_EQ(plan.notes, (Texts{"Chen, Mia" + outside}));
+    const std::string left = ": its card left the groups chosen (friends, FRERES and Family): the "
+                             "name stays in the book, in step with its card";
+    EXPECT_EQ(plan.notes, (Texts{"Chen, Mia" + left, "Okafor, Ngozi" + left}));
     EXPECT_EQ(plan.counts.added, 0);
     EXPECT_EQ(familyNames().size(), 7u);
     EXPECT_TRUE(s.sync().notes.empty());
