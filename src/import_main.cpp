@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,7 +23,11 @@ constexpr const char* kAbout =
     "A name already in the book (same family name, first name and home telephone) is not\n"
     "added; a value longer than its field is cut, but never a telephone number; letters the\n"
     "book's code page lacks are written with near ones (l for \xC5\x82), other scripts in Latin\n"
-    "letters. Every such change is told, and what the book has no place for.\n";
+    "letters. Every such change is told, and what the book has no place for.\n"
+    "\n"
+    "The groups of the cards (CATEGORIES, group cards of iCloud and vCard 4.0) and of the rows\n"
+    "(Google's Labels, Outlook's Categories) choose which names to add: --list-groups shows\n"
+    "them, --group takes only theirs. A group's name is compared without case and marks.\n";
 constexpr const char* kNotes =
     "A card or row that cannot be read is told with its line and passed over, and the others\n"
     "are added; the status is then 1. A file that is no vCard or CSV table at all, or more\n"
@@ -31,23 +36,38 @@ constexpr const char* kNotes =
 
 // What the command line asks of the import.
 struct Settings {
-    bool dryRun = false, strict = false;
+    bool dryRun = false, strict = false, listGroups = false;
+    std::vector<std::string> groups;
 };
 
 // The command: its usage, help and options, each option taking its value into `settings`.
 commands::Command describe(Settings& settings) {
     return {
         .name = "kardello-import",
-        .synopsis = "Usage: kardello-import [--dry-run] [--strict] FILE\n",
+        .synopsis = "Usage: kardello-import [--dry-run] [--strict] [--group NAME]... FILE\n"
+                    "       kardello-import --list-groups FILE\n",
         .about = kAbout,
         .options = {{.name = "dry-run",
                      .help = "show what would be added, and change nothing",
                      .take = commands::setFlag(settings.dryRun)},
                     {.name = "strict",
                      .help = "add nothing when a card, a row or a line cannot be read",
-                     .take = commands::setFlag(settings.strict)}},
+                     .take = commands::setFlag(settings.strict)},
+                    {.name = "group",
+                     .argument = "NAME",
+                     .help = "add only the names of the group NAME; give it again for more groups",
+                     .take =
+                         [&settings](const std::string& name) {
+                             if (name.empty()) return std::string("which group? Name it");
+                             settings.groups.push_back(name);
+                             return std::string();
+                         }},
+                    {.name = "list-groups",
+                     .help = "show the groups of FILE, how many names each holds and how many\n"
+                             "of them the book lacks, and the room in the book; add nothing",
+                     .take = commands::setFlag(settings.listGroups)}},
         .notes = kNotes,
-        .column = 17,
+        .column = 21,
         .operand = true,
         .missing = "which file? Name the .vcf or .csv file to import",
         .tooMany = "one file at a time, not '{}' too",
@@ -82,13 +102,20 @@ int main(int argc, char** argv) {
         store::Book book(dir);
         std::optional<store::BookLock> lock;
         try {
-            commands::loadToChange(book, lock, settings.dryRun);
+            commands::loadToChange(book, lock, settings.dryRun || settings.listGroups);
         } catch (const store::BookInUse& inUse) {
             return nothingAdded(inUse.what());
         }
-        const interchange::ImportResult result = interchange::importNames(
-            book, source, {fileName, settings.dryRun, platform::SystemClock().today()},
-            [&](const std::string& told) { command.tell(told); });
+        if (settings.listGroups) {
+            for (const std::string& told : interchange::listGroups(book.readRecords(), source))
+                command.tell(told);
+            return 0;
+        }
+        const interchange::ImportResult result =
+            interchange::importNames(book, source,
+                                     {fileName, settings.dryRun, platform::SystemClock().today(),
+                                      interchange::GroupChoice(settings.groups)},
+                                     [&](const std::string& told) { command.tell(told); });
         if (!result.refused.empty()) return nothingAdded(result.refused);
         return result.passedOver ? 1 : 0;
     } catch (const std::exception& failure) {

@@ -23,7 +23,11 @@ constexpr const char* kAbout =
     "in its own version, and the rest of the card stays as it is. Changed on both sides, the\n"
     "book's fields win and the folder's card is kept in NAME.vcf.conflict. A new card is added\n"
     "to the book and filed in alphabetical order. A card deleted from DIR is told; its name\n"
-    "stays in the book. Cards are read as kardello-import reads them.\n";
+    "stays in the book. Cards are read as kardello-import reads them.\n"
+    "\n"
+    "With --group, new cards are added only from the groups named (CATEGORIES, group cards of\n"
+    "iCloud and vCard 4.0), compared without case and marks; the choice is kept for later runs.\n"
+    "Names already in step stay in step whatever their groups. Group cards are never names.\n";
 constexpr const char* kNotes =
     "What the last run left is kept in Sync.kdl beside the book. The book must not be open in\n"
     "kardello. See kardello-sync(1).\n";
@@ -31,14 +35,16 @@ constexpr const char* kNotes =
 // What the command line asks of the sync.
 struct Settings {
     vdir::SyncOptions options;
-    bool dryRun = false;
+    bool dryRun = false, allGroups = false, listGroups = false;
 };
 
 // The command: its usage, help and options, each option taking its value into `settings`.
 commands::Command describe(Settings& settings) {
     return {
         .name = "kardello-sync",
-        .synopsis = "Usage: kardello-sync [--dry-run] [--new-folder] DIR\n",
+        .synopsis = "Usage: kardello-sync [--dry-run] [--new-folder] [--group NAME]... DIR\n"
+                    "       kardello-sync [--dry-run] [--new-folder] --all-groups DIR\n"
+                    "       kardello-sync [--new-folder] --list-groups DIR\n",
         .about = kAbout,
         .options = {{.name = "dry-run",
                      .help = "show what would change, and change nothing",
@@ -46,9 +52,29 @@ commands::Command describe(Settings& settings) {
                     {.name = "new-folder",
                      .help = "keep the book in step with DIR from now on, in place of the folder\n"
                              "it was kept in step with so far",
-                     .take = commands::setFlag(settings.options.newFolder)}},
+                     .take = commands::setFlag(settings.options.newFolder)},
+                    {.name = "group",
+                     .argument = "NAME",
+                     .help = "add new cards only from the group NAME, from now on; give it again\n"
+                             "for more groups",
+                     .take =
+                         [&settings](const std::string& name) {
+                             if (name.empty()) return std::string("which group? Name it");
+                             auto& groups = settings.options.groups;
+                             if (!groups) groups.emplace();
+                             groups->push_back(name);
+                             return std::string();
+                         }},
+                    {.name = "all-groups",
+                     .help = "add new cards of every group again, from now on",
+                     .take = commands::setFlag(settings.allGroups)},
+                    {.name = "list-groups",
+                     .help = "show the groups of DIR's cards, how many cards each holds and how\n"
+                             "many of them are not in the book, and the room in the book;\n"
+                             "change nothing",
+                     .take = commands::setFlag(settings.listGroups)}},
         .notes = kNotes,
-        .column = 20,
+        .column = 21,
         .operand = true,
         .missing = "which folder? Name the folder of the vCard files",
         .tooMany = "one folder at a time, not '{}' too",
@@ -64,7 +90,11 @@ int main(int argc, char** argv) {
     const commands::CommandLine line = command.parse(argc, argv);
     if (line.end) return *line.end;
     const std::string& folderName = line.operands[0];
-    settings.options.write = !settings.dryRun;
+    if (settings.allGroups) {
+        if (settings.options.groups) return command.usageError("--group or --all-groups, not both");
+        settings.options.groups.emplace();
+    }
+    settings.options.write = !settings.dryRun && !settings.listGroups;
     const auto nothingChanged = [&](const std::string& why) {
         return command.fail(why + "\nkardello-sync: nothing was changed");
     };
@@ -85,7 +115,7 @@ int main(int argc, char** argv) {
         store::Book book(dir);
         std::optional<store::BookLock> lock;
         try {
-            commands::loadToChange(book, lock, settings.dryRun);
+            commands::loadToChange(book, lock, !settings.options.write);
         } catch (const store::BookInUse& inUse) {
             return nothingChanged(inUse.what());
         }
@@ -96,6 +126,11 @@ int main(int argc, char** argv) {
             return nothingChanged(std::string(other.what()) +
                                   "; name that folder, or give --new-folder to keep the book in "
                                   "step with this one from now on");
+        }
+        if (settings.listGroups) {
+            for (const std::string& told : plan.groups.lines("card", "cards", plan.room))
+                command.tell(told);
+            return 0;
         }
         const vdir::SyncReport report = vdir::syncReport(plan, dir, folder, settings.dryRun);
         for (const std::string& told : report.lines)

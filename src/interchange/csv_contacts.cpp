@@ -1,6 +1,7 @@
 #include "interchange/csv_contacts.hpp"
 
 #include "interchange/ascii_letters.hpp"
+#include "interchange/card_groups.hpp"
 #include "interchange/card_reader.hpp"
 #include "interchange/card_values.hpp"
 #include "interchange/field_names.hpp"
@@ -67,6 +68,9 @@ const std::vector<Named>& plainColumns() {
             {"birth month", {Role::birthMonth}},
             {"birth day", {Role::birthDay}},
             {"notes", {Role::note}},
+            {"labels", {Role::groups}},
+            {"group membership", {Role::groups}},
+            {"categories", {Role::groups}},
             {"home phone", {Role::phone, 0, "", "home"}},
             {"home phone 2", {Role::phone, 0, "", "home"}},
             {"business phone", {Role::phone, 0, "", "work"}},
@@ -239,6 +243,7 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
         std::string label, value;
     };
     std::map<std::string, Labelled> phones, events, relations;
+    std::vector<std::string> groups;
     RowCard card(line);
     const auto append = [](std::string& to, const std::string& value, std::string_view between) {
         to = joined({to, value}, between);
@@ -317,6 +322,9 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
         case Role::relationLabel:
             relations[c.group].label = value;
             break;
+        case Role::groups:
+            groups = labelGroups(value);
+            break;
         }
     }
     card.addStructured("N", {}, {name.begin(), name.end()});
@@ -360,7 +368,9 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
                           sameLetters(event.label, "anniversary") ? "ANNIVERSARY" : "X-ABDATE",
                           event.value));
     if (!note.empty()) card.add("NOTE", {}, escapeText(note));
-    return readCard(card.card()).name;
+    SourceName read = readCard(card.card()).name;
+    read.groups = std::move(groups);
+    return read;
 }
 
 } // namespace interchange

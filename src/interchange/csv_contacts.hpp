@@ -33,6 +33,7 @@ struct ContactColumn {
         eventLabel,
         relation, // Google's related people
         relationLabel,
+        groups, // Google's Labels (and Group Membership), Outlook's Categories
     };
     Role role = Role::unused;
     std::size_t part = 0;   // the component

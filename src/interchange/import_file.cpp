@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <stdexcept>
 
 namespace interchange {
@@ -32,11 +33,13 @@ std::string readInput(const std::string& name) {
     return bytes;
 }
 
-std::string summary(const ImportPlan& plan, bool vcard) {
+std::string summary(const ImportPlan& plan, bool vcard, std::size_t outsideGroups) {
     std::string details;
     const auto add = [&](const std::string& part) {
         details += (details.empty() ? "" : "; ") + part;
     };
+    if (outsideGroups > 0)
+        add(counted(outsideGroups, "name", "names") + " outside the groups chosen left out");
     if (plan.alreadyThere > 0) add(counted(plan.alreadyThere, "name", "names") + " already there");
     if (plan.empty > 0) add(counted(plan.empty, "empty card or row", "empty cards or rows"));
     if (plan.unreadable > 0)
@@ -68,15 +71,31 @@ ImportSource readImport(const std::string& name, bool strict) {
 
 ImportResult importNames(store::Book& book, const ImportSource& source, const ImportRun& run,
                          const std::function<void(const std::string&)>& tell) {
-    const ImportPlan plan = planImport(book.readRecords(), source.file);
-    if (!plan.fits())
-        return {.refused = std::string(run.fileName) + " holds " +
-                           counted(plan.additions.size(), "new name", "new names") +
-                           "; the book has room for " + std::to_string(plan.room) + " (" +
-                           std::to_string(store::kMaxRecords) + " names in all)"};
+    SourceFile chosen;
+    if (!run.groups.all()) {
+        chosen.notes = source.file.notes;
+        chosen.skipped = source.file.skipped;
+        for (const SourceName& name : source.file.names)
+            if (run.groups.takes(name.groups)) chosen.names.push_back(name);
+    }
+    const SourceFile& file = run.groups.all() ? source.file : chosen;
+    const ImportPlan plan = planImport(book.readRecords(), file);
+    if (!plan.fits()) {
+        const bool grouped = std::any_of(source.file.names.begin(), source.file.names.end(),
+                                         [](const SourceName& n) { return !n.groups.empty(); });
+        return {.refused =
+                    std::string(run.fileName) + " holds " +
+                    counted(plan.additions.size(), "new name", "new names") +
+                    (run.groups.all() ? "" : " of the groups chosen") + "; the book has room for " +
+                    std::to_string(plan.room) + " (" + std::to_string(store::kMaxRecords) +
+                    " names in all)" +
+                    (grouped ? "; choose the groups to add with --group (--list-groups shows them)"
+                             : "")};
+    }
     for (const std::string& note : plan.notes)
         tell(note);
-    const std::string what = summary(plan, source.vcard);
+    const std::string what =
+        summary(plan, source.vcard, source.file.names.size() - file.names.size());
     if (run.dryRun) {
         for (const std::string& name : plan.added)
             tell("would add " + name);
@@ -88,6 +107,21 @@ ImportResult importNames(store::Book& book, const ImportSource& source, const Im
              book.dir().string() + what + ".");
     }
     return {.passedOver = plan.unreadable > 0};
+}
+
+std::vector<std::string> listGroups(const std::vector<store::AddressRecord>& inBook,
+                                    const ImportSource& source) {
+    std::set<NameKey> known;
+    for (const auto& record : inBook)
+        known.insert(nameKey(record));
+    GroupCensus census;
+    for (const SourceName& name : source.file.names) {
+        const NameKey key = nameKey(fitName(name).record);
+        census.count(name.groups, isNamed(key) && known.contains(key));
+    }
+    const int room = store::kMaxRecords -
+                     std::max<int>(static_cast<int>(inBook.size()), store::kReservedRecords);
+    return census.lines(source.vcard ? "card" : "row", source.vcard ? "cards" : "rows", room);
 }
 
 } // namespace interchange

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interchange/card_groups.hpp"
 #include "interchange/source_name.hpp"
 #include "store/book.hpp"
 
@@ -24,6 +25,7 @@ struct ImportRun {
     std::string_view fileName; // as the user named it
     bool dryRun = false;       // tell what would be added, and change nothing
     std::string_view today;    // "MM-DD-YYYY", for the book's last change
+    GroupChoice groups = {};   // only the names of these groups
 };
 
 struct ImportResult {
@@ -31,10 +33,15 @@ struct ImportResult {
     bool passedOver = false;  // a card or row that cannot be read was passed over
 };
 
-// Adds the names of `source` that the loaded book lacks, and tells, line by line as it goes,
-// what was changed of them and what came in (or would, on a dry run). More names than fit add
-// nothing and tell nothing.
+// Adds the names of `source` (of the groups chosen) that the loaded book lacks, and tells, line by
+// line as it goes, what was changed of them and what came in (or would, on a dry run). More names
+// than fit add nothing and tell nothing.
 ImportResult importNames(store::Book& book, const ImportSource& source, const ImportRun& run,
                          const std::function<void(const std::string&)>& tell);
+
+// What --list-groups shows of `source`: each group with how many names it holds and how many of
+// them the book (records `inBook`) lacks, then the book's room.
+std::vector<std::string> listGroups(const std::vector<store::AddressRecord>& inBook,
+                                    const ImportSource& source);
 
 } // namespace interchange

@@ -16,6 +16,8 @@ struct SourceName {
     std::array<std::string, store::kFieldCount> fields;
     // What it holds that the book has no place for, or that was read in a way to tell the user.
     std::vector<std::string> notes;
+    // The groups it belongs to, as its file names them (CATEGORIES, group cards, a Labels column).
+    std::vector<std::string> groups;
 
     std::string& operator[](store::Field f) { return fields[store::fieldNumber(f)]; }
     const std::string& operator[](store::Field f) const { return fields[store::fieldNumber(f)]; }

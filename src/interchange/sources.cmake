@@ -1,5 +1,6 @@
 target_sources(kardello_core PRIVATE
   src/interchange/ascii_letters.cpp
+  src/interchange/card_groups.cpp
   src/interchange/card_reader.cpp
   src/interchange/card_phones.cpp
   src/interchange/card_update.cpp

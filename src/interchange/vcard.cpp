@@ -1,5 +1,6 @@
 #include "interchange/vcard.hpp"
 
+#include "interchange/card_groups.hpp"
 #include "interchange/card_reader.hpp"
 #include "interchange/card_values.hpp"
 #include "interchange/malformed_input.hpp"
@@ -55,10 +56,20 @@ SourceFile readVcardFile(std::string_view file) {
         ++ends;
     read.names.reserve(ends);
     std::vector<Problem> unreadable;
+    GroupIndex groupIndex;
+    std::vector<CardGroups> groupsOfNames; // one for each of read.names
     // Each card is read as soon as it ends, and dropped; the cards nested in it come after it.
     const std::function<void(CardLines&)> take = [&](CardLines& card) {
         try {
+            CardGroups groups = readCardGroups(card);
+            if (groups.group) {
+                groupIndex.addGroupCard(groups);
+                read.notes.push_back("line " + std::to_string(card.line) + ": the group " +
+                                     *groups.group + " is no name: not added");
+                return;
+            }
             read.names.push_back(readVcard(card));
+            groupsOfNames.push_back(std::move(groups));
             read.passedLines.insert(read.passedLines.end(), card.skippedLines.begin(),
                                     card.skippedLines.end());
         } catch (const MalformedInput& malformed) {
@@ -70,6 +81,8 @@ SourceFile readVcardFile(std::string_view file) {
             take(inner);
     };
     CardFile cards = readCardFile(file, take);
+    for (std::size_t i = 0; i < read.names.size(); ++i)
+        read.names[i].groups = groupIndex.groupsOf(groupsOfNames[i]);
     read.skipped = std::move(cards.skipped);
     read.skipped.insert(read.skipped.end(), unreadable.begin(), unreadable.end());
     std::sort(read.skipped.begin(), read.skipped.end(),

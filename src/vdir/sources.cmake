@@ -3,6 +3,7 @@ target_sources(kardello_core PRIVATE
   src/vdir/folder.cpp
   src/vdir/record_card.cpp
   src/vdir/sync_book.cpp
+  src/vdir/sync_groups.cpp
   src/vdir/sync_plan.cpp
   src/vdir/sync_state.cpp
 )

@@ -32,6 +32,8 @@ std::string summary(const SyncCounts& c) {
         " the code page lacks written with near ones");
     add(also, c.unreadable, "file", "files", " left as they are");
     add(also, c.waiting, "new card", "new cards", " waiting for room in the book");
+    add(also, c.outsideGroups, "new card", "new cards",
+        " outside the groups chosen left in the folder");
     return (done.empty() ? "nothing changed" : done) + (also.empty() ? "" : "; " + also);
 }
 
@@ -64,6 +66,10 @@ SyncPlan syncBook(store::Book& book, const std::filesystem::path& folder, SyncOp
         last.names.clear();
         last.passedOver.clear();
         last.folder = folder.string();
+    }
+    if (options.groups) {
+        last.groups = *options.groups;
+        last.inside.clear();
     }
     SyncPlan plan = planSync(book.readRecords(), readFolder(folder), last);
     // The identity is kept from the first sync on, also one that found nothing to do.

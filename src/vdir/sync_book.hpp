@@ -5,6 +5,7 @@
 #include "vdir/sync_state.hpp"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ struct OtherFolder : std::runtime_error {
 struct SyncOptions {
     bool write = true;      // false: only work out what the sync would do
     bool newFolder = false; // keep the book in step with this folder from now on
+    // The groups to take new cards from from now on, in place of those chosen so far; empty: all.
+    std::optional<std::vector<std::string>> groups = {};
 };
 
 // The state of the book's sync. Before the first sync or export it is a new identity, which is

@@ -1,5 +1,6 @@
 #include "vdir/sync_plan.hpp"
 
+#include "interchange/card_groups.hpp"
 #include "interchange/card_update.hpp"
 #include "interchange/field_names.hpp"
 #include "interchange/import_plan.hpp"
@@ -11,6 +12,7 @@
 #include "platform/terminal_text.hpp"
 #include "store/sort_index.hpp"
 #include "vdir/record_card.hpp"
+#include "vdir/sync_groups.hpp"
 
 #include <algorithm>
 #include <deque>
@@ -72,7 +74,9 @@ struct Card {
     std::deque<int>* sameName; // the unsynced names of its name and home telephone
     bool hasUid;
     bool empty;           // it fits nothing the book can keep
+    bool groupCard;       // a group of cards, no name
     bool claimed = false; // the card of a name, or left out
+    std::vector<std::string> groups = {};
 
     const std::string& file() const { return source->file; }
 };
@@ -87,9 +91,10 @@ class Planner {
 public:
     Planner(const std::vector<store::AddressRecord>& records, const Folder& folder,
             const SyncState& last)
-        : records_(records), folder_(folder), last_(last) {
+        : records_(records), folder_(folder), last_(last), choice_(last.groups) {
         plan_.state.book = last.book;
         plan_.state.folder = last.folder;
+        plan_.state.groups = last.groups;
     }
 
     SyncPlan run() {
@@ -123,22 +128,32 @@ private:
 
     void readCards() {
         cards_.reserve(folder_.cards.size());
+        // A group card may come after its members.
+        interchange::GroupIndex groupIndex;
+        std::vector<interchange::CardGroups> groupsOf; // of each of cards_
         for (const FolderCard& file : folder_.cards) {
             try {
                 const ReadCard read(folder_.read(file.file));
+                interchange::CardGroups groups = interchange::readCardGroups(read.lines);
+                const bool groupCard = groups.group.has_value();
+                if (groupCard) groupIndex.addGroupCard(groups);
                 const auto sameName = byName_.find(interchange::nameKey(read.fitted.record));
                 const std::string uid = cardUid(read.lines);
-                cards_.push_back({&file, contentHash(uid), contentHash(read.text),
-                                  recordHash(read.fitted.record),
-                                  sameName == byName_.end() ? nullptr : &sameName->second,
-                                  !uid.empty(),
-                                  read.fitted.record.bytes == store::AddressRecord{}.bytes});
+                cards_.push_back(
+                    {&file, contentHash(uid), contentHash(read.text),
+                     recordHash(read.fitted.record),
+                     groupCard || sameName == byName_.end() ? nullptr : &sameName->second,
+                     !uid.empty(), read.fitted.record.bytes == store::AddressRecord{}.bytes,
+                     groupCard});
+                groupsOf.push_back(std::move(groups));
             } catch (const platform::RunFailure& failure) {
                 leaveUnread(file, failure.what());
             } catch (const interchange::MalformedInput& malformed) {
                 leaveUnread(file, malformed.what());
             }
         }
+        for (std::size_t i = 0; i < cards_.size(); ++i)
+            cards_[i].groups = groupIndex.groupsOf(groupsOf[i]);
         for (Card& card : cards_) {
             if (card.hasUid) {
                 byUid_.push_back(&card);
@@ -332,6 +347,13 @@ private:
         card->claimed = true;
         next.file = card->file();
         next.deleted = false;
+        if (!choice_.all()) {
+            if (choice_.takes(card->groups)) {
+                plan_.state.inside.insert(n);
+            } else if (last_.inside.contains(n)) {
+                note(leftNote(whoIs(record(n), n), last_.groups));
+            }
+        }
         const bool cardUnchanged = card->hash == known.card && !known.deleted;
         // What the book cannot hold (an e-mail address) may change alone: the name has not.
         const bool cardChanged = !cardUnchanged && card->fitted != known.record;
@@ -414,10 +436,18 @@ private:
 
     void addNewCards() {
         std::vector<const Card*> newCards;
+        bool grouped = false;
         for (const Card& card : cards_) {
+            if (card.groupCard) continue;
+            plan_.groups.count(card.groups, card.claimed);
+            grouped = grouped || !card.groups.empty();
             if (card.claimed) continue;
             if (!card.empty) {
-                newCards.push_back(&card);
+                if (choice_.takes(card.groups)) {
+                    newCards.push_back(&card);
+                } else {
+                    ++plan_.counts.outsideGroups;
+                }
                 continue;
             }
             plan_.state.passedOver[card.file()] = card.hash;
@@ -427,11 +457,10 @@ private:
                      "telephone, a date or a note): passed over");
         }
         const int room = store::kMaxRecords - std::max(count(), store::kReservedRecords);
+        plan_.room = room;
         if (static_cast<int>(newCards.size()) > room) {
             plan_.counts.waiting = static_cast<int>(newCards.size());
-            note(std::to_string(newCards.size()) + " new cards in the folder, and the book has " +
-                 "room for " + std::to_string(room) + " (" + std::to_string(store::kMaxRecords) +
-                 " names in all): none is added");
+            note(noRoomNote(newCards.size(), room, last_.groups, grouped));
             return;
         }
         plan_.firstAdded = std::max(count(), store::kReservedRecords) + 1;
@@ -444,6 +473,7 @@ private:
             tellFitting(read, who(*card, read));
             plan_.state.names[n] =
                 agreement(cardUid(read.lines), card->file(), card->hash, read.fitted.record);
+            if (!choice_.all()) plan_.state.inside.insert(n);
             ++n;
         }
     }
@@ -451,6 +481,7 @@ private:
     const std::vector<store::AddressRecord>& records_;
     const Folder& folder_;
     const SyncState& last_;
+    const interchange::GroupChoice choice_; // of the new cards to take
     SyncPlan plan_;
     std::vector<CardWrite> copies_;                          // of the cards that lost a conflict
     std::map<interchange::NameKey, std::deque<int>> byName_; // the names no sync has seen yet

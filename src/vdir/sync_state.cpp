@@ -17,7 +17,7 @@ namespace {
 
 // One line a fact: a word, then values parted by tabs. A UID, a file name or a record may hold
 // anything, so the tab, the line ends and the % that escapes them are written as %09, %0A, %0D and
-// %25. Version 1 kept no records.
+// %25. Version 1 kept no records; a file of version 2 without group lines chose no groups.
 constexpr std::string_view kHead = "kardello-sync 2";
 constexpr std::string_view kFirstHead = "kardello-sync 1";
 
@@ -98,6 +98,10 @@ public:
                 readName(parts, state);
             } else if (word == "passed" && parts.size() == 3) {
                 state.passedOver[cardFile(parts[1])] = hash(parts[2]);
+            } else if (word == "group" && parts.size() == 2 && withRecords_) {
+                state.groups.push_back(text(parts[1]));
+            } else if (word == "inside" && parts.size() == 2 && withRecords_) {
+                state.inside.insert(recordNumber(parts[1]));
             } else {
                 fail("this line is not understood");
             }
@@ -122,13 +126,18 @@ private:
         return line;
     }
 
-    void readName(const std::vector<std::string_view>& parts, SyncState& state) {
+    int recordNumber(std::string_view field) {
         int n = 0;
-        const auto [end, error] =
-            std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), n);
-        if (error != std::errc() || end != parts[1].data() + parts[1].size() ||
-            n <= store::kReservedRecords || n > store::kMaxRecords || state.names.contains(n))
-            fail("this is no record number of a name, or its second line");
+        const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), n);
+        if (error != std::errc() || end != field.data() + field.size() ||
+            n <= store::kReservedRecords || n > store::kMaxRecords)
+            fail("this is no record number of a name");
+        return n;
+    }
+
+    void readName(const std::vector<std::string_view>& parts, SyncState& state) {
+        const int n = recordNumber(parts[1]);
+        if (state.names.contains(n)) fail("this is the second line of a name");
         if (parts[6] != "present" && parts[6] != "deleted") fail("present or deleted?");
         CardState& name = state.names[n];
         name = {text(parts[2]), cardFile(parts[3]),    hash(parts[4]),
@@ -210,6 +219,10 @@ std::string formatSyncState(const SyncState& state) {
     }
     for (const auto& [file, hash] : state.passedOver)
         out += "passed\t" + escaped(file) + "\t" + hex(hash) + "\n";
+    for (const std::string& group : state.groups)
+        out += "group\t" + escaped(group) + "\n";
+    for (const int n : state.inside)
+        out += "inside\t" + std::to_string(n) + "\n";
     return out;
 }
 

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vdir {
 
@@ -37,6 +39,11 @@ struct SyncState {
     // Cards that hold nothing the book can keep (only an e-mail address): by file, with the
     // contentHash they were told with, so that they are told once.
     std::map<std::string, std::uint64_t> passedOver;
+    // The groups the user chose to take new cards from, as given; none: every group.
+    std::vector<std::string> groups = {};
+    // The names whose cards were in those groups at the last sync, so that a card that leaves
+    // them is told.
+    std::set<int> inside = {};
 
     friend bool operator==(const SyncState&, const SyncState&) = default;
 };

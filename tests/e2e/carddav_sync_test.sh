@@ -7,8 +7,8 @@
 # changed in place, the new one filed, everything else byte for byte as it was. Then once more with
 # no change: nothing moves anywhere. A phone's 3.0 card with a middle name, a long international
 # number, a work address and a photo comes down, its note changes in the book, and it goes up: the
-# server's card still has all of it. And a card deleted on the server: told, its name kept, and
-# nothing sent back.
+# server's card still has all of it. A card deleted on the server: told, its name kept, and
+# nothing sent back. And new cards of several groups: only those of the groups chosen come in.
 # Usage: carddav_sync_test.sh KARDELLO KARDELLO_INIT SOURCE_DIR (exit 77: radicale or vdirsyncer
 # cannot run here)
 set -euo pipefail
@@ -187,6 +187,48 @@ grep -qx "MacDonald, Ian: its card was deleted from the folder: the name stays i
     fail "kardello-sync said: $(cat "$work/out")"
 [[ -z $(vsync) && -z $(server_items | grep -x "$ian.vcf") && $(record kdl.kdl 10) == "$after" ]] ||
     fail "the deletion did not hold"
+# 8. One group of the server's: the new cards of a Nextcloud-like client (CATEGORIES) and of an
+# iPhone (a group card of Apple's, holding a card of a plain UID) come down; only the groups chosen
+# come into the book, the choice is kept for the next run, and nothing goes back up.
+put_card() { # UID LINE...
+    local uid=$1
+    shift
+    printf '%s\r\n' BEGIN:VCARD VERSION:3.0 "UID:$uid" "$@" END:VCARD >"$work/$uid.vcf"
+    dav -X PUT -H 'Content-Type: text/vcard' --data-binary @"$work/$uid.vcf" "$url$uid.vcf" || fail "PUT of $uid"
+}
+put_card choir-1 'PRODID:-//Sabre//Sabre VObject 4.5.4//EN' 'FN:Ruth Okoye' 'N:Okoye;Ruth;;;' 'CATEGORIES:Choir,Friends'
+put_card choir-2 'PRODID:-//Sabre//Sabre VObject 4.5.4//EN' 'FN:Sven Lindqvist' 'N:Lindqvist;Sven;;;' 'CATEGORIES:CHOIR'
+put_card golf-1 'PRODID:-//Sabre//Sabre VObject 4.5.4//EN' 'FN:Petra Novak' 'N:Novak;Petra;;;' 'CATEGORIES:Golf'
+put_card 6B29FC40-CA47-1067-B31D-00DD010662DA 'PRODID:-//Apple Inc.//iPhone OS 17.2//EN' 'N:Haddad;Samir;;;' 'FN:Samir Haddad'
+put_card group-family 'PRODID:-//Apple Inc.//iPhone OS 17.2//EN' 'N:Family' 'FN:Family' 'X-ADDRESSBOOKSERVER-KIND:group' \
+    'X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:6b29fc40-ca47-1067-b31d-00dd010662da'
+[[ $(vsync | grep -c "uploading) item .* to book_folder") == 5 ]] || fail "vdirsyncer brought down: $(cat "$work/vsync.log")"
+"$sync" --list-groups "$cards" >"$work/out" || fail "kardello-sync --list-groups: $(cat "$work/out")"
+diff - "$work/out" <<'EOF' || fail "kardello-sync --list-groups"
+Choir: 2 cards, 2 not in the book
+Family: 1 card, 1 not in the book
+Friends: 1 card, 1 not in the book
+Golf: 1 card, 1 not in the book
+The book has room for 436 more (500 names in all).
+EOF
+"$sync" --group choir --group FAMILY "$cards" >"$work/out" || fail "kardello-sync --group: $(cat "$work/out")"
+diff - "$work/out" <<EOF || fail "kardello-sync --group"
+Haddad, Samir (6B29FC40-CA47-1067-B31D-00DD010662DA.vcf): new in the folder: added to the book
+Okoye, Ruth (choir-1.vcf): new in the folder: added to the book
+Okoye, Ruth (choir-1.vcf): categories Choir,Friends left out
+Lindqvist, Sven (choir-2.vcf): new in the folder: added to the book
+Lindqvist, Sven (choir-2.vcf): categories CHOIR left out
+The book in $book and the folder $cards agree: 3 names added to the book; 1 new card outside the groups chosen left in the folder.
+EOF
+"$export" --format=csv >"$work/book.csv" || fail "the book does not open"
+for name in Haddad,Samir Okoye,Ruth Lindqvist,Sven; do
+    grep -q ",\"${name#*,}\",\"${name%,*}\"," "$work/book.csv" || fail "$name is not in the book"
+done
+grep -q -e '"Novak"' -e '"Family"' "$work/book.csv" && fail "a card of another group, or a group card, came into the book"
+"$sync" "$cards" >"$work/out" || fail "kardello-sync: $(cat "$work/out")"
+grep -qx "The book in $book and the folder $cards agree: nothing changed; 1 new card outside the groups chosen left in the folder." "$work/out" ||
+    fail "the choice was not kept: $(cat "$work/out")"
+[[ -z $(vsync) ]] || fail "vdirsyncer moved cards: $(cat "$work/vsync.log")"
 cd "$top"
 dav_stop_server
 echo "carddav sync with $server: ok"

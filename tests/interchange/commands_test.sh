@@ -144,6 +144,49 @@ grep -qx "line 8: this card has no END:VCARD: passed over" "$work/out" &&
 run "$import" "$work/many.csv";        expect 1 "holds 439 new names; the book has room for 438"
 [[ $demo == "$(fingerprint .)" ]] || fail "a failed import changed the book: $(diff <(echo "$demo") <(fingerprint .))"
 
+# Groups choose the names to add. The rows are a Google Contacts CSV export's, cut to the columns
+# that matter: its labels parted by " ::: ", its own groups starred.
+mkdir "$work/groups" && cd "$work/groups" && "$init" >/dev/null
+cat >"$work/google.csv" <<'EOF'
+First Name,Last Name,Labels,Phone 1 - Label,Phone 1 - Value
+Ann,Lee,* myContacts ::: Friends,Mobile,+1 613 555 0100
+Tom,Baker,* myContacts ::: Golf ::: friends,,
+Zoe,Young,* myContacts ::: Family,,
+Émile,Côté,* myContacts ::: Frères,,
+Bo,Kim,* myContacts,,
+EOF
+names() {
+    "$export" --format=csv | "$python" -c 'import csv, sys
+print(*sorted(r["family_name"] + ", " + r["first_name"] for r in csv.DictReader(sys.stdin)), sep="\n")'
+}
+run "$import" --list-groups "$work/google.csv"
+expect 0 -
+diff - "$work/out" <<'EOF' || fail "--list-groups"
+Family: 1 row, 1 not in the book
+Frères: 1 row, 1 not in the book
+Friends: 2 rows, 2 not in the book
+Golf: 1 row, 1 not in the book
+myContacts: 5 rows, 5 not in the book
+The book has room for 498 more (500 names in all).
+EOF
+run "$import" --group FRIENDS --group freres "$work/google.csv"
+expect 0 -
+grep -qx "3 names added to the book in $PWD (2 names outside the groups chosen left out)." "$work/out" || fail "$(cat "$work/out")"
+diff - <(names) <<'EOF' || fail "--group added other names"
+Baker, Tom
+Côté, Émile
+Lee, Ann
+EOF
+run "$import" --list-groups "$work/google.csv"
+grep -qx "Friends: 2 rows, 0 not in the book" "$work/out" && grep -qx "The book has room for 495 more (500 names in all)." "$work/out" ||
+    fail "$(cat "$work/out")"
+{ echo "First Name,Last Name,Labels"; for i in $(seq 496); do echo "First,Name$i,* myContacts ::: Club"; done; } >"$work/club.csv"
+run "$import" "$work/club.csv"
+expect 1 "holds 496 new names; the book has room for 495 (500 names in all); choose the groups to add with --group (--list-groups shows them)"
+run "$import" --group Club "$work/club.csv"
+expect 1 "holds 496 new names of the groups chosen"
+cd "$work/demo"
+
 # While kardello holds the book: import refuses it, export and the dry run read it.
 run flock -n . "$import" "$work/new-vcf/../demo.csv"
 expect 1 "is open in another Kardello"

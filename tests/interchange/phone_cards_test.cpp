@@ -562,8 +562,8 @@ TEST(PhoneCards, ReadTheTablesOfAddressBooksByTheirHeaders) {
     // What the book has no field for is told once for the whole table.
     const std::pair<const char*, std::vector<std::string>> told[] = {
         {"google-contacts.csv",
-         {"columns the book has no field for, passed over: Labels, E-mail 1 - Label, E-mail 1 - "
-          "Value, Address 1 - Formatted"}},
+         {"columns the book has no field for, passed over: E-mail 1 - Label, E-mail 1 - Value, "
+          "Address 1 - Formatted"}},
         {"outlook.csv",
          {"the file is not UTF-8: read as Windows-1252",
           "columns the book has no field for, passed over: E-mail Address, E-mail Type, E-mail "

@@ -24,11 +24,16 @@ TEST(SyncState, ReadsBackWhatItWroteWhateverTheUidsFilesAndRecordsHold) {
                       odd.bytes};
     state.names[500] = {"", "no-uid.vcf", 4, 5, false, {}};
     state.passedOver["mail\t.vcf"] = 6;
+    state.groups = {"Fr\xC3\xA8res", "Golf\tclub"};
+    state.inside = {4, 500};
     const std::string text = vdir::formatSyncState(state);
     EXPECT_EQ(vdir::parseSyncState(text), state);
     EXPECT_TRUE(text.starts_with("kardello-sync 2\nbook\t" + state.book +
                                  "\nfolder\t/home/ann/cards %2520\nname\t3\tkardello-x-3\t"
                                  "kardello-x-3.vcf\t0000000000000001\tffffffffffffffff\tpresent\n"))
+        << text;
+    EXPECT_TRUE(
+        text.ends_with("group\tFr\xC3\xA8res\ngroup\tGolf%09club\ninside\t4\ninside\t500\n"))
         << text;
     // The state of an export, before the first sync, has no folder.
     const vdir::SyncState identity{state.book, "", {}, {}};
@@ -55,7 +60,10 @@ TEST(SyncState, RefusesAFileItDidNotWrite) {
     const Case cases[] = {
         {"", "line 1: this is no state file"},
         {"kardello-sync 3\n", "line 1: this is no state file"},
-        {head + name + name, "line 5: this is no record number of a name, or its second line"},
+        {head + name + name, "line 5: this is the second line of a name"},
+        // Version 1 knew no groups.
+        {head + "group\tFriends\n", "line 4: this line is not understood"},
+        {"kardello-sync 2" + head.substr(15) + "inside\t2\n", "line 4: this is no record number"},
         {head + "name\t2\tu\tu.vcf\t0000000000000001\t0000000000000002\tpresent\n",
          "line 4: this is no record number"},
         {head + "name\t3\tu\tu.vcf\t1\t0000000000000002\tpresent\n", "line 4: this is no hash"},

@@ -182,6 +182,99 @@ TEST(SyncBook, AnExportedCardAndASyncedOneAreOneContact) {
     EXPECT_EQ(vdir::nameUid(vdir::keepIdentity(s.book.dir()), 6), "phone-1");
 }
 
+// Cards as a CardDAV server hands them to vdirsyncer: Nextcloud's (3.0, by sabre/vobject) with
+// CATEGORIES; an iCloud group card, whose members are urn:uuid: of Apple's plain UIDs; a vCard 4.0
+// group card (RFC 6350) of MEMBER lines.
+std::string nextcloudCard(const std::string& uid, const std::string& family,
+                          const std::string& first, const std::string& categories) {
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Sabre//Sabre VObject 4.5.4//EN\r\nUID:" + uid +
+           "\r\nFN:" + first + " " + family + "\r\nN:" + family + ";" + first + ";;;\r\n" +
+           (categories.empty() ? "" : "CATEGORIES:" + categories + "\r\n") + "END:VCARD\r\n";
+}
+
+TEST(SyncBook, TakesNewCardsOnlyFromTheGroupsChosenAndKeepsTheChoice) {
+    Synced s;
+    s.sync();
+    const auto put = [&](const std::string& file, const std::string& text) {
+        writeFile(s.cards.path() / file, text);
+    };
+    for (int i = 1; i <= 596; ++i) {
+        const std::string n = std::to_string(1000 + i);
+        put("club-" + n + ".vcf", nextcloudCard("club-" + n, "Member" + n, "Club", "Club"));
+    }
+    put("chen.vcf", nextcloudCard("nc-chen", "Chen", "Mia", "Friends,Club"));
+    put("dubois.vcf", nextcloudCard("nc-dubois", "Dubois", "L\u00e9a", "FRIENDS"));
+    put("okafor.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iOS 17.2//EN\r\n"
+                      "N:Okafor;Ngozi;;;\r\nFN:Ngozi Okafor\r\n"
+                      "UID:0F3C2A1B-7D4E-4C1A-9B8E-2F6D5A4C3B21\r\nEND:VCARD\r\n");
+    put("nakamura.vcf",
+        nextcloudCard("urn:uuid:5d1e8f7a-3b2c-4e9d-8a6f-1c0b9e8d7f6a", "Nakamura", "Ken", "Work"));
+    put("family.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iOS 17.2//EN\r\n"
+                      "N:Family\r\nFN:Family\r\nX-ADDRESSBOOKSERVER-KIND:group\r\n"
+                      "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:0f3c2a1b-7d4e-4c1a-9b8e-2f6d5a4c3b21\r\n"
+                      "UID:8A7B6C5D-0000-4000-8000-00000000F00D\r\nEND:VCARD\r\n");
+    put("freres.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:group\r\nFN:Fr\u00e8res\r\n"
+                      "MEMBER:urn:uuid:5d1e8f7a-3b2c-4e9d-8a6f-1c0b9e8d7f6a\r\n"
+                      "UID:urn:uuid:9e8d7c6b-0000-4000-8000-0000000000aa\r\nEND:VCARD\r\n");
+    const auto familyNames = [&] {
+        store::Book book(s.book.dir());
+        book.load();
+        std::vector<std::string> names;
+        const auto records = book.readRecords();
+        for (std::size_t i = 2; i < records.size(); ++i)
+            names.push_back(store::trimTrailingBlanks(records[i].field(store::Field::family_name)));
+        return names;
+    };
+    using Texts = std::vector<std::string>;
+
+    // Too many for the book: none is added, and the groups say which to choose.
+    vdir::SyncPlan plan = s.sync();
+    EXPECT_EQ(plan.counts.waiting, 600);
+    EXPECT_EQ(plan.notes, (Texts{"600 new cards in the folder, and the book has room for 495 "
+                                 "(500 names in all): none is added; choose the groups to take "
+                                 "with --group (--list-groups shows them)"}));
+    EXPECT_EQ(plan.groups.lines("card", "cards", plan.room),
+              (Texts{"Club: 597 cards, 597 not in the book", "Family: 1 card, 1 not in the book",
+                     "Fr\u00e8res: 1 card, 1 not in the book",
+                     "Friends: 2 cards, 2 not in the book", "Work: 1 card, 1 not in the book",
+                     "The book has room for 495 more (500 names in all)."}));
+
+    // By CATEGORIES, without case and marks, and by the members of both kinds of group card; the
+    // names in step already stay, whatever their groups.
+    plan = s.sync({.groups = Texts{"friends", "FRERES", "Family"}});
+    EXPECT_EQ(familyNames(),
+              (Texts{"Lee", "Baker", "Young", "Chen", "Dubois", "Nakamura", "Okafor"}));
+    EXPECT_EQ(plan.counts.outsideGroups, 596);
+    EXPECT_EQ(plan.notes,
+              (Texts{"Chen, Mia (chen.vcf): new in the folder: added to the book",
+                     "Chen, Mia (chen.vcf): categories Friends,Club left out",
+                     "Dubois, L\u00e9a (dubois.vcf): new in the folder: added to the book",
+                     "Dubois, L\u00e9a (dubois.vcf): categories FRIENDS left out",
+                     "Nakamura, Ken (nakamura.vcf): new in the folder: added to the book",
+                     "Nakamura, Ken (nakamura.vcf): categories Work left out",
+                     "Okafor, Ngozi (okafor.vcf): new in the folder: added to the book"}));
+    EXPECT_EQ(vdir::loadSyncState(s.book.dir())->groups, (Texts{"friends", "FRERES", "Family"}));
+
+    // The choice is kept; a card that leaves its group is told, and its name stays.
+    writeFile(s.cards.path() / "chen.vcf", nextcloudCard("nc-chen", "Chen", "Mia", "Club"));
+    writeFile(s.cards.path() / "family.vcf",
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Family\r\nFN:Family\r\n"
+              "X-ADDRESSBOOKSERVER-KIND:group\r\nUID:8A7B6C5D-0000-4000-8000-00000000F00D\r\n"
+              "END:VCARD\r\n");
+    plan = s.sync();
+    const std::string left = ": its card left the groups chosen (friends, FRERES and Family): the "
+                             "name stays in the book, in step with its card";
+    EXPECT_EQ(plan.notes, (Texts{"Chen, Mia" + left, "Okafor, Ngozi" + left}));
+    EXPECT_EQ(plan.counts.added, 0);
+    EXPECT_EQ(familyNames().size(), 7u);
+    EXPECT_TRUE(s.sync().notes.empty());
+
+    // Every group again: more than fit.
+    plan = s.sync({.groups = Texts{}});
+    EXPECT_EQ(plan.counts.waiting, 596);
+    EXPECT_TRUE(vdir::loadSyncState(s.book.dir())->groups.empty());
+}
+
 TEST(SyncBook, ADryRunWritesNothing) {
     Synced s;
     const vdir::SyncPlan plan = s.sync({.write = false});

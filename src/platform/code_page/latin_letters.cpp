@@ -150,6 +150,22 @@ std::string latinLetters(std::u32string_view run) {
     return out;
 }
 
+std::string foldedLetters(std::string_view utf8) {
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string out;
+    if (ascii) {
+        for (const char c : utf8)
+            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return out;
+    }
+    static const UTransliterator& fold =
+        transliterator(u"NFD; [:Nonspacing Mark:] Remove; Any-Lower; NFC");
+    for (const char32_t c : transliterated(fold, decodeUtf8(utf8)))
+        appendUtf8(out, c);
+    return out;
+}
+
 bool isLatinOrCommon(char32_t c) {
     // Latin, Latin-1, Latin Extended A and B, Latin Extended Additional (Vietnamese) and the
     // general punctuation (’ “ – …): no letter of another script, and most text is there.

@@ -15,4 +15,8 @@ bool isLatinScript(std::string_view utf8);
 // ICU writes it, and ? for what is left.
 std::string latinLetters(std::u32string_view run);
 
+// UTF-8 text in small letters and without marks (Fréres, FRERES and freres are alike), so that
+// names people type differently compare as one.
+std::string foldedLetters(std::string_view utf8);
+
 } // namespace platform

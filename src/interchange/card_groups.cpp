@@ -1,0 +1,134 @@
+#include "interchange/card_groups.hpp"
+
+#include "interchange/ascii_letters.hpp"
+#include "interchange/counted.hpp"
+#include "platform/code_page/latin_letters.hpp"
+#include "store/address_record.hpp"
+
+#include <algorithm>
+
+namespace interchange {
+
+namespace {
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return "";
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+// Adds the name unless a name alike is there already.
+void addOnce(std::vector<std::string>& names, std::string name) {
+    const std::string key = groupKey(name);
+    if (key.empty() || std::any_of(names.begin(), names.end(),
+                                   [&](const std::string& n) { return groupKey(n) == key; }))
+        return;
+    names.push_back(std::move(name));
+}
+
+} // namespace
+
+CardGroups readCardGroups(const CardLines& card) {
+    CardGroups groups;
+    bool isGroup = false;
+    std::optional<std::string> fullName, familyName;
+    for (const ContentLine& line : card.lines) {
+        if (line.name == "CATEGORIES") {
+            // 3.0 and 4.0 part them with commas; some 2.1 writers with semicolons.
+            for (const auto& component : components(line.decoded(), true))
+                for (const std::string& one : component)
+                    addOnce(groups.categories, trimmed(one));
+        } else if (line.name == "UID") {
+            groups.uid = memberId(line.value);
+        } else if (line.name == "KIND" || line.name == "X-ADDRESSBOOKSERVER-KIND") {
+            isGroup = sameLetters(trimmed(line.value), "group");
+        } else if (line.name == "MEMBER" || line.name == "X-ADDRESSBOOKSERVER-MEMBER") {
+            groups.members.push_back(memberId(line.value));
+        } else if (line.name == "FN" && !fullName) {
+            fullName = trimmed(unescapeText(line.decoded()));
+        } else if (line.name == "N" && !familyName) {
+            const auto parts = components(line.decoded(), true);
+            if (!parts.empty() && !parts.front().empty())
+                familyName = trimmed(parts.front().front());
+        }
+    }
+    if (isGroup) {
+        groups.group = fullName && !fullName->empty() ? *fullName : familyName.value_or("");
+    } else {
+        groups.members.clear();
+    }
+    return groups;
+}
+
+std::string memberId(std::string_view uid) {
+    std::string id = asciiLower(trimmed(uid));
+    if (id.starts_with("urn:uuid:")) id.erase(0, 9);
+    return id;
+}
+
+std::string groupKey(std::string_view name) {
+    return platform::foldedLetters(trimmed(name));
+}
+
+std::vector<std::string> labelGroups(std::string_view cell) {
+    std::vector<std::string> groups;
+    const bool google = cell.find(" ::: ") != std::string_view::npos || cell.starts_with("* ");
+    const std::string_view separator = google ? " ::: " : ";";
+    for (std::size_t start = 0; start <= cell.size();) {
+        const auto end = std::min(cell.find(separator, start), cell.size());
+        std::string one = trimmed(cell.substr(start, end - start));
+        if (google && one.starts_with("* ")) one = trimmed(std::string_view(one).substr(2));
+        addOnce(groups, std::move(one));
+        start = end + separator.size();
+    }
+    return groups;
+}
+
+void GroupIndex::addGroupCard(const CardGroups& groupCard) {
+    if (!groupCard.group) return;
+    for (const std::string& member : groupCard.members)
+        if (!member.empty()) byMember_[member].push_back(*groupCard.group);
+}
+
+std::vector<std::string> GroupIndex::groupsOf(const CardGroups& card) const {
+    std::vector<std::string> groups = card.categories;
+    if (const auto found = byMember_.find(card.uid); !card.uid.empty() && found != byMember_.end())
+        for (const std::string& group : found->second)
+            addOnce(groups, group);
+    return groups;
+}
+
+GroupChoice::GroupChoice(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        keys_.push_back(groupKey(name));
+}
+
+bool GroupChoice::takes(const std::vector<std::string>& groups) const {
+    if (all()) return true;
+    return std::any_of(groups.begin(), groups.end(), [&](const std::string& group) {
+        return std::find(keys_.begin(), keys_.end(), groupKey(group)) != keys_.end();
+    });
+}
+
+void GroupCensus::count(const std::vector<std::string>& groups, bool inBook) {
+    for (const std::string& group : groups) {
+        Count& c = byKey_[groupKey(group)];
+        if (c.name.empty()) c.name = group;
+        ++c.cards;
+        if (!inBook) ++c.notInBook;
+    }
+}
+
+std::vector<std::string> GroupCensus::lines(std::string_view one, std::string_view many,
+                                            int room) const {
+    std::vector<std::string> out;
+    if (byKey_.empty()) out.push_back("None of the " + std::string(many) + " names a group.");
+    for (const auto& [key, c] : byKey_)
+        out.push_back(c.name + ": " + counted(static_cast<std::size_t>(c.cards), one, many) + ", " +
+                      std::to_string(c.notInBook) + " not in the book");
+    out.push_back("The book has room for " + std::to_string(room) + " more (" +
+                  std::to_string(store::kMaxRecords) + " names in all).");
+    return out;
+}
+
+} // namespace interchange
