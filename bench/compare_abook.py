@@ -4,7 +4,8 @@
 Both run on a pseudo-terminal of 80x25 with the same 60, 250 and 498 random names, every field
 Kardello has filled and nothing else (abook's e-mail column stays empty, as Kardello has none), in
 interleaved runs, under each terminal type of --term; the script prints each figure's median for
-both and the ratio. Run by hand, not in CI (it needs abook: apt-get install abook):
+both and the ratio, and for the bytes of Kardello's screens their floor (bench/screen_floor.py,
+from the same screens shown in tmux) and the ratio to it. Run by hand, not in CI (it needs abook: apt-get install abook):
 
     bench/compare_abook.py [--kardello build/kardello] [--bench build/bench/kardello_bench]
                            [--runs 5] [--idle 1] [--term tmux-256color xterm-256color screen]
@@ -25,6 +26,8 @@ import sys
 import tempfile
 import termios
 import time
+
+import screen_floor
 
 QUIET = 0.25  # seconds without output that end a screen update
 WIDTHS = [12, 15, 20, 15, 6, 8, 20, 20, 6, 20, 11, 3, 8, 3, 8, 11, 11, 46]
@@ -250,14 +253,40 @@ def start_and_quit(program, cwd, term, figures):
     figures.setdefault((program.name, START_FIGURES[1]), []).append(s.wait() * 1000)
 
 
+# The keys of measure() in tmux's names: the book opened, the pointer moved, the first page turn
+# and those measured after it; the full redraw is of the last page.
+FLOOR_STEPS = [["a"], ["Down"], ["NPage"], ["NPage"], ["NPage"], ["NPage"]]
+
+
+def floors(args, kdir, term, count):
+    """Kardello's floors (bench/screen_floor.py) of the figures of measure(), from the screens it
+    shows in tmux on the same book after the same keys."""
+    steps = FLOOR_STEPS if count > 100 else FLOOR_STEPS[:4]
+    # On a copy of the book: tmux ends this Kardello with a hang-up, which it may still be saving.
+    book = kdir + "-floor"
+    shutil.copytree(kdir, book)
+    screens = screen_floor.kardello_screens(os.path.abspath(args.kardello), args.screen_cells, book, steps)
+    codes = screen_floor.Codes(term)
+    turns = [screen_floor.floor(codes, screens[i], screens[i + 1]) for i in range(3, len(screens) - 1)]
+    return {
+        "bytes of the first screen": screen_floor.floor(codes, None, screens[0]),
+        "bytes per pointer move": screen_floor.floor(codes, screens[1], screens[2]),
+        "bytes per page turn": statistics.median(turns),
+        "bytes per full redraw (resize)": screen_floor.floor(codes, None, screens[-1]),
+    }
+
+
 def compare(args, term):
-    figures, costs = {}, {}
+    figures, costs, floor = {}, {}, {}
     with tempfile.TemporaryDirectory() as work:
         # 498 names and the two entries at the front fill a book of 500.
         for count in args.sizes:
             kdir = os.path.join(work, "k%d" % count)
             os.mkdir(kdir)
             kardello_book(kdir, count)
+            if args.screen_cells:
+                for figure, value in floors(args, kdir, term, count).items():
+                    floor["%s, %d names" % (figure, count)] = value
             abook_file = os.path.join(work, "a%d" % count)
             abook_book(abook_file, count)
             programs = [
@@ -280,12 +309,14 @@ def compare(args, term):
                 values[:] = [v - cost for v in values]
     rows = sorted({k for _, k in figures}, key=lambda k: (k.split(",")[0], k))
     print("\nTERM=%s" % term)
-    print("%-52s %10s %10s %7s" % ("figure (median of %d runs)" % args.runs, "Kardello", "abook", "ratio"))
+    print("%-52s %10s %10s %7s %8s %8s" % ("figure (median of %d runs)" % args.runs, "Kardello", "abook",
+                                           "ratio", "floor", "K/floor"))
     for row in rows:
         k = statistics.median(figures.get(("Kardello", row), [float("nan")]))
         a = statistics.median(figures.get(("abook", row), [float("nan")]))
         ratio = "%.2f" % (k / a) if a else "-"
-        print("%-52s %10.3f %10.3f %7s" % (row, k, a, ratio))
+        f = floor.get(row)
+        print("%-52s %10.3f %10.3f %7s %8s %8s" % (row, k, a, ratio, f if f else "", "%.3f" % (k / f) if f else ""))
     sys.stdout.flush()
 
 
@@ -393,6 +424,9 @@ def main():
     parser.add_argument("--idle", type=int, default=1, help="whole minutes of idle measured per run")
     parser.add_argument("--term", nargs="+", default=["tmux-256color"],
                         help="the terminal types both programs are given, one comparison each")
+    parser.add_argument("--screen-cells", default=None,
+                        help="the build's screen_cells, for the floors of the screens (default: "
+                             "tests/screen_cells beside --kardello, if tmux is installed)")
     parser.add_argument("--sizes", type=int, nargs="+", default=[60, 250, 498],
                         help="the numbers of names in the books compared (498 fill a book)")
     parser.add_argument("--convert-runs", type=int, default=21,
@@ -400,6 +434,9 @@ def main():
     parser.add_argument("--no-screens", action="store_true",
                         help="only the import and export, no terminal comparison")
     args = parser.parse_args()
+    if args.screen_cells is None:
+        beside = os.path.join(os.path.dirname(os.path.abspath(args.kardello)), "tests", "screen_cells")
+        args.screen_cells = beside if os.path.exists(beside) and shutil.which("tmux") else ""
     if not shutil.which("abook"):
         sys.exit("abook is not installed: apt-get install abook")
     if not args.no_screens:
