@@ -29,6 +29,7 @@ cells and the terminal's terminfo entry alone, in reading order:
 import curses
 import json
 import os
+import shlex
 import subprocess
 import sys
 import time
@@ -145,6 +146,11 @@ class Codes:
         return min(o for o in options if o is not None)
 
 
+def alike(shown, cell):
+    """Whether a cell shows what is wanted of it: a blank shows only its background."""
+    return shown == cell or (shown is not None and shown[0] == cell[0] == " " and shown[1] == cell[1])
+
+
 def floor(codes, before, after):
     """Bytes that bring the terminal from `before` (None: unknown contents) to `after`."""
     total = 0
@@ -162,12 +168,11 @@ def floor(codes, before, after):
         c = 0
         while c < COLUMNS:
             cell = after[r][c]
-            if shown[r][c] == cell or (shown[r][c] and cell[0] == " " and cell[0] == shown[r][c][0]
-                                        and cell[1] == shown[r][c][1]):
+            if alike(shown[r][c], cell):
                 c += 1
                 continue
             end = c + 1  # cells c..end-1: the same character in the same colours, all to change
-            while end < COLUMNS and after[r][end] == cell and shown[r][end] != cell:
+            while end < COLUMNS and after[r][end] == cell and not alike(shown[r][end], cell):
                 end += 1
             if row != r or col != c:
                 gap = c - col if row == r and col is not None and c > col else None
@@ -206,7 +211,7 @@ def kardello_screens(kardello, screen_cells, book_dir, key_steps):
     tmux = lambda *args: subprocess.run(["tmux", "-u", "-L", socket, "-f", "/dev/null"] + list(args),
                                         capture_output=True, check=True).stdout
     tmux("new-session", "-d", "-s", "k", "-x", "80", "-y", "25", "-c", book_dir,
-         "TERM=tmux-256color exec " + kardello)
+         "TERM=tmux-256color exec " + shlex.quote(kardello))
     try:
         def settled():
             previous, deadline = None, time.monotonic() + 10
