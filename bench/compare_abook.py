@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Kardello side by side with abook, the lightest terminal address book a user would pick instead.
 
-Both run on a pseudo-terminal of 80x25 with the same 60 and 498 random names, every field filled,
-in interleaved runs, under each terminal type of --term; the script prints each figure's median
-for both and the ratio. Run by hand, not in CI (it needs abook: apt-get install abook):
+Both run on a pseudo-terminal of 80x25 with the same 60, 250 and 498 random names, every field
+Kardello has filled and nothing else (abook's e-mail column stays empty, as Kardello has none), in
+interleaved runs, under each terminal type of --term; the script prints each figure's median for
+both and the ratio, and for the bytes of Kardello's screens their floor (bench/screen_floor.py,
+from the same screens shown in tmux) and the ratio to it. Run by hand, not in CI (it needs abook: apt-get install abook):
 
     bench/compare_abook.py [--kardello build/kardello] [--bench build/bench/kardello_bench]
                            [--runs 5] [--idle 1] [--term tmux-256color xterm-256color screen]
-                           [--convert-runs 21] [--no-screens]
+                           [--sizes 60 250 498] [--convert-runs 21] [--no-screens]
 
 The import and export run the commands beside --kardello (kardello-import, kardello-export).
 """
@@ -24,6 +26,8 @@ import sys
 import tempfile
 import termios
 import time
+
+import screen_floor
 
 QUIET = 0.25  # seconds without output that end a screen update
 WIDTHS = [12, 15, 20, 15, 6, 8, 20, 20, 6, 20, 11, 3, 8, 3, 8, 11, 11, 46]
@@ -63,7 +67,6 @@ def people(count):
             "birthday": "%s %d" % (rng.choice(MONTHS), rng.randint(1, 28)),
             "anniversary": "%s %d" % (rng.choice(MONTHS), rng.randint(1, 28)),
             "note": " ".join(word(rng, 3, 8).lower() for _ in range(6))[:46],
-            "email": "%s.%s@%s.example.org" % (first.lower(), family.lower(), town.lower()),
         }
 
 
@@ -96,13 +99,14 @@ def kardello_book(dir, count):
 
 
 def abook_book(path, count):
+    """The same people in abook's own format, with only the fields Kardello has."""
     with open(path, "w") as f:
         f.write("[format]\nprogram=abook\nversion=0.6.1\n\n")
         for i, p in enumerate(people(count)):
-            f.write("[%d]\nname=%s %s %s\nemail=%s\naddress=%s %s\naddress2=PO Box %s\ncity=%s\n"
+            f.write("[%d]\nname=%s %s %s\naddress=%s %s\naddress2=PO Box %s\ncity=%s\n"
                     "state=%s\nzip=%s\ncountry=%s\nphone=(%s) %s\nworkphone=(%s) %s\nnick=%s\n"
                     "notes=%s\nanniversary=%s\n\n" %
-                    (i, p["title"], p["first"], p["family"], p["email"], p["number"], p["street"],
+                    (i, p["title"], p["first"], p["family"], p["number"], p["street"],
                      p["box"], p["town"], p["province"], p["postal"], p["country"], p["home_area"],
                      p["home"], p["work_area"], p["work"], p["spouse"], p["note"], p["anniversary"]))
 
@@ -231,7 +235,7 @@ def measure(program, cwd, term, count, idle_minutes, figures):
         seconds = time.monotonic() - t0
         add("idle wake-ups a minute", (switches() - before) * 60 / seconds)
         add("idle CPU (%)", (s.cpu_ticks() - ticks) / os.sysconf("SC_CLK_TCK") / seconds * 100)
-    add("peak resident memory (MB)", s.status("VmHWM") / 1024)
+    add("peak resident memory (kB)", s.status("VmHWM"))
     add("private memory (MB)", s.private_kb() / 1024)
     if program.open_keys:  # back to the cover
         s.send(keys["kf10"])
@@ -249,14 +253,40 @@ def start_and_quit(program, cwd, term, figures):
     figures.setdefault((program.name, START_FIGURES[1]), []).append(s.wait() * 1000)
 
 
+# The keys of measure() in tmux's names: the book opened, the pointer moved, the first page turn
+# and those measured after it; the full redraw is of the last page.
+FLOOR_STEPS = [["a"], ["Down"], ["NPage"], ["NPage"], ["NPage"], ["NPage"]]
+
+
+def floors(args, kdir, term, count):
+    """Kardello's floors (bench/screen_floor.py) of the figures of measure(), from the screens it
+    shows in tmux on the same book after the same keys."""
+    steps = FLOOR_STEPS if count > 100 else FLOOR_STEPS[:4]
+    # On a copy of the book: tmux ends this Kardello with a hang-up, which it may still be saving.
+    book = kdir + "-floor"
+    shutil.copytree(kdir, book)
+    screens = screen_floor.kardello_screens(os.path.abspath(args.kardello), args.screen_cells, book, steps)
+    codes = screen_floor.Codes(term)
+    turns = [screen_floor.floor(codes, screens[i], screens[i + 1]) for i in range(3, len(screens) - 1)]
+    return {
+        "bytes of the first screen": screen_floor.floor(codes, None, screens[0]),
+        "bytes per pointer move": screen_floor.floor(codes, screens[1], screens[2]),
+        "bytes per page turn": statistics.median(turns),
+        "bytes per full redraw (resize)": screen_floor.floor(codes, None, screens[-1]),
+    }
+
+
 def compare(args, term):
-    figures, costs = {}, {}
+    figures, costs, floor = {}, {}, {}
     with tempfile.TemporaryDirectory() as work:
         # 498 names and the two entries at the front fill a book of 500.
-        for count in (60, 498):
+        for count in args.sizes:
             kdir = os.path.join(work, "k%d" % count)
             os.mkdir(kdir)
             kardello_book(kdir, count)
+            if args.screen_cells:
+                for figure, value in floors(args, kdir, term, count).items():
+                    floor["%s, %d names" % (figure, count)] = value
             abook_file = os.path.join(work, "a%d" % count)
             abook_book(abook_file, count)
             programs = [
@@ -279,12 +309,14 @@ def compare(args, term):
                 values[:] = [v - cost for v in values]
     rows = sorted({k for _, k in figures}, key=lambda k: (k.split(",")[0], k))
     print("\nTERM=%s" % term)
-    print("%-52s %10s %10s %7s" % ("figure (median of %d runs)" % args.runs, "Kardello", "abook", "ratio"))
+    print("%-52s %10s %10s %7s %8s %8s" % ("figure (median of %d runs)" % args.runs, "Kardello", "abook",
+                                           "ratio", "floor", "K/floor"))
     for row in rows:
         k = statistics.median(figures.get(("Kardello", row), [float("nan")]))
         a = statistics.median(figures.get(("abook", row), [float("nan")]))
         ratio = "%.2f" % (k / a) if a else "-"
-        print("%-52s %10.3f %10.3f %7s" % (row, k, a, ratio))
+        f = floor.get(row)
+        print("%-52s %10.3f %10.3f %7s %8s %8s" % (row, k, a, ratio, f if f else "", "%.3f" % (k / f) if f else ""))
     sys.stdout.flush()
 
 
@@ -312,8 +344,9 @@ def compare_convert(args):
     abook --convert of the same names: each program reads the file its own export writes and
     writes its output to a file, abook's to one it has not yet (it writes none over another). A
     Kardello import puts the records on the disk and saves the book as one change, each step
-    flushed (fsync) before the next; abook flushes nothing. Medians of interleaved runs, less the median of /bin/true started the same
-    way."""
+    flushed (fsync) before the next; abook flushes nothing, so a second row flushes its output file
+    and folder after it (sync -d). Medians of interleaved runs, less the median of /bin/true started
+    the same way for each process."""
     count = 498
     with tempfile.TemporaryDirectory() as work:
         book, empty, imports = (os.path.join(work, d) for d in ("book", "empty", "import"))
@@ -343,35 +376,41 @@ def compare_convert(args):
             if os.path.exists(out):
                 os.remove(out)
 
-        cases = []  # (figure, program, prepare, argv, cwd)
+        cases = []  # (figure, program, prepare, argvs, cwd): the argvs run one after another
         for fmt, name in (("vcard", "vCard"), ("csv", "CSV")):
+            kardello_import = [command("kardello-import"), sources[("Kardello", fmt)]]
+            abook_import = ["abook", "--convert", "--informat", fmt, "--infile",
+                            sources[("abook", fmt)], "--outformat", "abook", "--outfile", out]
             figure = "import of %d names, %s (ms)" % (count, name)
-            cases.append((figure, "Kardello", fresh_book,
-                          [command("kardello-import"), sources[("Kardello", fmt)]], imports))
-            cases.append((figure, "abook", no_output,
-                          ["abook", "--convert", "--informat", fmt, "--infile",
-                           sources[("abook", fmt)], "--outformat", "abook", "--outfile", out], work))
+            cases.append((figure, "Kardello", fresh_book, [kardello_import], imports))
+            cases.append((figure, "abook", no_output, [abook_import], work))
+            # As durable as Kardello's import: abook's output file and its folder flushed after it.
+            figure = "import of %d names, %s, abook flushed (ms)" % (count, name)
+            cases.append((figure, "Kardello", fresh_book, [kardello_import], imports))
+            cases.append((figure, "abook", no_output, [abook_import, ["sync", "-d", out, work]], work))
             figure = "export of %d names, %s (ms)" % (count, name)
             cases.append((figure, "Kardello", no_output,
-                          [command("kardello-export"), "--format=" + fmt], book))
+                          [[command("kardello-export"), "--format=" + fmt]], book))
             cases.append((figure, "abook", no_output,
-                          ["abook", "--convert", "--informat", "abook", "--infile", abook_file,
-                           "--outformat", fmt, "--outfile", out], work))
+                          [["abook", "--convert", "--informat", "abook", "--infile", abook_file,
+                            "--outformat", fmt, "--outfile", out]], work))
         figures, start = {}, []
         for _ in range(args.convert_runs):
             start.append(spawn_ms(["/bin/true"], work, os.devnull))
-            for figure, name, prepare, argv, cwd in cases:
+            for figure, name, prepare, argvs, cwd in cases:
                 prepare()
                 # Kardello's export writes to its standard output, abook's to its --outfile.
-                ms = spawn_ms(argv, cwd, out if name == "Kardello" and "export" in figure else os.devnull)
-                figures.setdefault((name, figure), []).append(ms)
+                stdout = out if name == "Kardello" and "export" in figure else os.devnull
+                figures.setdefault((name, figure), []).append(
+                    [spawn_ms(argv, cwd, stdout) for argv in argvs])
+    # Each process's start is taken off, sync's too: what is left is the work and its flushes.
     cost = statistics.median(start)
-    print("\nImport and export (median of %d runs, less %.2f ms, the median start of /bin/true)"
-          % (args.convert_runs, cost))
+    print("\nImport and export (median of %d runs, less %.2f ms a process, the median start of"
+          " /bin/true)" % (args.convert_runs, cost))
     print("%-52s %10s %10s %7s" % ("figure", "Kardello", "abook", "ratio"))
+    net = lambda runs: statistics.median(sum(ms) - cost * len(ms) for ms in runs)
     for figure in dict.fromkeys(f for f, *_ in cases):
-        k = statistics.median(figures[("Kardello", figure)]) - cost
-        a = statistics.median(figures[("abook", figure)]) - cost
+        k, a = net(figures[("Kardello", figure)]), net(figures[("abook", figure)])
         print("%-52s %10.3f %10.3f %7.2f" % (figure, k, a, k / a))
     sys.stdout.flush()
 
@@ -385,11 +424,19 @@ def main():
     parser.add_argument("--idle", type=int, default=1, help="whole minutes of idle measured per run")
     parser.add_argument("--term", nargs="+", default=["tmux-256color"],
                         help="the terminal types both programs are given, one comparison each")
+    parser.add_argument("--screen-cells", default=None,
+                        help="the build's screen_cells, for the floors of the screens (default: "
+                             "tests/screen_cells beside --kardello, if tmux is installed)")
+    parser.add_argument("--sizes", type=int, nargs="+", default=[60, 250, 498],
+                        help="the numbers of names in the books compared (498 fill a book)")
     parser.add_argument("--convert-runs", type=int, default=21,
                         help="runs of the import and export (0: none)")
     parser.add_argument("--no-screens", action="store_true",
                         help="only the import and export, no terminal comparison")
     args = parser.parse_args()
+    if args.screen_cells is None:
+        beside = os.path.join(os.path.dirname(os.path.abspath(args.kardello)), "tests", "screen_cells")
+        args.screen_cells = beside if os.path.exists(beside) and shutil.which("tmux") else ""
     if not shutil.which("abook"):
         sys.exit("abook is not installed: apt-get install abook")
     if not args.no_screens:

@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
+#include <functional>
 #include <tuple>
+#include <unordered_set>
 
 namespace interchange {
 
@@ -50,6 +51,17 @@ NameKey sourceKey(const SourceName& name) {
             digitsOf(name[Field::home_area] + name[Field::home_phone])};
 }
 
+// Looked up for each name of the file in the book's names and the file's so far: hashed, where
+// an ordered set compares up to three strings at each step down its tree.
+struct NameKeyHash {
+    std::size_t operator()(const NameKey& key) const {
+        const std::hash<std::string> hash;
+        const std::size_t h = hash(std::get<0>(key)) * 31 + hash(std::get<1>(key));
+        return h * 31 + hash(std::get<2>(key));
+    }
+};
+using NameKeys = std::unordered_set<NameKey, NameKeyHash>;
+
 } // namespace
 
 NameKey nameKey(const store::AddressRecord& r) {
@@ -71,10 +83,10 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
         plan.notes.push_back("line " + std::to_string(skipped.line) + ": " + skipped.what +
                              ": passed over");
     plan.unreadable = static_cast<int>(file.skipped.size());
-    std::set<NameKey> known;
+    NameKeys known(inBook.size());
     for (const auto& record : inBook)
         known.insert(nameKey(record));
-    std::set<NameKey> inFile;
+    NameKeys inFile(file.names.size());
     for (const SourceName& name : file.names) {
         const std::string who = whoIs(name);
         const FittedName fitted = fitName(name);
@@ -86,11 +98,12 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
         }
         // Entries without a name are told apart by nothing: they are never the same.
         const NameKey asWritten = sourceKey(name);
-        if (isNamed(key) && (known.contains(key) || inFile.contains(asWritten))) {
+        const bool inBookAlready = known.contains(key);
+        if (isNamed(key) && (inBookAlready || inFile.contains(asWritten))) {
             ++plan.alreadyThere;
-            plan.notes.push_back(
-                who + (known.contains(key) ? ": already in the book" : ": twice in the file") +
-                ", not added");
+            plan.notes.push_back(who +
+                                 (inBookAlready ? ": already in the book" : ": twice in the file") +
+                                 ", not added");
             continue;
         }
         inFile.insert(asWritten);

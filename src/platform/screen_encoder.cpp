@@ -358,7 +358,17 @@ std::string ScreenEncoder::move(int fromRow, int fromCol, int row, int col) cons
         const std::string& down = vpa_[static_cast<std::size_t>(row)];
         along = down.empty() || along == "?" ? "?" : down + along;
     }
-    return along != "?" && along.size() < best.size() ? along : best;
+    if (along != "?" && along.size() < best.size()) best = along;
+    // A few rows down: a carriage return first, so that it ends in the first column whether
+    // or not the line feed returns the carriage too (the terminal's output settings decide).
+    if (row > fromRow && !codes_.cr.empty() && !codes_.cud1.empty()) {
+        const std::string across = moveAlong(0, col);
+        std::string down = codes_.cr;
+        for (int r = fromRow; r < row && down.size() < best.size(); ++r)
+            down += codes_.cud1;
+        if (across != "?" && down.size() + across.size() < best.size()) best = down + across;
+    }
+    return best;
 }
 
 // Along the row, "?" where the terminal has no code for it.

@@ -41,6 +41,7 @@ TerminalCodes terminalCodes(std::string_view term) {
     c.cub = code("cub");
     c.cub1 = code("cub1");
     c.cr = code("cr");
+    c.cud1 = code("cud1");
     c.clear = code("clear");
     c.el = code("el");
     c.ech = code("ech");

@@ -8,8 +8,8 @@ namespace platform {
 // The control sequences that draw the screen, as the terminal's terminfo entry spells them
 // (parameterised ones still with their % codes, padding removed); empty where it has none.
 struct TerminalCodes {
-    std::string cup, home, hpa, vpa, cuf, cuf1, cub, cub1, cr; // moving the cursor
-    std::string clear, el, ech;                                // erasing
+    std::string cup, home, hpa, vpa, cuf, cuf1, cub, cub1, cr, cud1; // moving the cursor
+    std::string clear, el, ech;                                      // erasing
     std::string sgr0, sgr, bold, blink, rev, setaf, setab, smacs, rmacs;
     std::string rep;        // the character before it, repeated
     std::string smam, rmam; // automatic margins on and off

@@ -96,6 +96,11 @@ public:
                 col_ = 0;
                 wrap_ = false;
                 ++i;
+            } else if (c == '\n') {
+                ASSERT_LT(row_, kRows - 1) << "a line feed on the last row scrolls the screen";
+                ++row_;
+                wrap_ = false;
+                ++i;
             } else {
                 ASSERT_GE(c, 0x20) << "control byte " << int(c);
                 std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
@@ -360,7 +365,7 @@ TEST(ScreenEncoder, SendsOnlyWhatChangedInFewBytes) {
          "\x1b[4d\x1b[47mab\x1b[8Cc"},
         // Cleared again: the ends of the rows erased, a single blank written.
         {"tmux-256color", ColourDepth::sixteen, [](Cells& c) { c = blackScreen(); },
-         "\x1b[3;71H\x1b[K\x1b[6;2H\x1b[K\x1b[7;3H\x1b[K\x1b[24;20H\x1b[K\x1b[25d\r\x1b[K"},
+         "\x1b[3;71H\x1b[K\x1b[6;2H\x1b[K\x1b[7;3H\x1b[K\x1b[24;20H\x1b[K\r\n\x1b[K"},
         // Text made black: the rest of the row erased, what stays written again.
         {"tmux-256color", ColourDepth::sixteen,
          [](Cells& c) {
@@ -378,7 +383,7 @@ TEST(ScreenEncoder, SendsOnlyWhatChangedInFewBytes) {
         // GNU screen erases in its own background: the blanks are written.
         {"screen", ColourDepth::eight, [](Cells& c) { c = blackScreen(); },
          "\x1b[3;71H     \x1b[6;2H       \x1b[7;3H" + std::string(30, ' ') +
-             "\x1b[24;20H          \x1b[25d\r         "},
+             "\x1b[24;20H          \r\n         "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.term);
