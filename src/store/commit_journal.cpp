@@ -52,12 +52,21 @@ std::string shown(std::string_view name) {
 
 [[noreturn]] void refuse(const fs::path& dir, const std::string& what, std::string_view advice,
                          std::string_view file = kJournalFile) {
-    throw platform::RunFailure("the journal of an unfinished save, " + (dir / file).string() +
-                               ", " + what + "; no file was changed. " + std::string(advice));
+    const std::string_view whose = file == kDoneJournalFile ? "the journal of the last save, kept "
+                                                              "until the next, "
+                                                            : "the journal of an unfinished save, ";
+    throw platform::RunFailure(std::string(whose) + (dir / file).string() + ", " + what +
+                               "; no file was changed. " + std::string(advice));
 }
 
 constexpr std::string_view kFromElsewhere =
     "Remove .kardello-commit if it came with the folder from elsewhere";
+constexpr std::string_view kDoneFromElsewhere =
+    "Remove .kardello-done if it came with the folder from elsewhere";
+
+std::string_view fromElsewhere(std::string_view file) {
+    return file == kDoneJournalFile ? kDoneFromElsewhere : kFromElsewhere;
+}
 
 std::string checkedName(const fs::path& dir, std::string_view name) {
     if (!isCommittedName(name))
@@ -108,11 +117,12 @@ std::optional<std::string> journalBytes(const fs::path& dir, std::string_view fi
                !S_ISREG(st.st_mode) ? "is no plain file"
                : st.st_nlink != 1   ? "is linked to another file as well"
                                     : "is too long to be one",
-               kFromElsewhere, file);
+               fromElsewhere(file), file);
     const OpenFile open{::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (open.fd < 0) fileFailure("cannot open", journal);
     std::string bytes = readUpTo(open.fd, kLongestJournal, journal);
-    if (bytes.size() > kLongestJournal) refuse(dir, "is too long to be one", kFromElsewhere, file);
+    if (bytes.size() > kLongestJournal)
+        refuse(dir, "is too long to be one", fromElsewhere(file), file);
     return bytes;
 }
 

@@ -233,6 +233,39 @@ order=$(unflushed "$work/log-linked")
 linked=$("$driver" "$work/book" check) || { echo "add to a linked book: $linked"; exit 1; }
 rm -rf "$work/disk"
 
+# A record file shared by a hard link with a twin folder: the add first gives the book a copy of
+# its own, on the disk and its rename flushed before the records are appended to it; the twin
+# keeps its bytes.
+fresh add
+rm -rf "$work/twin" && mkdir "$work/twin"
+ln "$work/book/kdl.kdl" "$work/twin/kdl.kdl"
+twin=$(cksum <"$work/twin/kdl.kdl")
+KARDELLO_FAULT_LOG=$work/log-hard-linked LD_PRELOAD=$shim "$driver" "$work/book" add
+order=$(unflushed "$work/log-hard-linked")
+[[ -z $order ]] || { echo "add to a book hard-linked with a twin: $order"; exit 1; }
+grep -q '^rename .kdl.kdl.new ' "$work/log-hard-linked" || { echo "the add to a hard-linked book made no copy of its own"; exit 1; }
+[[ $(cksum <"$work/twin/kdl.kdl") == "$twin" ]] || { echo "the add wrote into the twin's record file"; exit 1; }
+linked=$("$driver" "$work/book" check) || { echo "add to a hard-linked book: $linked"; exit 1; }
+rm -rf "$work/twin"
+
+# A whole journal of the version before, whose files' new bytes wait in their temporaries and not
+# in it: the start completes it, and flushes its renames before it removes the journal, which
+# alone answered for them.
+fresh add
+for name in Udat.kdl Order.kdl; do cp "$work/book/$name" "$work/book/.$name.new"; done
+printf 'kardello commit 2\nUdat.kdl\nOrder.kdl\nend\n' >"$work/book/.kardello-commit"
+rm -f "$work/log-v2"
+KARDELLO_FAULT_LOG=$work/log-v2 LD_PRELOAD=$shim "$driver" "$work/book" check >/dev/null
+order=$(awk '$1 == "rename" { renamed = renamed + 1; pending = 1 }
+             $1 == "dirsync" { pending = 0 }
+             $1 == "unlink" && $2 == ".kardello-commit" {
+               if (renamed != 2) print "the start renamed " renamed + 0 " files of the journal, not 2"
+               else if (pending) print "the start removed the journal before its renames were flushed"
+               removed = 1
+             }
+             END { if (!removed) print "the start did not complete the journal" }' "$work/log-v2")
+[[ -z $order ]] || { echo "a journal of the version before: $order"; exit 1; }
+
 # A folder that cannot be flushed, at each of the add's flushes in turn: its one flush comes before
 # the renames, so the add fails and leaves the book as it was.
 flushes=$(grep -c '^dirsync' "$work/log-add")

@@ -1,5 +1,6 @@
 #include "store/book.hpp"
 #include "store/book_change.hpp"
+#include "support/book_fixture.hpp"
 #include "support/store_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,16 @@ TEST(HardLinkedBook, ABackupByHardLinksStaysAsItWas) {
         {"a torn append cut away as the book opens to change",
          "half a record",
          [](Book& book) { book.loadToChange(); },
+         {"Baker", "Young"},
+         false},
+        // What a change taken back does to what it appended, here on a file not yet copied.
+        {"the file cut back to a length",
+         "half a record",
+         [](Book& book) {
+             book.load();
+             store::WritableRecordFile& records = store::BookTestAccess::records(book);
+             records.cutBackTo(records.length() - static_cast<off_t>(sizeof "half a record" - 1));
+         },
          {"Baker", "Young"},
          false},
     };

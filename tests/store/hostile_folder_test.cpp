@@ -144,6 +144,11 @@ TEST(HostileFolder, AJournalNamingAnythingButTheBooksFilesIsRefusedAndChangesNot
          ".kardello-commit, is no plain file"},
         {"a journal of no Kardello", [](const Folders& f) { f.journal("rm -rf ~\n"); },
          ".kardello-commit, does not read as one"},
+        // The kept one names itself, and the advice is to remove it, not the other.
+        {"a kept journal that is a folder",
+         [](const Folders& f) { fs::create_directory(f.book / ".kardello-done"); },
+         "the journal of the last save, kept until the next, BOOK/.kardello-done, is no plain "
+         "file; no file was changed. Remove .kardello-done if it came"},
         {"a control code in a name",
          [](const Folders& f) { f.journal("kardello commit 2\n\x1b]0;owned\a\nend\n"); },
          "\"?]0;owned?\", which is no file"},
@@ -153,7 +158,9 @@ TEST(HostileFolder, AJournalNamingAnythingButTheBooksFilesIsRefusedAndChangesNot
         const Folders f;
         c.plant(f);
         const auto before = snapshot(f.root.path());
-        const std::string message = refusal(f.book);
+        std::string message = refusal(f.book);
+        if (const auto at = message.find(f.book.string()); at != std::string::npos)
+            message.replace(at, f.book.string().size(), "BOOK");
         EXPECT_NE(message.find(c.told), std::string::npos) << message;
         EXPECT_NE(message.find("no file was changed"), std::string::npos) << message;
         EXPECT_EQ(snapshot(f.root.path()), before);
