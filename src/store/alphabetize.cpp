@@ -58,13 +58,12 @@ private:
 };
 
 // Files records by insertion. A record goes to the first position from its start whose key is
-// greater than its own. While the filed keys ascend, that is their upper bound, found by halving;
-// an order that does not (an old book, names edited since, or a start past a name's place) is
-// scanned one position after another.
+// greater than its own (std::string compares chars as unsigned). While the filed keys ascend, that
+// is their upper bound, found by halving; an order that does not (an old book, names edited since,
+// or a start past a name's place) is scanned one position after another.
 class Filing {
 public:
-    Filing(RecordFile& file, SortIndex& index, int filled)
-        : records_(file), index_(index), ascending_(true) {
+    Filing(RecordFile& file, SortIndex& index, int filled) : records_(file), index_(index) {
         for (int p = kFirstNamePosition + 1; p <= filled && ascending_; ++p)
             ascending_ = !(keyAt(p) < keyAt(p - 1));
     }
@@ -97,7 +96,6 @@ private:
     const std::string& keyAt(int p) const { return records_.key(index_.position[p]); }
 
     int place(const std::string& key, int start, int filled) const {
-        // std::string compares chars as unsigned
         if (!ascending_) {
             for (int p = start; p <= filled; ++p)
                 if (key < keyAt(p)) return p;
@@ -116,7 +114,7 @@ private:
 
     const FilingRecords records_;
     SortIndex& index_;
-    bool ascending_;
+    bool ascending_ = true;
 };
 
 } // namespace
