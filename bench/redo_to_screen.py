@@ -8,8 +8,10 @@ after the 498th the full-book message waits for a key. That key is timed: all 49
 in one pass, the progress screen is shown, and the book opens at A. The time is that of the last
 byte before the output stays quiet; each figure is the median of --runs runs.
 
-    bench/redo_to_screen.py [--kardello build/kardello] [--runs 21] [--term tmux-256color]
-                            [--order ascending descending shuffled]
+    bench/redo_to_screen.py [--kardello build/kardello [OTHER_BUILD/kardello ...]] [--runs 21]
+                            [--term tmux-256color] [--order ascending descending shuffled]
+
+Several programs (say, a build before a change and one after) run interleaved, order by order.
 
 Orders (of the record numbers, as the names were typed): ascending names of one initial, each
 filed after all names before it, so that every scan runs to the end; descending, where every scan
@@ -124,10 +126,10 @@ def key(term, name):
     return subprocess.run(["tput", "-T", term, name], capture_output=True, check=True).stdout
 
 
-def one_run(args, work, order):
+def one_run(args, program, work, order):
     dir = tempfile.mkdtemp(dir=work)
     make_book(dir, order)
-    s = Session([os.path.abspath(args.kardello)], dir, args.term)
+    s = Session([os.path.abspath(program)], dir, args.term)
     s.update()
     # The cover, the book at A, the add flow; every form completed with Enter on each field.
     s.type_ahead(b"a")
@@ -148,25 +150,27 @@ def one_run(args, work, order):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--kardello", default="build/kardello")
+    parser.add_argument("--kardello", nargs="+", default=["build/kardello"])
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--term", default="tmux-256color")
     parser.add_argument("--order", nargs="+", default=["ascending", "descending", "shuffled"],
                         choices=["ascending", "descending", "shuffled"])
     args = parser.parse_args()
-    times = {o: [] for o in args.order}
-    sizes = {o: [] for o in args.order}
+    runs = [(program, order) for order in args.order for program in args.kardello]
+    times = {run: [] for run in runs}
+    sizes = {run: [] for run in runs}
     with tempfile.TemporaryDirectory() as work:
-        for _ in range(args.runs):  # the orders interleaved
-            for order in args.order:
-                ms, size = one_run(args, work, order)
-                times[order].append(ms)
-                sizes[order].append(size)
+        for _ in range(args.runs):
+            for run in runs:
+                ms, size = one_run(args, run[0], work, run[1])
+                times[run].append(ms)
+                sizes[run].append(size)
     print("498 names filed, key to the last byte of the book (%s, %d runs)" % (args.term, args.runs))
-    for order in args.order:
-        t = sorted(times[order])
-        print("  %-10s median %5.2f ms  (min %5.2f, max %5.2f)  %6d B" %
-              (order, statistics.median(t), t[0], t[-1], statistics.median(sizes[order])))
+    for program, order in runs:
+        t = sorted(times[(program, order)])
+        print("  %-10s median %5.2f ms  (min %5.2f, max %5.2f)  %6d B  %s" %
+              (order, statistics.median(t), t[0], t[-1],
+               statistics.median(sizes[(program, order)]), program))
 
 
 if __name__ == "__main__":
