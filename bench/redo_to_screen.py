@@ -11,7 +11,8 @@ byte before the output stays quiet; each figure is the median of --runs runs.
     bench/redo_to_screen.py [--kardello build/kardello [OTHER_BUILD/kardello ...]] [--runs 21]
                             [--term tmux-256color] [--order ascending descending shuffled]
 
-Several programs (say, a build before a change and one after) run interleaved, order by order.
+Several programs (say, a build before a change and one after) run interleaved, order by order,
+and each must write the same Order.kdl of the same book.
 
 Orders (of the record numbers, as the names were typed): ascending names of one initial, each
 filed after all names before it, so that every scan runs to the end; descending, where every scan
@@ -145,7 +146,8 @@ def one_run(args, program, work, order):
     with open(os.path.join(dir, "Udat.kdl"), "rb") as f:
         if b",500,500," not in f.read():
             sys.exit("the names were not all counted and filed")
-    return (last - t0) * 1000, len(got)
+    with open(os.path.join(dir, "Order.kdl"), "rb") as f:
+        return (last - t0) * 1000, len(got), f.read()
 
 
 def main():
@@ -159,12 +161,16 @@ def main():
     runs = [(program, order) for order in args.order for program in args.kardello]
     times = {run: [] for run in runs}
     sizes = {run: [] for run in runs}
+    orders = {}
     with tempfile.TemporaryDirectory() as work:
         for _ in range(args.runs):
             for run in runs:
-                ms, size = one_run(args, run[0], work, run[1])
+                ms, size, written = one_run(args, run[0], work, run[1])
                 times[run].append(ms)
                 sizes[run].append(size)
+                # Every program files the same book into the same order.
+                if orders.setdefault(run[1], written) != written:
+                    sys.exit("%s wrote another order of the %s names" % run)
     print("498 names filed, key to the last byte of the book (%s, %d runs)" % (args.term, args.runs))
     for program, order in runs:
         t = sorted(times[(program, order)])
