@@ -24,10 +24,11 @@ struct PlainFiling {
     SortIndex index;
     std::vector<std::string> compared;
 
-    std::string key(int n) const {
+    AddressRecord record(int n) const {
         const auto i = static_cast<std::size_t>(std::max(n, 1) - 1);
-        return store::sortKey(i < records.size() ? records[i] : AddressRecord{});
+        return i < records.size() ? records[i] : AddressRecord{};
     }
+    std::string key(int n) const { return store::sortKey(record(n)); }
 
     void file(int r, int filled) {
         const std::string k = key(r);
@@ -36,8 +37,7 @@ struct PlainFiling {
         for (int p = std::max<int>(index.letterStart[bucket], store::kFirstNamePosition);
              p <= filled; ++p) {
             compared.push_back(store::trimTrailingBlanks(
-                records[static_cast<std::size_t>(std::max<int>(index.position[p], 1) - 1)].field(
-                    store::Field::family_name)));
+                record(index.position[p]).field(store::Field::family_name)));
             if (k < key(index.position[p])) {
                 at = p;
                 break;
