@@ -18,9 +18,26 @@ void ProgressScreen::begin() {
     screen_.console().flush();
 }
 
-void ProgressScreen::report(std::string_view& name, std::string_view familyName) {
-    name = familyName;
-    if (++reports_ % kReportsPerLook != 0 || !screen_.console().flushDue()) return;
+void ProgressScreen::filing(std::string_view familyName) {
+    filingName_ = familyName;
+    if (++reports_ % kReportsPerLook == 0) look();
+}
+
+// Each name counts as a report of its own, and the looks at the clock fall on the same names as
+// they would if each were reported alone: only those names are read.
+void ProgressScreen::compared(const store::ScannedNames& names) {
+    const int count = names.size();
+    for (int i = kReportsPerLook - 1 - reports_ % kReportsPerLook; i < count;
+         i += kReportsPerLook) {
+        comparedName_ = names[i];
+        look();
+    }
+    if (count > 0) comparedName_ = names[count - 1];
+    reports_ += count;
+}
+
+void ProgressScreen::look() {
+    if (!screen_.console().flushDue()) return;
     showNames();
     screen_.console().flush();
 }

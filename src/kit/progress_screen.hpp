@@ -19,8 +19,8 @@ public:
     void begin() override;
     // A name is drawn only when the terminal would show it: a redo compares names a hundred
     // thousand times in a few milliseconds, and the screen is sent at most every few tens.
-    void filing(std::string_view familyName) override { report(filingName_, familyName); }
-    void comparing(std::string_view familyName) override { report(comparedName_, familyName); }
+    void filing(std::string_view familyName) override;
+    void compared(const store::ScannedNames& names) override;
     // The last names stay on the screen.
     void end() override { showNames(); }
 
@@ -34,7 +34,8 @@ private:
     // Reports between two looks at the clock.
     static constexpr int kReportsPerLook = 64;
 
-    void report(std::string_view& name, std::string_view familyName);
+    // Sends the names if the terminal is due.
+    void look();
     void showNames();
     void showName(int row, std::string_view familyName);
 

@@ -41,34 +41,81 @@ private:
     std::string blankKey_ = sortKey(blank_);
 };
 
-// Files record r by insertion. `filled` is the number of filled positions, at least 2 and below
-// kMaxRecords.
-void fileRecord(const FilingRecords& records, SortIndex& index, int filled, int r,
-                FilingProgress& progress) {
-    progress.filing(records.record(r).field(Field::family_name));
-    const std::string& key = records.key(r);
-    const int bucket = letterBucket(key);
-
-    // A start read from a damaged file may point anywhere: never before position 3, and the scan
-    // ends at the last filled position whatever the start says. An unset start is 0.
-    const int start = std::max<int>(index.letterStart[bucket], kFirstNamePosition);
-    int at = filled + 1;
-    for (int p = start; p <= filled; ++p) {
-        const int compared = index.position[p];
-        progress.comparing(records.record(compared).field(Field::family_name));
-        if (key < records.key(compared)) { // std::string compares chars as unsigned
-            at = p;
-            break;
-        }
+// The names at positions from .. from + count - 1 of the order, as a scan compared them.
+class ScannedPositions final : public ScannedNames {
+public:
+    ScannedPositions(const FilingRecords& records, const SortIndex& index, int from, int count)
+        : records_(records), index_(index), from_(from), count_(count) {}
+    int size() const override { return count_; }
+    std::string_view operator[](int i) const override {
+        return records_.record(index_.position[from_ + i]).field(Field::family_name);
     }
-    std::copy_backward(index.position.begin() + at, index.position.begin() + filled + 1,
-                       index.position.begin() + filled + 2);
-    index.position[at] = static_cast<std::int16_t>(r);
 
-    if (index.letterStart[bucket] == 0) index.letterStart[bucket] = static_cast<std::int16_t>(at);
-    for (int b = bucket + 1; b <= kBucketCount; ++b)
-        if (index.letterStart[b] > 0) ++index.letterStart[b];
-}
+private:
+    const FilingRecords& records_;
+    const SortIndex& index_;
+    int from_, count_;
+};
+
+// Files records by insertion. A record goes to the first position from its start whose key is
+// greater than its own (std::string compares chars as unsigned). While the filed keys ascend, that
+// is their upper bound, found by halving; an order that does not (an old book, names edited since,
+// or a start past a name's place) is scanned one position after another.
+class Filing {
+public:
+    Filing(RecordFile& file, SortIndex& index, int filled) : records_(file), index_(index) {
+        for (int p = kFirstNamePosition + 1; p <= filled && ascending_; ++p)
+            ascending_ = !(keyAt(p) < keyAt(p - 1));
+    }
+
+    // `filled` is the number of filled positions, at least 2 and below kMaxRecords.
+    void file(int r, int filled, FilingProgress& progress) {
+        progress.filing(records_.record(r).field(Field::family_name));
+        const std::string& key = records_.key(r);
+        const int bucket = letterBucket(key);
+
+        // A start read from a damaged file may point anywhere: never before position 3, and the
+        // scan ends at the last filled position whatever the start says. An unset start is 0.
+        const int start = std::max<int>(index_.letterStart[bucket], kFirstNamePosition);
+        const int at = place(key, start, filled);
+        const int compared = std::min(at, filled) - start + 1;
+        if (compared > 0) progress.compared(ScannedPositions(records_, index_, start, compared));
+        if (at > kFirstNamePosition && key < keyAt(at - 1)) ascending_ = false;
+
+        std::copy_backward(index_.position.begin() + at, index_.position.begin() + filled + 1,
+                           index_.position.begin() + filled + 2);
+        index_.position[at] = static_cast<std::int16_t>(r);
+
+        if (index_.letterStart[bucket] == 0)
+            index_.letterStart[bucket] = static_cast<std::int16_t>(at);
+        for (int b = bucket + 1; b <= kBucketCount; ++b)
+            if (index_.letterStart[b] > 0) ++index_.letterStart[b];
+    }
+
+private:
+    const std::string& keyAt(int p) const { return records_.key(index_.position[p]); }
+
+    int place(const std::string& key, int start, int filled) const {
+        if (!ascending_) {
+            for (int p = start; p <= filled; ++p)
+                if (key < keyAt(p)) return p;
+            return filled + 1;
+        }
+        int low = std::min(start, filled + 1), high = filled + 1;
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (key < keyAt(middle))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    }
+
+    const FilingRecords records_;
+    SortIndex& index_;
+    bool ascending_ = true;
+};
 
 } // namespace
 
@@ -88,9 +135,9 @@ void alphabetizeNewRecords(RecordFile& records, SortIndex& index, UserData& user
                                    " more names after " + std::to_string(filled) + " positions");
 
     progress.begin();
-    const FilingRecords filing(records);
+    Filing filing(records, index, filled);
     for (int r = first; r <= last; ++r) {
-        fileRecord(filing, index, filled, r, progress);
+        filing.file(r, filled, progress);
         user.sortedCount = static_cast<std::int16_t>(++filled);
     }
     progress.end();

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -107,6 +110,51 @@ TEST(ProgressScreen, RunWithNothingToFileStillShowsOverAStaleScreen) {
 
     EXPECT_EQ(book.machine.console.rowText(13, 15, 65), kMessage);
     EXPECT_EQ(book.machine.console.rowText(5), std::string(80, ' '));
+}
+
+// Every report in the order of the run, filing and compared names alike.
+struct ReportLog final : store::FilingProgress {
+    void begin() override {}
+    void filing(std::string_view familyName) override { reports.emplace_back(5, familyName); }
+    void comparing(std::string_view familyName) override { reports.emplace_back(7, familyName); }
+    std::vector<std::pair<int, std::string>> reports; // row shown on, name
+};
+
+// The compared names of one scan come together; the screen must still draw at every 64th report
+// the names as they stood at that report.
+TEST(ProgressScreen, LooksFallOnTheReportsTheyWouldFallOnOneByOne) {
+    std::vector<store::AddressRecord> names;
+    std::mt19937 random(5);
+    for (int i = 0; i < 150; ++i)
+        names.push_back(person("Name" + std::to_string(random() % 90)));
+    const auto filed = [&](store::FilingProgress* log) {
+        Book book;
+        testing_support::writeBook(book.dir.path(), {person("Adams"), person("Zane")});
+        book.load();
+        appendNames(book.program, names);
+        book.machine.console.puts.clear();
+        ProgressScreen progress(book.program.screen);
+        testing_support::fileNewRecords(book.program, log ? *log : progress);
+        std::vector<std::pair<int, std::string>> shown;
+        for (const auto& put : book.machine.console.puts)
+            if (put.col == ProgressScreen::kNameColumn && put.row > 1)
+                shown.push_back({put.row, put.text});
+        return shown;
+    };
+    ReportLog log;
+    filed(&log);
+    std::vector<std::pair<int, std::string>> expected;
+    std::string current[8];
+    for (std::size_t i = 0; i < log.reports.size(); ++i) {
+        current[log.reports[i].first] = " " + log.reports[i].second + " ";
+        if ((i + 1) % 64 != 0) continue;
+        for (int row : {5, 7})
+            if (!current[row].empty()) expected.push_back({row, current[row]});
+    }
+    for (int row : {5, 7})
+        expected.push_back({row, current[row]});
+    ASSERT_GT(expected.size(), 20u);
+    EXPECT_EQ(filed(nullptr), expected);
 }
 
 } // namespace

@@ -9,6 +9,7 @@ target_sources(kardello_tests PRIVATE
   store/demo_book_test.cpp
   store/file_batch_test.cpp
   store/file_io_test.cpp
+  store/filing_search_test.cpp
   store/hard_link_test.cpp
   store/record_file_test.cpp
   store/sort_index_test.cpp
