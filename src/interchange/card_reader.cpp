@@ -385,6 +385,14 @@ private:
     // their line, whose other parts the book does not know.
     void readAndroidItems() {
         for (const ContentLine& line : card_.lines) {
+            // Every line is decoded for what that tells of the card (text that is not UTF-8, a
+            // character set that cannot be read); a value as it stands needs no copy for that.
+            if (line.name != "X-ANDROID-CUSTOM") {
+                if (line.isQuotedPrintable() || !line.param("CHARSET").empty() ||
+                    !platform::isUtf8(line.value))
+                    decoded(line);
+                continue;
+            }
             const auto item = androidItem(line, decoded(line));
             if (!item || item->value.empty()) continue;
             if (item->isSpouse() && read_.name[Field::spouse].empty()) {
