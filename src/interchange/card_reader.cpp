@@ -377,8 +377,11 @@ private:
     }
 
     void storeDate(Field f, const ContentLine& line) {
-        const std::string& kept = read_.name[f] = dateText(line);
-        if (const auto told = noDateNote(f, kept); told && !isMarkedText(line)) note(*told);
+        bool isDate = false;
+        const std::string& kept = read_.name[f] = dateText(line, isDate);
+        // The book's text of a date read reads as that date again: not read once more.
+        if (isDate || isMarkedText(line)) return;
+        if (const auto told = noDateNote(f, kept)) note(*told);
     }
 
     // Android's spouse and anniversary where the card names none otherwise; not written back to
@@ -444,11 +447,13 @@ private:
                line.name == "X-KARDELLO-BDAY";
     }
 
-    std::string dateText(const ContentLine& line) {
+    // `isDate` is set when the value reads as a date.
+    std::string dateText(const ContentLine& line, bool& isDate) {
         const std::string value = text(line);
         if (isMarkedText(line)) return value;
         auto date = readVcardDate(value);
         if (!date) return value;
+        isDate = true;
         // Apple writes a birthday without a year in a year it names.
         const auto omitted = line.param("X-APPLE-OMIT-YEAR");
         if (!omitted.empty() && date->year && std::to_string(*date->year) == omitted.front())

@@ -55,18 +55,14 @@ public:
         while (n < rest_.size() && std::isdigit(static_cast<unsigned char>(rest_[n])))
             ++n;
         if (n < min || n > max) return std::nullopt;
-        const int value = std::stoi(std::string(rest_.substr(0, n)));
-        rest_.remove_prefix(n);
-        return value;
+        return digits(n);
     }
     // Exactly n digits, whatever follows them.
     std::optional<int> fixed(std::size_t n) {
         if (rest_.size() < n) return std::nullopt;
         for (std::size_t i = 0; i < n; ++i)
             if (!std::isdigit(static_cast<unsigned char>(rest_[i]))) return std::nullopt;
-        const int value = std::stoi(std::string(rest_.substr(0, n)));
-        rest_.remove_prefix(n);
-        return value;
+        return digits(n);
     }
     std::string_view word() {
         std::size_t n = 0;
@@ -78,6 +74,15 @@ public:
     }
 
 private:
+    // The number of the n digits that begin the rest (at most 4: no overflow), taken.
+    int digits(std::size_t n) {
+        int value = 0;
+        for (const char c : rest_.substr(0, n))
+            value = value * 10 + (c - '0');
+        rest_.remove_prefix(n);
+        return value;
+    }
+
     std::string_view rest_;
 };
 

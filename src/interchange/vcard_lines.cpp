@@ -345,8 +345,9 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
     // another): each is a card of its own, and the outer one goes on after it.
     std::vector<CardLines> open;
     CardLines outsideText; // keeps what the lines outside the cards need while they are read
-    bool inBinary = false; // 2.1 base64 data may follow its line unindented
-    int outside = 0;       // the first line of text outside the cards, not yet told
+    std::vector<ContentLine> spare; // the lines of the card taken last, for the room they had
+    bool inBinary = false;          // 2.1 base64 data may follow its line unindented
+    int outside = 0;                // the first line of text outside the cards, not yet told
     const auto tellOutside = [&] {
         if (outside > 0)
             read.skipped.push_back({outside, "this is outside a card (BEGIN:VCARD to END:VCARD)"});
@@ -386,6 +387,7 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
         if (line->name == "BEGIN" && cardLine) {
             if (open.empty()) tellOutside();
             open.emplace_back().line = line->line;
+            open.back().lines = std::move(spare);
         } else if (line->name == "END" && cardLine) {
             if (open.empty()) {
                 tellOutside();
@@ -397,6 +399,8 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
             if (open.empty()) {
                 take(card);
                 anyCard = true;
+                spare = std::move(card.lines);
+                spare.clear();
             } else {
                 open.back().nested.push_back(std::move(card));
             }
@@ -474,7 +478,9 @@ std::string unescapeText(std::string_view value) {
 }
 
 std::vector<std::vector<std::string>> components(std::string_view value, bool commaLists) {
-    std::vector<std::vector<std::string>> result(1);
+    std::vector<std::vector<std::string>> result;
+    result.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), ';')) + 1);
+    result.emplace_back();
     std::size_t start = 0; // of the piece, its escapes in it
     const auto endPiece = [&](std::size_t end) {
         result.back().push_back(unescapeText(value.substr(start, end - start)));
