@@ -317,10 +317,20 @@ private:
         take(Field::street, *adr, street.name);
     }
 
-    bool isNoCall(const ContentLine& line) {
-        if (isKind(line, "cell")) return false;
-        return std::any_of(kNoCallKinds.begin(), kNoCallKinds.end(),
-                           [&](std::string_view kind) { return isKind(line, kind); });
+    // Its types are gone through once for all the kinds, not once for each.
+    bool isNoCall(const ContentLine& line, bool cell) {
+        if (cell) return false;
+        const auto noCall = [](std::string_view type) {
+            return std::any_of(kNoCallKinds.begin(), kNoCallKinds.end(),
+                               [&](std::string_view kind) { return sameLetters(type, kind); });
+        };
+        for (const Parameter& p : line.params)
+            if (p.name == "TYPE" && std::any_of(p.values.begin(), p.values.end(), noCall))
+                return true;
+        const std::string kinds = label(line);
+        return std::any_of(kNoCallKinds.begin(), kNoCallKinds.end(), [&](std::string_view kind) {
+            return kinds.find(kind) != std::string::npos;
+        });
     }
 
     std::string telephoneValue(const ContentLine& line) {
@@ -344,8 +354,9 @@ private:
         std::vector<CardPhone> phones;
         for (const ContentLine* line : all("TEL")) {
             const std::string value = telephoneValue(*line);
+            const bool cell = isKind(*line, "cell");
             phones.push_back({indexOf(*line), value, phoneOf(*line, value), isKind(*line, "home"),
-                              isKind(*line, "work"), isKind(*line, "cell"), isNoCall(*line),
+                              isKind(*line, "work"), cell, isNoCall(*line, cell),
                               isPreferred(*line)});
         }
         phones_ = choosePhones(phones, first("NOTE") != nullptr);
