@@ -26,14 +26,17 @@ std::string upperTrimmed(std::string_view field) {
 // "line 4: Whitcombe, Helen", as the file writes the name.
 std::string whoIs(const SourceName& name) {
     const auto trimmed = [&](Field f) {
-        std::string text = name[f];
-        text.erase(0, text.find_first_not_of(" \t"));
-        text.erase(text.find_last_not_of(" \t") + 1);
-        return text;
+        const std::string_view text = name[f];
+        const auto first = text.find_first_not_of(" \t");
+        if (first == std::string_view::npos) return std::string_view{};
+        return text.substr(first, text.find_last_not_of(" \t") - first + 1);
     };
-    const std::string family = trimmed(Field::family_name), first = trimmed(Field::first_name);
-    const std::string who = family.empty() ? first : first.empty() ? family : family + ", " + first;
-    return "line " + std::to_string(name.line) + ": " + (who.empty() ? "(no name)" : who);
+    const std::string_view family = trimmed(Field::family_name), first = trimmed(Field::first_name);
+    std::string who = "line " + std::to_string(name.line) + ": ";
+    if (family.empty() && first.empty()) return who + "(no name)";
+    who.append(family);
+    if (!family.empty() && !first.empty()) who += ", ";
+    return who.append(first);
 }
 
 // The digits of a telephone's area and number, in order.
