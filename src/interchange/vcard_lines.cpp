@@ -289,15 +289,11 @@ LogicalLine joinLines(PhysicalLines& physical, CardLines& card) {
     return out;
 }
 
-// `more` after the text of `view`: 2.1 base64 data goes on a line's value and raw lines, the last
-// two texts kept, in place.
-void append(CardLines& card, std::string_view& view, std::string_view more) {
-    std::string* text = nullptr;
-    for (std::size_t i = card.kept.size(); i > 0 && i + 2 > card.kept.size() && !text; --i)
-        if (card.kept[i - 1]->data() == view.data() && card.kept[i - 1]->size() == view.size())
-            text = card.kept[i - 1].get();
-    if (!text) text = card.kept.emplace_back(std::make_shared<std::string>(view)).get();
-    view = text->append(more);
+// `more` after the text of `view`, which `kept` holds once copied into the card: 2.1 base64 data
+// goes on its line's value and raw lines in place, line by line.
+void append(CardLines& card, std::string_view& view, std::string_view more, std::string*& kept) {
+    if (!kept) kept = card.kept.emplace_back(std::make_shared<std::string>(view)).get();
+    view = kept->append(more);
 }
 
 } // namespace
@@ -345,9 +341,11 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
     // another): each is a card of its own, and the outer one goes on after it.
     std::vector<CardLines> open;
     CardLines outsideText; // keeps what the lines outside the cards need while they are read
-    std::vector<ContentLine> spare; // the lines of the card taken last, for the room they had
-    bool inBinary = false;          // 2.1 base64 data may follow its line unindented
-    int outside = 0;                // the first line of text outside the cards, not yet told
+    std::vector<ContentLine> spare;     // the lines of the card taken last, for the room they had
+    bool inBinary = false;              // 2.1 base64 data may follow its line unindented
+    std::string* binaryValue = nullptr; // that line's value and raw lines, once copied
+    std::string* binaryRaw = nullptr;
+    int outside = 0; // the first line of text outside the cards, not yet told
     const auto tellOutside = [&] {
         if (outside > 0)
             read.skipped.push_back({outside, "this is outside a card (BEGIN:VCARD to END:VCARD)"});
@@ -357,7 +355,7 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
         if (isBlank(physical.current().text)) {
             // The blank line that ends 2.1 base64 data belongs to it.
             if (inBinary && !open.empty() && !open.back().lines.empty())
-                append(open.back(), open.back().lines.back().raw, "\r\n");
+                append(open.back(), open.back().lines.back().raw, "\r\n", binaryRaw);
             inBinary = false;
             physical.advance();
             continue;
@@ -372,8 +370,8 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
                 // The data belongs to the line before it.
                 if (!open.back().lines.empty()) {
                     ContentLine& before = open.back().lines.back();
-                    append(open.back(), before.value, logical.text);
-                    append(open.back(), before.raw, logical.raw);
+                    append(open.back(), before.value, logical.text, binaryValue);
+                    append(open.back(), before.raw, logical.raw, binaryRaw);
                 }
             } else {
                 open.back().skippedLines.push_back(
@@ -383,6 +381,7 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
         }
         line->raw = logical.raw;
         inBinary = isEncoded(*line, "BASE64") || isEncoded(*line, "B");
+        binaryValue = binaryRaw = nullptr;
         const bool cardLine = sameLetters(line->value, "VCARD");
         if (line->name == "BEGIN" && cardLine) {
             if (open.empty()) tellOutside();
