@@ -349,9 +349,8 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
     if (!jobTitle.empty()) card.add("TITLE", {}, escapeText(jobTitle));
     if (!spouse.empty()) card.add("X-SPOUSE", {}, escapeText(spouse));
     // Google's related people as a card's: the first spouse is the book's, the others are told.
-    for (const auto& [key, related] : relations) {
+    for (const auto& [key, related] : relations)
         card.addRelated(related.value, related.label);
-    }
     // The home address first, so that of several it is the book's.
     for (const bool home : {true, false})
         for (const auto& [group, address] : addresses) {
