@@ -10,13 +10,6 @@ char asciiLower(char c) {
 
 } // namespace
 
-bool sameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    return true;
-}
-
 std::string asciiLower(std::string_view text) {
     std::string out(text);
     for (char& c : out)

@@ -31,7 +31,8 @@ void addOnce(std::vector<std::string>& names, std::string name) {
 CardGroups readCardGroups(const CardLines& card) {
     CardGroups groups;
     bool isGroup = false;
-    std::optional<std::string> fullName, familyName;
+    const ContentLine* fn = nullptr; // the first of each
+    const ContentLine* n = nullptr;
     for (const ContentLine& line : card.lines) {
         if (line.name == "CATEGORIES") {
             // 3.0 and 4.0 part them with commas; some 2.1 writers with semicolons.
@@ -44,19 +45,24 @@ CardGroups readCardGroups(const CardLines& card) {
             isGroup = sameLetters(trimmed(line.value), "group");
         } else if (line.name == "MEMBER" || line.name == "X-ADDRESSBOOKSERVER-MEMBER") {
             groups.members.push_back(memberId(line.value));
-        } else if (line.name == "FN" && !fullName) {
-            fullName = trimmed(unescapeText(line.decoded()));
-        } else if (line.name == "N" && !familyName) {
-            const auto parts = components(line.decoded(), true);
-            if (!parts.empty() && !parts.front().empty())
-                familyName = trimmed(parts.front().front());
+        } else if ((line.name == "FN" && !fn) || (line.name == "N" && !n)) {
+            // Read only of a group, below; what reading them tells of any card (a character set
+            // that cannot be read) is told here, in the card's order.
+            if (!line.param("CHARSET").empty()) line.decoded();
+            (line.name == "FN" ? fn : n) = &line;
         }
     }
-    if (isGroup) {
-        groups.group = fullName && !fullName->empty() ? *fullName : familyName.value_or("");
-    } else {
+    if (!isGroup) {
         groups.members.clear();
+        return groups;
     }
+    std::optional<std::string> fullName, familyName;
+    if (fn) fullName = trimmed(unescapeText(fn->decoded()));
+    if (n) {
+        const auto parts = components(n->decoded(), true);
+        if (!parts.empty() && !parts.front().empty()) familyName = trimmed(parts.front().front());
+    }
+    groups.group = fullName && !fullName->empty() ? *fullName : familyName.value_or("");
     return groups;
 }
 

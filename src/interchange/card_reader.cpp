@@ -317,10 +317,20 @@ private:
         take(Field::street, *adr, street.name);
     }
 
-    bool isNoCall(const ContentLine& line) {
-        if (isKind(line, "cell")) return false;
-        return std::any_of(kNoCallKinds.begin(), kNoCallKinds.end(),
-                           [&](std::string_view kind) { return isKind(line, kind); });
+    // Its types are gone through once for all the kinds, not once for each.
+    bool isNoCall(const ContentLine& line, bool cell) {
+        if (cell) return false;
+        const auto noCall = [](std::string_view type) {
+            return std::any_of(kNoCallKinds.begin(), kNoCallKinds.end(),
+                               [&](std::string_view kind) { return sameLetters(type, kind); });
+        };
+        for (const Parameter& p : line.params)
+            if (p.name == "TYPE" && std::any_of(p.values.begin(), p.values.end(), noCall))
+                return true;
+        const std::string kinds = label(line);
+        return std::any_of(kNoCallKinds.begin(), kNoCallKinds.end(), [&](std::string_view kind) {
+            return kinds.find(kind) != std::string::npos;
+        });
     }
 
     std::string telephoneValue(const ContentLine& line) {
@@ -344,8 +354,9 @@ private:
         std::vector<CardPhone> phones;
         for (const ContentLine* line : all("TEL")) {
             const std::string value = telephoneValue(*line);
+            const bool cell = isKind(*line, "cell");
             phones.push_back({indexOf(*line), value, phoneOf(*line, value), isKind(*line, "home"),
-                              isKind(*line, "work"), isKind(*line, "cell"), isNoCall(*line),
+                              isKind(*line, "work"), cell, isNoCall(*line, cell),
                               isPreferred(*line)});
         }
         phones_ = choosePhones(phones, first("NOTE") != nullptr);
@@ -377,14 +388,25 @@ private:
     }
 
     void storeDate(Field f, const ContentLine& line) {
-        const std::string& kept = read_.name[f] = dateText(line);
-        if (const auto told = noDateNote(f, kept); told && !isMarkedText(line)) note(*told);
+        bool isDate = false;
+        const std::string& kept = read_.name[f] = dateText(line, isDate);
+        // The book's text of a date read reads as that date again: not read once more.
+        if (isDate || isMarkedText(line)) return;
+        if (const auto told = noDateNote(f, kept)) note(*told);
     }
 
     // Android's spouse and anniversary where the card names none otherwise; not written back to
     // their line, whose other parts the book does not know.
     void readAndroidItems() {
         for (const ContentLine& line : card_.lines) {
+            // Every line is decoded for what that tells of the card (text that is not UTF-8, a
+            // character set that cannot be read); a value as it stands needs no copy for that.
+            if (line.name != "X-ANDROID-CUSTOM") {
+                if (line.isQuotedPrintable() || !line.param("CHARSET").empty() ||
+                    !platform::isUtf8(line.value))
+                    decoded(line);
+                continue;
+            }
             const auto item = androidItem(line, decoded(line));
             if (!item || item->value.empty()) continue;
             if (item->isSpouse() && read_.name[Field::spouse].empty()) {
@@ -436,11 +458,13 @@ private:
                line.name == "X-KARDELLO-BDAY";
     }
 
-    std::string dateText(const ContentLine& line) {
+    // `isDate` is set when the value reads as a date.
+    std::string dateText(const ContentLine& line, bool& isDate) {
         const std::string value = text(line);
         if (isMarkedText(line)) return value;
         auto date = readVcardDate(value);
         if (!date) return value;
+        isDate = true;
         // Apple writes a birthday without a year in a year it names.
         const auto omitted = line.param("X-APPLE-OMIT-YEAR");
         if (!omitted.empty() && date->year && std::to_string(*date->year) == omitted.front())

@@ -62,11 +62,13 @@ private:
 
     // Group and name of a line with its parameters, but for those the new value decides.
     std::string keptHead(const ContentLine& l, std::initializer_list<std::string_view> decided) {
-        std::string head = (l.group.empty() ? "" : l.group + ".") + l.name;
+        std::string head(l.group);
+        if (!head.empty()) head += '.';
+        head += l.name;
         for (const Parameter& p : l.params) {
             const bool drop = p.name == "ENCODING" || p.name == "CHARSET" ||
                               std::find(decided.begin(), decided.end(), p.name) != decided.end();
-            if (!drop) head += ";" + p.text;
+            if (!drop) head.append(";").append(p.text);
         }
         return head;
     }

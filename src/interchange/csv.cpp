@@ -50,12 +50,45 @@ int noBlanks(unsigned char) {
     return 0;
 }
 
+// A line of plain values (a,"b c",, ended in LF or CR LF: no double quote inside a value, no
+// CR but the last) read as libcsv reads it, without its call for each value; false, and nothing
+// read, for any other line.
+bool readPlainLine(std::string_view chunk, Rows& rows) {
+    if (!chunk.ends_with('\n')) return false;
+    std::string_view line = chunk.substr(0, chunk.size() - 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    for (std::size_t i = 0;; ++i) { // at the start of a value
+        std::size_t end = 0;        // of the value, at its comma or the end of the line
+        if (i < line.size() && line[i] == '"') {
+            end = line.find('"', i + 1);
+            if (end == std::string_view::npos || (end + 1 < line.size() && line[end + 1] != ','))
+                break;
+            rows.values.emplace_back(line.substr(i + 1, end - i - 1));
+            ++end;
+        } else {
+            end = std::min(line.find(',', i), line.size());
+            const std::string_view value = line.substr(i, end - i);
+            if (value.find_first_of("\"\r") != std::string_view::npos) break;
+            rows.values.emplace_back(value);
+        }
+        i = end;
+        if (i == line.size()) {
+            onRowEnd(0, &rows);
+            return true;
+        }
+    }
+    rows.values.clear();
+    return false;
+}
+
 std::vector<Row> parseRows(std::string_view file) {
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
     const std::unique_ptr<csv_parser, decltype(&csv_free)> owner(&parser, csv_free);
     csv_set_space_func(&parser, noBlanks);
     Rows rows;
+    // Until the first line that is not plain, libcsv has seen only empty lines: it begins a row.
+    bool plain = true;
     while (!file.empty()) {
         const auto end = file.find('\n');
         const std::string_view chunk =
@@ -65,6 +98,8 @@ std::vector<Row> parseRows(std::string_view file) {
         if (!rows.open && chunk.find_first_not_of("\r\n") != std::string_view::npos) {
             rows.open = true;
             rows.rowLine = rows.line;
+            plain = plain && readPlainLine(chunk, rows);
+            if (plain) continue;
         }
         if (csv_parse(&parser, chunk.data(), chunk.size(), onValue, onRowEnd, &rows) !=
             chunk.size())

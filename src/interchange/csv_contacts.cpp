@@ -157,9 +157,9 @@ std::vector<std::string> cellValues(const std::string& cell) {
 }
 
 // The kinds a label names, as TYPE values: "* Home" is the preferred home number.
-std::vector<std::string> typesOf(const std::string& label) {
+std::vector<std::string_view> typesOf(const std::string& label) {
     const std::string l = asciiLower(label);
-    std::vector<std::string> types;
+    std::vector<std::string_view> types;
     for (const auto& [word, type] :
          {std::pair{"home", "home"}, std::pair{"work", "work"}, std::pair{"business", "work"},
           std::pair{"mobile", "cell"}, std::pair{"cell", "cell"}, std::pair{"fax", "fax"},
@@ -171,33 +171,43 @@ std::vector<std::string> typesOf(const std::string& label) {
 
 // A date as a card writes it: Google's 1970-06-01 and --06-01, Outlook's 6/1/1970 (and 0/0/00
 // for none), else the text, which the card's reader tells as no date.
-std::optional<ContentLine> dateLine(int line, std::string name, const std::string& text) {
+std::optional<std::string> dateValue(const std::string& text) {
     if (text.empty() || text == "0/0/00") return std::nullopt;
-    ContentLine l{line, "", std::move(name), {}, escapeText(text), ""};
-    if (readVcardDate(text)) return l;
-    if (const auto date = readMonthDay(text)) l.value = vcardDate(*date);
-    return l;
+    if (readVcardDate(text)) return escapeText(text);
+    if (const auto date = readMonthDay(text)) return vcardDate(*date);
+    return escapeText(text);
 }
 
+// The names and types given are the caller's, which outlive the card.
 class RowCard {
 public:
     explicit RowCard(int line) { card_.line = line; }
 
-    void add(std::string name, std::vector<std::string> types, std::string value) {
-        ContentLine l{card_.line, "", std::move(name), {}, std::move(value), ""};
+    void add(std::string_view name, std::vector<std::string_view> types, std::string value) {
+        ContentLine l{card_.line, "", name, {}, card_.keep(std::move(value)), ""};
         if (!types.empty()) l.params.push_back({"TYPE", std::move(types), ""});
         card_.lines.push_back(std::move(l));
     }
-    void add(std::optional<ContentLine> line) {
-        if (line) card_.lines.push_back(std::move(*line));
+    void addDate(std::string_view name, const std::string& text) {
+        if (auto value = dateValue(text)) add(name, {}, std::move(*value));
     }
-    void addStructured(std::string name, std::vector<std::string> types,
+    void addRelated(const std::string& value, const std::string& label) {
+        ContentLine l{card_.line,
+                      "",
+                      "RELATED",
+                      {{"VALUE", {"text"}, "VALUE=text"}},
+                      card_.keep(escapeText(value)),
+                      ""};
+        if (!label.empty()) l.params.push_back({"TYPE", {card_.keep(asciiLower(label))}, ""});
+        card_.lines.push_back(std::move(l));
+    }
+    void addStructured(std::string_view name, std::vector<std::string_view> types,
                        const std::vector<std::string>& parts) {
         std::string value;
         for (std::size_t i = 0; i < parts.size(); ++i)
             value += (i > 0 ? ";" : "") + escapeText(parts[i]);
         if (std::any_of(parts.begin(), parts.end(), [](const auto& p) { return !p.empty(); }))
-            add(std::move(name), std::move(types), value);
+            add(name, std::move(types), value);
     }
     const CardLines& card() const { return card_; }
 
@@ -301,7 +311,8 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
             if (c.group.empty()) {
                 for (const std::string& number : cellValues(value))
                     card.add("TEL",
-                             c.type.empty() ? std::vector<std::string>{} : std::vector{c.type},
+                             c.type.empty() ? std::vector<std::string_view>{}
+                                            : std::vector<std::string_view>{c.type},
                              escapeText(number));
             } else {
                 phones[c.group].value = value;
@@ -338,13 +349,8 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
     if (!jobTitle.empty()) card.add("TITLE", {}, escapeText(jobTitle));
     if (!spouse.empty()) card.add("X-SPOUSE", {}, escapeText(spouse));
     // Google's related people as a card's: the first spouse is the book's, the others are told.
-    for (const auto& [key, related] : relations) {
-        ContentLine l{
-            line, "", "RELATED", {{"VALUE", {"text"}, "VALUE=text"}}, escapeText(related.value),
-            ""};
-        if (!related.label.empty()) l.params.push_back({"TYPE", {asciiLower(related.label)}, ""});
-        card.add(std::move(l));
-    }
+    for (const auto& [key, related] : relations)
+        card.addRelated(related.value, related.label);
     // The home address first, so that of several it is the book's.
     for (const bool home : {true, false})
         for (const auto& [group, address] : addresses) {
@@ -360,13 +366,12 @@ SourceName readContactRow(const std::vector<ContactColumn>& columns, int line,
         birthday = (born[0].empty() ? "--" : born[0] + "-") +
                    std::string(born[1].size() < 2 ? "0" : "") + born[1] + "-" +
                    std::string(born[2].size() < 2 ? "0" : "") + born[2];
-    card.add(dateLine(line, "BDAY", birthday));
-    card.add(dateLine(line, "ANNIVERSARY", anniversary));
+    card.addDate("BDAY", birthday);
+    card.addDate("ANNIVERSARY", anniversary);
     // Google's other dates as Apple's labelled ones, which the card's reader tells.
     for (const auto& [key, event] : events)
-        card.add(dateLine(line,
-                          sameLetters(event.label, "anniversary") ? "ANNIVERSARY" : "X-ABDATE",
-                          event.value));
+        card.addDate(sameLetters(event.label, "anniversary") ? "ANNIVERSARY" : "X-ABDATE",
+                     event.value);
     if (!note.empty()) card.add("NOTE", {}, escapeText(note));
     SourceName read = readCard(card.card()).name;
     read.groups = std::move(groups);

@@ -26,29 +26,34 @@ std::string upperTrimmed(std::string_view field) {
 // "line 4: Whitcombe, Helen", as the file writes the name.
 std::string whoIs(const SourceName& name) {
     const auto trimmed = [&](Field f) {
-        std::string text = name[f];
-        text.erase(0, text.find_first_not_of(" \t"));
-        text.erase(text.find_last_not_of(" \t") + 1);
-        return text;
+        const std::string_view text = name[f];
+        const auto first = text.find_first_not_of(" \t");
+        if (first == std::string_view::npos) return std::string_view{};
+        return text.substr(first, text.find_last_not_of(" \t") - first + 1);
     };
-    const std::string family = trimmed(Field::family_name), first = trimmed(Field::first_name);
-    const std::string who = family.empty() ? first : first.empty() ? family : family + ", " + first;
-    return "line " + std::to_string(name.line) + ": " + (who.empty() ? "(no name)" : who);
+    const std::string_view family = trimmed(Field::family_name), first = trimmed(Field::first_name);
+    std::string who = "line " + std::to_string(name.line) + ": ";
+    if (family.empty() && first.empty()) return who + "(no name)";
+    who.append(family);
+    if (!family.empty() && !first.empty()) who += ", ";
+    return who.append(first);
 }
 
-std::string digitsOf(std::string_view text) {
+// The digits of a telephone's area and number, in order.
+std::string digitsOf(std::string_view area, std::string_view number) {
     std::string digits;
-    for (const char c : text)
-        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    for (const std::string_view text : {area, number})
+        for (const char c : text)
+            if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
     return digits;
 }
 
 // The name as the file writes it: two people whose names the book writes alike (Иванов and
 // Ivanov) are two names of the file.
 NameKey sourceKey(const SourceName& name) {
-    const auto text = [&](Field f) { return upperTrimmed(std::string(name[f])); };
+    const auto text = [&](Field f) { return upperTrimmed(name[f]); };
     return {text(Field::family_name), text(Field::first_name),
-            digitsOf(name[Field::home_area] + name[Field::home_phone])};
+            digitsOf(name[Field::home_area], name[Field::home_phone])};
 }
 
 // Looked up for each name of the file in the book's names and the file's so far: hashed, where
@@ -65,9 +70,8 @@ using NameKeys = std::unordered_set<NameKey, NameKeyHash>;
 } // namespace
 
 NameKey nameKey(const store::AddressRecord& r) {
-    return {
-        upperTrimmed(r.field(Field::family_name)), upperTrimmed(r.field(Field::first_name)),
-        digitsOf(std::string(r.field(Field::home_area)) + std::string(r.field(Field::home_phone)))};
+    return {upperTrimmed(r.field(Field::family_name)), upperTrimmed(r.field(Field::first_name)),
+            digitsOf(r.field(Field::home_area), r.field(Field::home_phone))};
 }
 
 bool isNamed(const NameKey& key) {
@@ -87,8 +91,10 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
     for (const auto& record : inBook)
         known.insert(nameKey(record));
     NameKeys inFile(file.names.size());
+    plan.additions.reserve(file.names.size());
+    plan.added.reserve(file.names.size());
     for (const SourceName& name : file.names) {
-        const std::string who = whoIs(name);
+        std::string who = whoIs(name);
         const FittedName fitted = fitName(name);
         const NameKey key = nameKey(fitted.record);
         if (fitted.record.bytes == store::AddressRecord{}.bytes) {
@@ -121,7 +127,7 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
         plan.cutValues += static_cast<int>(fitted.cut.size());
         plan.replacedCharacters += fitted.replacedCharacters;
         plan.additions.push_back(fitted.record);
-        plan.added.push_back(who);
+        plan.added.push_back(std::move(who));
     }
     return plan;
 }

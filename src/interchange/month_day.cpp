@@ -32,6 +32,10 @@ std::optional<MonthDay> valid(MonthDay d) {
     return d;
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // Reads the text left to right; every read takes what it matched.
 class Scanner {
 public:
@@ -52,21 +56,17 @@ public:
     // min to max digits, and no digit after them.
     std::optional<int> number(std::size_t min, std::size_t max) {
         std::size_t n = 0;
-        while (n < rest_.size() && std::isdigit(static_cast<unsigned char>(rest_[n])))
+        while (n < rest_.size() && isDigit(rest_[n]))
             ++n;
         if (n < min || n > max) return std::nullopt;
-        const int value = std::stoi(std::string(rest_.substr(0, n)));
-        rest_.remove_prefix(n);
-        return value;
+        return digits(n);
     }
     // Exactly n digits, whatever follows them.
     std::optional<int> fixed(std::size_t n) {
         if (rest_.size() < n) return std::nullopt;
         for (std::size_t i = 0; i < n; ++i)
-            if (!std::isdigit(static_cast<unsigned char>(rest_[i]))) return std::nullopt;
-        const int value = std::stoi(std::string(rest_.substr(0, n)));
-        rest_.remove_prefix(n);
-        return value;
+            if (!isDigit(rest_[i])) return std::nullopt;
+        return digits(n);
     }
     std::string_view word() {
         std::size_t n = 0;
@@ -78,14 +78,26 @@ public:
     }
 
 private:
+    // The number of the n digits that begin the rest (at most 4: no overflow), taken.
+    int digits(std::size_t n) {
+        int value = 0;
+        for (const char c : rest_.substr(0, n))
+            value = value * 10 + (c - '0');
+        rest_.remove_prefix(n);
+        return value;
+    }
+
     std::string_view rest_;
 };
 
 // A month's name, its first three letters, or Sept.
 int monthOfWord(std::string_view word) {
+    // Only names of the word's length are compared.
+    if (word.size() < 3) return 0;
     for (int m = 0; m < 12; ++m)
         if (const std::string_view name = store::MonthTable[m].name;
-            sameLetters(word, name) || sameLetters(word, name.substr(0, 3)))
+            (word.size() == name.size() && sameLetters(word, name)) ||
+            (word.size() == 3 && sameLetters(word, name.substr(0, 3))))
             return m + 1;
     return sameLetters(word, "Sept") ? 9 : 0;
 }

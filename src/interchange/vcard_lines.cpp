@@ -16,12 +16,14 @@ namespace {
 
 constexpr std::size_t kLineOctets = 75;
 
-// Names and parameters are ASCII.
-std::string upper(std::string_view text) {
+// Names and parameters are ASCII; most are written in upper case already.
+std::string_view upper(std::string_view text, CardLines& card) {
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        return text;
     std::string out(text);
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    return card.keep(std::move(out));
 }
 
 bool isEncodingName(std::string_view value) {
@@ -31,8 +33,8 @@ bool isEncodingName(std::string_view value) {
 }
 
 // RFC 6868: ^^ is ^, ^n a line end, ^' a double quote.
-std::string uncaret(std::string_view text) {
-    if (text.find('^') == std::string_view::npos) return std::string(text);
+std::string_view uncaret(std::string_view text, CardLines& card) {
+    if (text.find('^') == std::string_view::npos) return text;
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '^' && i + 1 < text.size()) {
@@ -45,7 +47,7 @@ std::string uncaret(std::string_view text) {
         }
         out += text[i];
     }
-    return out;
+    return card.keep(std::move(out));
 }
 
 // Each part of the text between `separator`s outside double quotes, in order, to `take`.
@@ -62,15 +64,15 @@ template <class Take> void forEachPart(std::string_view text, char separator, Ta
     take(text.substr(start));
 }
 
-Parameter parseParameter(std::string_view text) {
+Parameter parseParameter(std::string_view text, CardLines& card) {
     Parameter p;
-    p.text = std::string(text);
+    p.text = text;
     const auto equals = text.find('=');
     std::string_view values = text;
     if (equals == std::string_view::npos) {
         p.name = isEncodingName(text) ? "ENCODING" : "TYPE";
     } else {
-        p.name = upper(text.substr(0, equals));
+        p.name = upper(text.substr(0, equals), card);
         values = text.substr(equals + 1);
     }
     forEachPart(values, ',', [&](std::string_view v) {
@@ -78,9 +80,10 @@ Parameter parseParameter(std::string_view text) {
         if (quoted) v = v.substr(1, v.size() - 2);
         // RFC 6350 quotes a list of types as one value: TYPE="work,voice".
         if (quoted && p.name == "TYPE") {
-            forEachPart(v, ',', [&](std::string_view type) { p.values.push_back(uncaret(type)); });
+            forEachPart(v, ',',
+                        [&](std::string_view type) { p.values.push_back(uncaret(type, card)); });
         } else {
-            p.values.push_back(uncaret(v));
+            p.values.push_back(uncaret(v, card));
         }
     });
     return p;
@@ -91,7 +94,9 @@ bool isNameCharacter(char c) {
 }
 
 // group.NAME;PARAMS:value, or nothing when the line is no content line.
-std::optional<ContentLine> parseContentLine(std::string_view text, int lineNumber) {
+// `text` stays where it is while the line is read; what differs from it is kept in `card`.
+std::optional<ContentLine> parseContentLine(std::string_view text, int lineNumber,
+                                            CardLines& card) {
     // The name ends at the first semicolon or colon; the value begins at the first colon outside
     // a quoted parameter value.
     std::size_t colon = std::string_view::npos;
@@ -112,19 +117,19 @@ std::optional<ContentLine> parseContentLine(std::string_view text, int lineNumbe
         if (first) {
             name = part;
         } else if (!part.empty()) {
-            line.params.push_back(parseParameter(part));
+            line.params.push_back(parseParameter(part, card));
         }
         first = false;
     });
     if (const auto dot = name.rfind('.'); dot != std::string_view::npos) {
-        line.group = std::string(name.substr(0, dot));
+        line.group = name.substr(0, dot);
         name = name.substr(dot + 1);
     }
     if (name.empty() || !std::all_of(name.begin(), name.end(), isNameCharacter))
         return std::nullopt;
     line.line = lineNumber;
-    line.name = upper(name);
-    line.value = std::string(text.substr(colon + 1));
+    line.name = upper(name, card);
+    line.value = text.substr(colon + 1);
     return line;
 }
 
@@ -133,7 +138,7 @@ std::optional<ContentLine> parseContentLine(std::string_view text, int lineNumbe
 bool hasParam(const ContentLine& line, std::string_view name, std::string_view value) {
     for (const Parameter& p : line.params)
         if (p.name == name)
-            for (const std::string& v : p.values)
+            for (const std::string_view v : p.values)
                 if (sameLetters(v, value)) return true;
     return false;
 }
@@ -163,7 +168,8 @@ std::string decodeQuotedPrintable(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> convertCharset(std::string_view bytes, const std::string& charset) {
+std::optional<std::string> convertCharset(std::string_view bytes, std::string_view name) {
+    const std::string charset(name);
     const iconv_t cd = ::iconv_open("UTF-8", charset.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string in(bytes), out(bytes.size() * 4 + 16, '\0');
@@ -180,6 +186,7 @@ std::optional<std::string> convertCharset(std::string_view bytes, const std::str
 struct PhysicalLine {
     int number;
     std::string_view text;
+    bool crlf; // ended with CR LF, as a raw line is written
 };
 
 // The lines of a file one at a time, numbered from 1: a file of 500 cards is thousands of lines,
@@ -200,7 +207,7 @@ public:
         const auto found =
             std::find_if(rest_.begin(), rest_.end(), [](char c) { return c == '\r' || c == '\n'; });
         const auto end = static_cast<std::size_t>(found - rest_.begin());
-        current_ = PhysicalLine{number_++, rest_.substr(0, end)};
+        current_ = PhysicalLine{number_++, rest_.substr(0, end), false};
         if (found == rest_.end()) {
             rest_ = {};
             return;
@@ -209,6 +216,7 @@ public:
         const std::size_t breakLength = rest_.compare(end, 3, "\r\r\n") == 0 ? 3
                                         : rest_.compare(end, 2, "\r\n") == 0 ? 2
                                                                              : 1;
+        current_->crlf = breakLength == 2;
         rest_.remove_prefix(end + breakLength);
     }
 
@@ -230,40 +238,62 @@ bool isBlank(std::string_view text) {
 // value that ends in = goes on in the next line as it is (a blank there is the value's), else a
 // line that begins with a blank or a tab goes on the line before. Whether the value is
 // quoted-printable its first line tells. `content` is the line read as a content line, when it is
-// one.
+// one. Its text is the file's unless it is folded, its raw lines unless they end otherwise than
+// in CR LF: those are kept in `card`.
 struct LogicalLine {
     int number;
-    std::string_view text; // in the file, or in the caller's buffer when folded
-    std::string raw;
+    std::string_view text;
+    std::string_view raw;
     std::optional<ContentLine> content;
 };
 
-LogicalLine joinLines(PhysicalLines& physical, std::string& unfolded) {
+LogicalLine joinLines(PhysicalLines& physical, CardLines& card) {
     const PhysicalLine head = physical.current();
-    LogicalLine out{head.number, head.text, {}, parseContentLine(head.text, head.number)};
-    out.raw.reserve(head.text.size() + 2);
-    out.raw.append(head.text).append("\r\n");
+    LogicalLine out{head.number, head.text, {}, parseContentLine(head.text, head.number, card)};
     const bool quotedPrintable = out.content && out.content->isQuotedPrintable();
+    std::string_view last = head.text; // the last of its lines
+    bool crlf = head.crlf;
+    std::string unfolded;
     bool folded = false;
     for (physical.advance(); !physical.done(); physical.advance()) {
-        const std::string_view next = physical.current().text;
+        const PhysicalLine& next = physical.current();
         const bool softBreak = quotedPrintable && out.text.ends_with('=');
-        if (!softBreak && !isFoldContinuation(next)) break;
+        if (!softBreak && !isFoldContinuation(next.text)) break;
         if (!folded) unfolded.assign(head.text);
         folded = true;
         if (softBreak) {
             unfolded.pop_back();
-            unfolded += next;
+            unfolded += next.text;
         } else {
-            unfolded += next.substr(1);
+            unfolded += next.text.substr(1);
         }
         out.text = unfolded;
-        out.raw += next;
-        out.raw += "\r\n";
+        last = next.text;
+        crlf = crlf && next.crlf;
+    }
+    const char* const begin = head.text.data();
+    const auto length = static_cast<std::size_t>(last.data() + last.size() - begin);
+    if (crlf) {
+        out.raw = std::string_view(begin, length + 2);
+    } else {
+        std::string raw;
+        for (PhysicalLines lines({begin, length}); !lines.done(); lines.advance())
+            raw.append(lines.current().text).append("\r\n");
+        out.raw = card.keep(std::move(raw));
     }
     // Most lines are not folded: the first line read is the whole.
-    if (folded) out.content = parseContentLine(out.text, out.number);
+    if (folded) {
+        out.text = card.keep(std::move(unfolded));
+        out.content = parseContentLine(out.text, out.number, card);
+    }
     return out;
+}
+
+// `more` after the text of `view`, which `kept` holds once copied into the card: 2.1 base64 data
+// goes on its line's value and raw lines in place, line by line.
+void append(CardLines& card, std::string_view& view, std::string_view more, std::string*& kept) {
+    if (!kept) kept = card.kept.emplace_back(std::make_shared<std::string>(view)).get();
+    view = kept->append(more);
 }
 
 } // namespace
@@ -271,7 +301,9 @@ LogicalLine joinLines(PhysicalLines& physical, std::string& unfolded) {
 std::vector<std::string> ContentLine::param(std::string_view name) const {
     std::vector<std::string> values;
     for (const Parameter& p : params)
-        if (p.name == name) values.insert(values.end(), p.values.begin(), p.values.end());
+        if (p.name == name)
+            for (const std::string_view v : p.values)
+                values.emplace_back(v);
     return values;
 }
 
@@ -284,14 +316,15 @@ bool ContentLine::isQuotedPrintable() const {
 }
 
 std::string ContentLine::decoded(bool* notUtf8) const {
-    std::string bytes = isQuotedPrintable() ? decodeQuotedPrintable(value) : value;
-    const std::string* charset = nullptr;
+    std::string bytes = isQuotedPrintable() ? decodeQuotedPrintable(value) : std::string(value);
+    const std::string_view* charset = nullptr;
     for (auto p = params.begin(); p != params.end() && !charset; ++p)
         if (p->name == "CHARSET" && !p->values.empty()) charset = &p->values.front();
     if (charset && !sameLetters(*charset, "UTF-8") && !sameLetters(*charset, "US-ASCII")) {
         const auto converted = convertCharset(bytes, *charset);
         if (!converted)
-            throw MalformedInput(line, "the text cannot be read in the character set " + *charset);
+            throw MalformedInput(line, "the text cannot be read in the character set " +
+                                           std::string(*charset));
         return *converted;
     }
     if (platform::isUtf8(bytes)) return bytes;
@@ -302,14 +335,17 @@ std::string ContentLine::decoded(bool* notUtf8) const {
 CardFile readCardFile(std::string_view file, const std::function<void(CardLines&)>& take) {
     if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
     PhysicalLines physical(file);
-    std::string unfolded; // the text of a folded line, joined
     CardFile read;
     bool anyCard = false;
     // The card being read, after the cards it is nested in (2.1 AGENT, or a card pasted into
     // another): each is a card of its own, and the outer one goes on after it.
     std::vector<CardLines> open;
-    bool inBinary = false; // 2.1 base64 data may follow its line unindented
-    int outside = 0;       // the first line of text outside the cards, not yet told
+    CardLines outsideText; // keeps what the lines outside the cards need while they are read
+    std::vector<ContentLine> spare;     // the lines of the card taken last, for the room they had
+    bool inBinary = false;              // 2.1 base64 data may follow its line unindented
+    std::string* binaryValue = nullptr; // that line's value and raw lines, once copied
+    std::string* binaryRaw = nullptr;
+    int outside = 0; // the first line of text outside the cards, not yet told
     const auto tellOutside = [&] {
         if (outside > 0)
             read.skipped.push_back({outside, "this is outside a card (BEGIN:VCARD to END:VCARD)"});
@@ -319,12 +355,13 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
         if (isBlank(physical.current().text)) {
             // The blank line that ends 2.1 base64 data belongs to it.
             if (inBinary && !open.empty() && !open.back().lines.empty())
-                open.back().lines.back().raw += "\r\n";
+                append(open.back(), open.back().lines.back().raw, "\r\n", binaryRaw);
             inBinary = false;
             physical.advance();
             continue;
         }
-        LogicalLine logical = joinLines(physical, unfolded);
+        if (open.empty()) outsideText.kept.clear();
+        LogicalLine logical = joinLines(physical, open.empty() ? outsideText : open.back());
         auto& line = logical.content;
         if (!line) {
             if (open.empty()) {
@@ -332,8 +369,9 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
             } else if (inBinary) {
                 // The data belongs to the line before it.
                 if (!open.back().lines.empty()) {
-                    open.back().lines.back().value += logical.text;
-                    open.back().lines.back().raw += logical.raw;
+                    ContentLine& before = open.back().lines.back();
+                    append(open.back(), before.value, logical.text, binaryValue);
+                    append(open.back(), before.raw, logical.raw, binaryRaw);
                 }
             } else {
                 open.back().skippedLines.push_back(
@@ -341,12 +379,14 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
             }
             continue;
         }
-        line->raw = std::move(logical.raw);
+        line->raw = logical.raw;
         inBinary = isEncoded(*line, "BASE64") || isEncoded(*line, "B");
+        binaryValue = binaryRaw = nullptr;
         const bool cardLine = sameLetters(line->value, "VCARD");
         if (line->name == "BEGIN" && cardLine) {
             if (open.empty()) tellOutside();
-            open.push_back(CardLines{line->line, {}, {}, {}});
+            open.emplace_back().line = line->line;
+            open.back().lines = std::move(spare);
         } else if (line->name == "END" && cardLine) {
             if (open.empty()) {
                 tellOutside();
@@ -358,6 +398,8 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
             if (open.empty()) {
                 take(card);
                 anyCard = true;
+                spare = std::move(card.lines);
+                spare.clear();
             } else {
                 open.back().nested.push_back(std::move(card));
             }
@@ -435,7 +477,9 @@ std::string unescapeText(std::string_view value) {
 }
 
 std::vector<std::vector<std::string>> components(std::string_view value, bool commaLists) {
-    std::vector<std::vector<std::string>> result(1);
+    std::vector<std::vector<std::string>> result;
+    result.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), ';')) + 1);
+    result.emplace_back();
     std::size_t start = 0; // of the piece, its escapes in it
     const auto endPiece = [&](std::size_t end) {
         result.back().push_back(unescapeText(value.substr(start, end - start)));

@@ -3,6 +3,7 @@
 #include "interchange/malformed_input.hpp"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,21 +11,22 @@
 namespace interchange {
 
 // One parameter of a content line. A bare 2.1 parameter (TEL;HOME) is a TYPE, or the ENCODING
-// when it names one (QUOTED-PRINTABLE, BASE64).
+// when it names one (QUOTED-PRINTABLE, BASE64). Its text is the file's, or its card's `kept`.
 struct Parameter {
-    std::string name;                // upper case
-    std::vector<std::string> values; // unquoted, RFC 6868 carets undone; TYPE lists taken apart
-    std::string text;                // as written, without its semicolon
+    std::string_view name;                // upper case
+    std::vector<std::string_view> values; // unquoted, RFC 6868 carets undone; TYPE lists apart
+    std::string_view text;                // as written, without its semicolon
 };
 
-// One unfolded content line of a vCard: group.NAME;PARAMS:value.
+// One unfolded content line of a vCard: group.NAME;PARAMS:value. Its text is the file's where the
+// file holds it as it is, else its card's `kept`: the file outlives the cards read from it.
 struct ContentLine {
-    int line = 0;      // its first line in the file
-    std::string group; // "item1" of item1.TEL, or empty
-    std::string name;  // upper case
+    int line = 0;           // its first line in the file
+    std::string_view group; // "item1" of item1.TEL, or empty
+    std::string_view name;  // upper case
     std::vector<Parameter> params;
-    std::string value; // as written: escapes and encodings not undone
-    std::string raw;   // its lines in the file as they are, each ended with CR LF
+    std::string_view value; // as written: escapes and encodings not undone
+    std::string_view raw;   // its lines in the file as they are, each ended with CR LF
 
     // The values of every parameter of that name (upper case), in order.
     std::vector<std::string> param(std::string_view name) const;
@@ -42,6 +44,13 @@ struct CardLines {
     std::vector<ContentLine> lines;
     std::vector<Problem> skippedLines; // lines in it that are no content line
     std::vector<CardLines> nested;     // whole cards inside it (2.1 AGENT), each a card of its own
+    // The text of its lines that is not in the file as it is (a folded line, joined), where it
+    // stays when the card moves; a copy of the card shares it.
+    std::vector<std::shared_ptr<std::string>> kept;
+
+    std::string_view keep(std::string text) {
+        return *kept.emplace_back(std::make_shared<std::string>(std::move(text)));
+    }
 };
 
 // The cards of a vCard file, and the cards and text passed over.

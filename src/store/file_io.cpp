@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace store {
@@ -41,7 +42,12 @@ std::filesystem::path followLinks(const std::filesystem::path& path) {
 std::string readWholeFile(const std::filesystem::path& file) {
     const OpenFile open{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
     if (open.fd < 0) fileFailure("cannot open", file);
-    return readUpTo(open.fd, std::string().max_size() - 1, file);
+    // Its size as it is now, for the room: read in one go, without growing or shrinking.
+    struct stat status {};
+    const std::size_t expected = ::fstat(open.fd, &status) == 0 && S_ISREG(status.st_mode)
+                                     ? static_cast<std::size_t>(status.st_size)
+                                     : 0;
+    return readUpTo(open.fd, std::string().max_size() - 1, file, expected);
 }
 
 std::string readUpTo(int fd, std::size_t most, const std::filesystem::path& file,

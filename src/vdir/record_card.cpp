@@ -10,7 +10,7 @@ std::string bookUid(std::string_view book, int n) {
 
 std::string cardUid(const interchange::CardLines& card) {
     for (const interchange::ContentLine& line : card.lines)
-        if (line.name == "UID") return line.value;
+        if (line.name == "UID") return std::string(line.value);
     return "";
 }
 

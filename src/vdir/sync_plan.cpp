@@ -50,6 +50,9 @@ struct ReadCard {
     interchange::SourceName name;
     interchange::FittedName fitted;
 
+    // Its lines are views into its text, which stays where it is.
+    ReadCard(const ReadCard&) = delete;
+    ReadCard& operator=(const ReadCard&) = delete;
     explicit ReadCard(std::string read) : text(std::move(read)) {
         interchange::CardFile file = interchange::readCardFile(text);
         if (!file.skipped.empty()) throw interchange::MalformedInput(file.skipped.front());

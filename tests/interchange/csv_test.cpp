@@ -117,4 +117,25 @@ TEST(CsvReader, NamesTheLineOfAMalformedFile) {
     }
 }
 
+// A line of plain values is read without the parse of each byte that a line of any other kind
+// takes (a value with a doubled quote, here in the header): both give the same names.
+TEST(CsvReader, ReadsALineOfPlainValuesAsALineOfAnyOther) {
+    const std::string rows = "Lee,Ann,\r\n"
+                             "\"Kim\",\"\",\"\"\n"
+                             "\"Cho\",\"A\rB\",x\r\n"
+                             "\r\n"
+                             "Park, Jo ,\"a,b\"\r\n"
+                             "\"Lim\"\r\n"
+                             "Ng,\"Mia\"";
+    const auto plain = interchange::readCsvFile("family_name,first_name,note,xy\r\n" + rows);
+    const auto other =
+        interchange::readCsvFile("family_name,first_name,note,\"x\"\"y\"\r\n" + rows);
+    ASSERT_EQ(plain.names.size(), 6u);
+    ASSERT_EQ(other.names.size(), plain.names.size());
+    for (std::size_t i = 0; i < plain.names.size(); ++i) {
+        EXPECT_EQ(plain.names[i].line, other.names[i].line);
+        EXPECT_EQ(plain.names[i].fields, other.names[i].fields) << i;
+    }
+}
+
 } // namespace

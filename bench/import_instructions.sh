@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The instructions one import takes, counted by callgrind, which counts the same from run to run
+# where a time does not: the vCard and the CSV import of 498 names, every field filled, each into
+# a fresh empty book, and the functions of most instructions, callees included. Run by hand (apt-get
+# install -y valgrind):
+#
+#     bench/import_instructions.sh [BUILD_DIR (build)] [FUNCTIONS SHOWN (25)]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build}" && pwd)
+shown=${2:-25}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The book of 498 names, as bench/compare_abook.py makes it, and its export in both formats.
+mkdir "$work/book" "$work/empty"
+python3 - "$here" "$work" <<'END'
+import sys
+sys.path.insert(0, sys.argv[1])
+import compare_abook
+compare_abook.kardello_book(sys.argv[2] + "/book", 498)
+END
+(cd "$work/empty" && "$build/kardello-init" >/dev/null)
+for format in vcard csv; do
+  (cd "$work/book" && "$build/kardello-export" --format=$format -o "$work/names.$format" >/dev/null)
+done
+
+for format in vcard csv; do
+  rm -rf "$work/import" && cp -r "$work/empty" "$work/import"
+  (cd "$work/import" && valgrind --tool=callgrind --callgrind-out-file="$work/$format.out" \
+    "$build/kardello-import" "$work/names.$format" >/dev/null 2>"$work/$format.log")
+  echo "import of 498 names, $format: $(sed -n 's/.*Collected : //p' "$work/$format.log") instructions"
+  callgrind_annotate --inclusive=yes "$work/$format.out" >"$work/$format.txt"
+  awk -v shown="$shown" '/ file:function/ { on = 1; next } on && NF && !/^-/ && n++ < shown' \
+    "$work/$format.txt"
+done
