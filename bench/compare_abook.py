@@ -25,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import threading
 import time
 
 import screen_floor
@@ -144,7 +145,7 @@ class Session:
 
     def update(self, timeout=5.0):
         """Bytes until the output has been quiet a while, and the time of the last byte."""
-        got, last, deadline = 0, time.monotonic(), time.monotonic() + timeout
+        got, last, deadline = b"", time.monotonic(), time.monotonic() + timeout
         while time.monotonic() < deadline:
             ready, _, _ = select.select([self.fd], [], [], QUIET)
             if not ready:
@@ -155,13 +156,30 @@ class Session:
                 break
             if not chunk:
                 break
-            got += len(chunk)
+            got += chunk
             last = time.monotonic()
         return got, last
 
     def send(self, keys):
+        """The bytes the keys bring."""
         os.write(self.fd, keys)
-        return self.update()[0]
+        return len(self.update()[0])
+
+    def type_ahead(self, keys):
+        """Writes the keys while the screens they bring are read, so that neither side blocks; the
+        bytes they brought."""
+        writer = threading.Thread(target=os.write, args=(self.fd, keys))
+        writer.start()
+        got = b""
+        while writer.is_alive():
+            got += self.update(timeout=0.5)[0]
+        writer.join()
+        return got + self.update()[0]
+
+    def end(self):
+        os.kill(self.pid, 15)
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
 
     def status(self, field):
         with open("/proc/%d/status" % self.pid) as f:
@@ -214,7 +232,7 @@ def measure(program, cwd, term, count, idle_minutes, figures):
     s = Session(program.argv, cwd, term)
     got, last = s.update()
     add(START_FIGURES[0], (last - s.start) * 1000)
-    add("bytes of the first screen", got)
+    add("bytes of the first screen", len(got))
     if program.open_keys:
         s.send(program.open_keys)
     add("bytes per pointer move", s.send(keys["kcud1"]))
@@ -226,7 +244,7 @@ def measure(program, cwd, term, count, idle_minutes, figures):
     # A larger window makes both draw everything again (setting the size signals SIGWINCH).
     # Back to 25 rows abook no longer takes its quit key, so the window stays at 26.
     s.resize(26)
-    add("bytes per full redraw (resize)", s.update()[0])
+    add("bytes per full redraw (resize)", len(s.update()[0]))
     if idle_minutes:
         # Whole minutes: the clock's one wake-up a minute is what an idle Kardello must do.
         switches = lambda: s.status("voluntary_ctxt_switches") + s.status("nonvoluntary_ctxt_switches")

@@ -19,20 +19,17 @@ filed after all names before it, so that every scan runs to the end; descending,
 stops at its first name; shuffled, random names of every initial.
 """
 import argparse
-import fcntl
 import os
 import random
-import select
 import statistics
-import struct
-import subprocess
 import sys
 import tempfile
-import termios
-import threading
 import time
 
-QUIET = 0.25  # seconds without output that end a screen update
+# The pseudo-terminal session and the keys of the terminal's description, as the comparison with
+# abook runs them.
+from compare_abook import Session, terminal_key
+
 FIELDS = 18
 RECORD = 243
 NAMES = 498
@@ -72,61 +69,6 @@ def make_book(dir, order):
         f.write(b'"12-22-2026",2,2,"",5,0,0,7,7,1,15,0,5\r\n')
 
 
-class Session:
-    """The program on a pseudo-terminal of 80x25, started without Python in the child."""
-
-    def __init__(self, argv, cwd, term):
-        self.fd, terminal = os.openpty()
-        fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        name = os.ttyname(terminal)
-        here = os.getcwd()
-        os.chdir(cwd)
-        try:
-            self.pid = os.posix_spawnp(argv[0], argv, dict(os.environ, TERM=term), setsid=True,
-                                       file_actions=[(os.POSIX_SPAWN_OPEN, 0, name, os.O_RDWR, 0),
-                                                     (os.POSIX_SPAWN_DUP2, 0, 1),
-                                                     (os.POSIX_SPAWN_DUP2, 0, 2)])
-        finally:
-            os.chdir(here)
-            os.close(terminal)
-
-    def update(self, timeout=60.0):
-        """Bytes until the output has been quiet a while, and the time of the last byte."""
-        got, last, deadline = b"", time.monotonic(), time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            ready, _, _ = select.select([self.fd], [], [], QUIET)
-            if not ready:
-                break
-            try:
-                chunk = os.read(self.fd, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            got += chunk
-            last = time.monotonic()
-        return got, last
-
-    def type_ahead(self, keys):
-        """Writes the keys while the screens they bring are read, so that neither side blocks."""
-        writer = threading.Thread(target=os.write, args=(self.fd, keys))
-        writer.start()
-        got = b""
-        while writer.is_alive():
-            got += self.update(timeout=0.5)[0]
-        writer.join()
-        return got + self.update()[0]
-
-    def end(self):
-        os.kill(self.pid, 15)
-        os.waitpid(self.pid, 0)
-        os.close(self.fd)
-
-
-def key(term, name):
-    return subprocess.run(["tput", "-T", term, name], capture_output=True, check=True).stdout
-
-
 def one_run(args, program, work, order):
     dir = tempfile.mkdtemp(dir=work)
     make_book(dir, order)
@@ -134,7 +76,7 @@ def one_run(args, program, work, order):
     s.update()
     # The cover, the book at A, the add flow; every form completed with Enter on each field.
     s.type_ahead(b"a")
-    screen = s.type_ahead(key(args.term, "kf4") + b"\r" * (FIELDS * NAMES))
+    screen = s.type_ahead(terminal_key(args.term, "kf4") + b"\r" * (FIELDS * NAMES))
     if b"ADDRESS BOOK IS FULL" not in screen:
         sys.exit("the full-book message was not shown")
     t0 = time.monotonic()

@@ -115,11 +115,7 @@ commands::Command describe(Settings& settings) {
               .letter = 'o',
               .argument = "FILE",
               .help = "write FILE instead (replaced whole, never half written)",
-              .take =
-                  [&settings](const std::string& value) {
-                      settings.output = value;
-                      return std::string();
-                  },
+              .take = commands::keepValue(settings.output),
               .completeValue = commands::Completion::files}},
         .notes = kNotes,
         .column = 22,

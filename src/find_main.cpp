@@ -42,11 +42,7 @@ commands::Command describe(Settings& settings) {
                      .letter = 'C',
                      .argument = "DIR",
                      .help = "the book in DIR instead of the current directory",
-                     .take =
-                         [&settings](const std::string& value) {
-                             settings.book = value;
-                             return std::string();
-                         },
+                     .take = commands::keepValue(settings.book),
                      .completeValue = commands::Completion::directories},
                     {.name = "phone",
                      .argument = "NUMBER",

@@ -29,6 +29,13 @@ struct Option {
 
 // Sets `to` when the switch is given.
 std::function<std::string(const std::string&)> setFlag(bool& to);
+// Keeps the option's value in `to`.
+template <class T> std::function<std::string(const std::string&)> keepValue(T& to) {
+    return [&to](const std::string& value) {
+        to = T(value);
+        return std::string();
+    };
+}
 
 // What a command line leaves once its options are taken: the operands, or the status to end
 // with at once (after --help, --version or a usage error).

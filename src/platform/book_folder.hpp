@@ -11,11 +11,10 @@ namespace platform {
 // opens the book can say.
 struct BookFolder {
     std::filesystem::path dir; // where printout.txt goes, and whose file system's free space counts
-    // Files a printout must never go into, under any name (a link, a hard link, another path):
-    // the book's own, and those written with them.
-    std::vector<std::filesystem::path> neverPrintedInto;
-    // Names no printout goes into in any folder, after links: another book's files.
-    std::vector<std::string> neverPrintedNames;
+    // The names of the book's files and of those written with them. A printout never goes into
+    // them: in `dir` under any name (a link, a hard link, another path), and in any other folder
+    // by their names after links (another book's).
+    std::vector<std::string> fileNames;
     mode_t newPrintoutMode = 0666; // of a printout.txt that is made, before the umask
 };
 

@@ -85,10 +85,12 @@ private:
 };
 
 // Whether the open file is one of `files`, under any name.
-bool isOneOf(const struct stat& opened, const std::vector<std::filesystem::path>& files) {
-    return std::any_of(files.begin(), files.end(), [&](const std::filesystem::path& file) {
+// Whether the file opened is one of the files `names` in `dir`, whatever path led to it.
+bool isOneOf(const struct stat& opened, const std::filesystem::path& dir,
+             const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
         struct stat st {};
-        return ::stat(file.c_str(), &st) == 0 && st.st_dev == opened.st_dev &&
+        return ::stat((dir / name).c_str(), &st) == 0 && st.st_dev == opened.st_dev &&
                st.st_ino == opened.st_ino;
     });
 }
@@ -234,7 +236,7 @@ PrinterStatus SystemPrinter::openPath() {
     const int flags =
         O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (ownFile_ ? O_NOFOLLOW : 0);
     // Another book's record file takes bytes as well as any file, and is then damaged.
-    if (!ownFile_ && namedAsBookFile(path_, book_.neverPrintedNames))
+    if (!ownFile_ && namedAsBookFile(path_, book_.fileNames))
         return fail(PrinterStatus::ioError, kBookFile);
     fd_ = ::open(path_.c_str(), flags);
     // Made only where nothing is; O_EXCL leaves a link to nothing as it is, its target unmade.
@@ -257,7 +259,7 @@ PrinterStatus SystemPrinter::openPath() {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return fail(PrinterStatus::ioError, std::strerror(errno));
     if (made) madeFile_ = FileId{st.st_dev, st.st_ino};
-    if (isOneOf(st, book_.neverPrintedInto)) return fail(PrinterStatus::ioError, kBookFile);
+    if (isOneOf(st, book_.dir, book_.fileNames)) return fail(PrinterStatus::ioError, kBookFile);
     rawBytes_ = S_ISCHR(st.st_mode);
     int lpStatus = 0;
     port_ = rawBytes_ && ::ioctl(fd_, LPGETSTATUS, &lpStatus) == 0;

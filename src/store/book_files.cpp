@@ -19,18 +19,11 @@ bool isBookFile(const std::filesystem::path& file, const std::filesystem::path& 
 }
 
 platform::BookFolder bookFolder(const std::filesystem::path& dir) {
-    platform::BookFolder book{.dir = dir,
-                              .neverPrintedInto = {},
-                              .neverPrintedNames = {},
-                              .newPrintoutMode = newFileMode(dir)};
-    for (std::string_view name : kBookFileNames) {
-        book.neverPrintedInto.push_back(dir / name);
-        book.neverPrintedNames.emplace_back(name);
-    }
-    for (std::string_view name : {kJournalFile, kSyncStateName}) {
-        book.neverPrintedInto.push_back(dir / name);
-        book.neverPrintedNames.emplace_back(name);
-    }
+    platform::BookFolder book{.dir = dir, .fileNames = {}, .newPrintoutMode = newFileMode(dir)};
+    for (std::string_view name : kBookFileNames)
+        book.fileNames.emplace_back(name);
+    for (std::string_view name : {kJournalFile, kSyncStateName})
+        book.fileNames.emplace_back(name);
     return book;
 }
 

@@ -265,11 +265,7 @@ void replaceFile(const fs::path& file, std::string_view bytes) {
 
 void replaceOwnFile(const fs::path& file, std::string_view bytes, const fs::path& bookDir) {
     const SignalHold hold;
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        throw platform::RunFailure(file.string() +
-                                   " is a symbolic link, which Kardello does not write through "
-                                   "(it could lead to any file of yours): remove it");
+    refuseLink(file);
     if (holds(file, bytes)) return;
     renameOrTakeBack({file, writeTemporary(file, bytes, newFileMode(bookDir))});
 }

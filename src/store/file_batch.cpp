@@ -1,14 +1,11 @@
 #include "store/file_batch.hpp"
 
-#include "platform/run_failure.hpp"
 #include "store/commit.hpp"
-#include "store/commit_journal.hpp"
 #include "store/file_io.hpp"
 #include "store/file_replace.hpp"
 
 #include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -24,12 +21,7 @@ void replaceOwnFiles(const fs::path& dir, std::span<const OwnFile> files, const 
     try {
         for (const OwnFile& file : files) {
             const fs::path target = dir / file.name;
-            struct stat st {};
-            if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-                throw platform::RunFailure(
-                    target.string() +
-                    " is a symbolic link, which Kardello does not write through (it could lead to "
-                    "any file of yours): remove it");
+            refuseLink(target);
             replacements.push_back({target, writeTemporary(target, file.bytes, mode, false)});
         }
         const OpenFile folder{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};

@@ -1,5 +1,6 @@
 #include "store/file_replace.hpp"
 
+#include "platform/run_failure.hpp"
 #include "store/commit_journal.hpp"
 #include "store/file_io.hpp"
 
@@ -35,6 +36,14 @@ void syncDirectory(const fs::path& dir) {
     const OpenFile open{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (open.fd < 0) fileFailure("cannot open the folder", folder);
     if (::fsync(open.fd) != 0 && errno != EINVAL) fileFailure("cannot flush the folder", folder);
+}
+
+void refuseLink(const fs::path& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        throw platform::RunFailure(file.string() +
+                                   " is a symbolic link, which Kardello does not write through "
+                                   "(it could lead to any file of yours): remove it");
 }
 
 void checkReplaceable(const fs::path& target) {

@@ -36,6 +36,10 @@ void removeFile(const std::filesystem::path& file);
 // flush of a folder, and nothing more can be done for it.
 void syncDirectory(const std::filesystem::path& dir);
 
+// A file the program makes for the user (a letter, a card) is never written through a symbolic
+// link at its name: the link could lead to any file of theirs. A RunFailure says so.
+void refuseLink(const std::filesystem::path& file);
+
 // Renaming would replace a file the user made read-only; writing it in place would fail. And what
 // cannot be renamed over, or have its temporary made beside it, must be found before a commit is
 // decided.

@@ -27,17 +27,22 @@ open_book() {
     e2e_wait_for "F2/EDIT"
 }
 
+# From the cover: the add form, one name completed (FIRST FAMILY), and the next form empty.
+add_one_name() {
+    open_book a
+    e2e_keys F4
+    e2e_wait_for " F10 is END ADD NAMES "
+    e2e_keys Enter; e2e_type "$1"; e2e_keys Enter; e2e_type "$2"
+    for _ in $(seq 16); do e2e_keys Enter; done
+    e2e_wait_for_text_at 6 1 "►                 "
+}
+
 for ((run = 1; run <= runs; ++run)); do
     for how in hangup term; do
         # The add form: the completed name is filed and counted, the one begun is dropped.
         book=$(e2e_new_book)
         e2e_start "$book"
-        open_book a
-        e2e_keys F4
-        e2e_wait_for " F10 is END ADD NAMES "
-        e2e_keys Enter; e2e_type Carol; e2e_keys Enter; e2e_type Clark
-        for _ in $(seq 16); do e2e_keys Enter; done
-        e2e_wait_for_text_at 6 1 "►                 "
+        add_one_name Carol Clark
         e2e_type Mr
         e2e_wait_for_text_at 6 3 "Mr"
         close_window "$how"
@@ -90,12 +95,7 @@ done
 # completed in the add form, but at the user's own asking: status 0.
 book=$(e2e_new_book)
 e2e_start "$book"
-open_book a
-e2e_keys F4
-e2e_wait_for " F10 is END ADD NAMES "
-e2e_keys Enter; e2e_type Dana; e2e_keys Enter; e2e_type Dunn
-for _ in $(seq 16); do e2e_keys Enter; done
-e2e_wait_for_text_at 6 1 "►                 "
+add_one_name Dana Dunn
 e2e_resize 80 24
 e2e_wait_for "Kardello needs 80 x 25; this is 80 x 24. Enlarge it, or press Q to leave."
 e2e_type x

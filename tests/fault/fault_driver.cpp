@@ -44,6 +44,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -68,13 +69,16 @@ int runKeys(const std::filesystem::path& dir, const Keys& keys) {
     return 0;
 }
 
+// "damaged: WHY" for the test to read, and the status of a damaged book.
+int damagedBook(const std::string& why, std::ostream& out = std::cout) {
+    out << "damaged: " << why << "\n";
+    return 1;
+}
+
 // Every record 3..recordCount at exactly one position, the counts in agreement, each name once,
 // an edited name whole; with `tail`, no record after the counted ones.
 int check(const std::filesystem::path& dir, std::ostream& out = std::cout, bool tail = false) {
-    const auto damaged = [&](const std::string& why) {
-        out << "damaged: " << why << "\n";
-        return 1;
-    };
+    const auto damaged = [&](const std::string& why) { return damagedBook(why, out); };
     store::Book book(dir);
     try {
         book.load();
@@ -214,29 +218,39 @@ int setUpSync(const std::filesystem::path& dir) {
     return 0;
 }
 
-// What a sync of sync-setup's changes must leave, however it was stopped before.
-int checkSync(const std::filesystem::path& dir) {
-    const auto damaged = [](const std::string& why) {
-        std::cout << "damaged: " << why << "\n";
-        return 1;
-    };
-    // One line: what the stopped sync left, and that the next completed it.
+// check's one line on the book a stopped sync left, without its end; nothing, the line said, when
+// the book is damaged.
+std::optional<std::string> checkedBook(const std::filesystem::path& dir) {
     std::ostringstream left;
     const int sound = check(dir, left);
     std::string outcome = left.str();
     outcome.pop_back();
-    if (sound != 0) {
-        std::cout << outcome << "\n";
-        return 1;
-    }
+    if (sound == 0) return outcome;
+    std::cout << outcome << "\n";
+    return std::nullopt;
+}
+
+// The next sync completes what a stopped one left, and the one after it finds nothing to do; why
+// not, or "".
+std::string syncedTwiceMore(const std::filesystem::path& dir) {
     try {
         syncOnce(dir);
         const vdir::SyncPlan again = syncOnce(dir, false);
         if (!again.cards.empty() || again.changesBook() || again.stateChanged)
-            return damaged("a sync after the sync still moves");
+            return "a sync after the sync still moves";
     } catch (const platform::RunFailure& failure) {
-        return damaged(std::string("the next sync fails: ") + failure.what());
+        return std::string("the next sync fails: ") + failure.what();
     }
+    return "";
+}
+
+// What a sync of sync-setup's changes must leave, however it was stopped before.
+int checkSync(const std::filesystem::path& dir) {
+    const auto damaged = [](const std::string& why) { return damagedBook(why); };
+    // One line: what the stopped sync left, and that the next completed it.
+    const std::optional<std::string> outcome = checkedBook(dir);
+    if (!outcome) return 1;
+    if (const std::string why = syncedTwiceMore(dir); !why.empty()) return damaged(why);
     store::Book book(dir);
     book.load();
     const auto field = [&](int n, store::Field f) {
@@ -259,17 +273,14 @@ int checkSync(const std::filesystem::path& dir) {
     if (book.user().recordCount != 63 || field(63, store::Field::family_name) != "Keller")
         return damaged("the new card is not the one new name");
     if (std::filesystem::exists(cardOf(dir, 13))) return damaged("the deleted card came back");
-    std::cout << outcome << ", then synced\n";
+    std::cout << *outcome << ", then synced\n";
     return 0;
 }
 
 // Every file of the folder one whole card, and after two more syncs one card for each name and
 // nothing else: no temporary left, no name written twice.
 int checkFirstSync(const std::filesystem::path& dir) {
-    const auto damaged = [](const std::string& why) {
-        std::cout << "damaged: " << why << "\n";
-        return 1;
-    };
+    const auto damaged = [](const std::string& why) { return damagedBook(why); };
     const auto cards = [&](std::string& problem) {
         std::set<std::string> uids;
         int files = 0;
@@ -291,26 +302,13 @@ int checkFirstSync(const std::filesystem::path& dir) {
             problem = std::to_string(files) + " files for " + std::to_string(uids.size()) + " UIDs";
         return files;
     };
-    std::ostringstream left;
-    const int sound = check(dir, left);
-    std::string outcome = left.str();
-    outcome.pop_back();
-    if (sound != 0) {
-        std::cout << outcome << "\n";
-        return 1;
-    }
+    const std::optional<std::string> outcome = checkedBook(dir);
+    if (!outcome) return 1;
     std::string problem;
     const int before = cards(problem);
     // Temporaries a kill left are written over by the next sync; anything else is a fault.
     if (!problem.empty() && !problem.ends_with(".new")) return damaged(problem);
-    try {
-        syncOnce(dir);
-        const vdir::SyncPlan again = syncOnce(dir, false);
-        if (!again.cards.empty() || again.changesBook() || again.stateChanged)
-            return damaged("a sync after the sync still moves");
-    } catch (const platform::RunFailure& failure) {
-        return damaged(std::string("the next sync fails: ") + failure.what());
-    }
+    if (const std::string why = syncedTwiceMore(dir); !why.empty()) return damaged(why);
     problem.clear();
     const int after = cards(problem);
     if (!problem.empty()) return damaged(problem);
@@ -319,7 +317,7 @@ int checkFirstSync(const std::filesystem::path& dir) {
     if (after != book.user().recordCount - 2)
         return damaged(std::to_string(after) + " cards for " +
                        std::to_string(book.user().recordCount - 2) + " names");
-    std::cout << outcome << ", "
+    std::cout << *outcome << ", "
               << (before == after ? "all" : std::to_string(before)) + " cards, then synced\n";
     return 0;
 }

@@ -7,29 +7,18 @@ set -euo pipefail
 build=$(realpath "${1:?usage: $0 BUILD_DIR}")
 work=$(mktemp -d)
 root=$work/root
+source "$(dirname "$0")/clean_debian.sh"
 cleanup() {
-    umount "$root/proc" 2>/dev/null || true
+    unmount_system
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-if ! command -v debootstrap >/dev/null; then
-    # The package lists may be old when scripts/setup had nothing to install.
-    { DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap ||
-        { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap; }; } >/dev/null
-fi
 
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/kardello_*.deb)
 echo "built $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 
-# The same release and archive as this machine.
-. /etc/os-release
-mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p;T;q' /etc/apt/sources.list.d/debian.sources 2>/dev/null)
-[[ -n $mirror ]] || mirror=$(awk '$1 == "deb" { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
-debootstrap --variant=minbase "$VERSION_CODENAME" "$root" ${mirror:+"$mirror"} >"$work/debootstrap.log" 2>&1 ||
-    { tail -20 "$work/debootstrap.log"; exit 1; }
-cp /etc/resolv.conf "$root/etc/resolv.conf"
+clean_debian
 mount -t proc proc "$root/proc" || true # dpkg prefers it; the commands do not need it
 cp "$deb" "$root/tmp/kardello.deb"
 in_root() { chroot "$root" env -i PATH=/usr/bin:/bin LANG=C.UTF-8 sh -euc "$1"; }

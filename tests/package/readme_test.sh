@@ -10,27 +10,16 @@ set -euo pipefail
 repository=$(realpath "${1:-$(dirname "$0")/../..}")
 work=$(mktemp -d)
 root=$work/root
+source "$(dirname "$0")/clean_debian.sh"
 cleanup() {
-    for mount in dev/pts dev proc; do umount "$root/$mount" 2>/dev/null || true; done
+    unmount_system
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-if ! command -v debootstrap >/dev/null; then
-    { DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap ||
-        { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap; }; } >/dev/null
-fi
-
-. /etc/os-release
-mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p;T;q' /etc/apt/sources.list.d/debian.sources 2>/dev/null)
-[[ -n $mirror ]] || mirror=$(awk '$1 == "deb" { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
-debootstrap --variant=minbase --include=git,sudo "$VERSION_CODENAME" "$root" ${mirror:+"$mirror"} \
-    >"$work/debootstrap.log" 2>&1 || { tail -20 "$work/debootstrap.log"; exit 1; }
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-# The terminal of tmux and the processes of the tests need these, as on any machine.
-mount -t proc proc "$root/proc"
-mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
+clean_debian git,sudo
+# The terminal of tmux and the processes of the tests need them.
+mount_system
 
 # tmux stands in for the user's terminal window, where the demo opens.
 chroot "$root" sh -euc '

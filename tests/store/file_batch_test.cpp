@@ -12,23 +12,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::entries;
+using testing_support::modeOf;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-std::vector<std::string> entries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-mode_t modeOf(const fs::path& file) {
-    struct stat st {};
-    ::stat(file.c_str(), &st);
-    return st.st_mode & 07777;
-}
 
 // New files as private as the book, old ones with their own mode, and a name as long as the file
 // system allows (whose temporary is named by a hash).

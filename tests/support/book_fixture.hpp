@@ -47,6 +47,10 @@ private:
 
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, std::string_view bytes);
+// The names in a folder, sorted: what a save left there.
+std::vector<std::string> entries(const std::filesystem::path& dir);
+// A file's permission bits.
+unsigned modeOf(const std::filesystem::path& file);
 
 store::AddressRecord
 makeRecord(std::initializer_list<std::pair<store::Field, std::string_view>> fields);
