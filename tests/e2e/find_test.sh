@@ -6,8 +6,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 [[ -n $SOURCE_DIR ]] || e2e_fail "usage: $0 KARDELLO KARDELLO_INIT SOURCE_DIR"
 find=$(dirname "$KARDELLO")/kardello-find
-book=$(e2e_dir)
-cp "$SOURCE_DIR"/examples/demo/*.kdl "$book"
+book=$(e2e_demo_book)
 out=$E2E_TMP/found.txt err=$E2E_TMP/err.txt
 
 # Runs kardello-find in the directory given first with the other arguments; expects STATUS.

@@ -8,8 +8,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 [[ -n $SOURCE_DIR ]] || e2e_fail "usage: $0 KARDELLO KARDELLO_INIT SOURCE_DIR"
 unset KARDELLO_PRINTER
-book=$(e2e_dir)
-cp "$SOURCE_DIR"/examples/demo/*.kdl "$book"
+book=$(e2e_demo_book)
 printout="$book/printout.txt"
 
 # The letter writer greets the name last shown in the book.

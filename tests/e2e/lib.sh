@@ -88,6 +88,14 @@ e2e_dir() {
     mktemp -d "$E2E_TMP/book.XXXXXX"
 }
 
+# A copy of the demo book in a folder of its own (SOURCE_DIR must be set); prints its directory.
+e2e_demo_book() {
+    local dir
+    dir=$(e2e_dir)
+    cp "$SOURCE_DIR"/examples/demo/*.kdl "$dir" || e2e_fail "no demo book in $SOURCE_DIR"
+    echo "$dir"
+}
+
 # A fresh book written by kardello-init on DATE (faketime's format, default 2025-12-24), so that
 # its cover shows a last use before E2E_TIME; prints its directory.
 e2e_new_book() {

@@ -10,8 +10,7 @@ e2e_init "$@"
 import=$(dirname "$KARDELLO")/kardello-import
 [[ -x $import ]] || e2e_fail "no kardello-import beside $KARDELLO"
 
-book=$(e2e_dir)
-cp "$SOURCE_DIR"/examples/demo/*.kdl "$book"
+book=$(e2e_demo_book)
 # On the tests' day, as the program's runs: the golden cover shows the date of last use it writes.
 (cd "$book" && LD_PRELOAD=$E2E_FAKETIME FAKETIME=$E2E_TIME "$import" "$SOURCE_DIR/tests/interchange/cards/iphone-3.0.vcf" >/dev/null) ||
     e2e_fail "kardello-import could not add Amélie Côté to the demo book"

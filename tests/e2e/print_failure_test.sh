@@ -7,8 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 [[ -n $SOURCE_DIR ]] || e2e_fail "usage: $0 KARDELLO KARDELLO_INIT SOURCE_DIR"
-book=$(e2e_dir)
-cp "$SOURCE_DIR"/examples/demo/*.kdl "$book"
+book=$(e2e_demo_book)
 sums=$(cd "$book" && md5sum -- *)
 missing=/dev/kardello-e2e-$$
 

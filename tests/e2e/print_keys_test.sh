@@ -6,8 +6,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 [[ -n $SOURCE_DIR ]] || e2e_fail "usage: $0 KARDELLO KARDELLO_INIT SOURCE_DIR"
 unset KARDELLO_PRINTER
-book=$(e2e_dir)
-cp "$SOURCE_DIR"/examples/demo/*.kdl "$book"
+book=$(e2e_demo_book)
 printout="$book/printout.txt"
 e2e_start "$book"
 e2e_wait_for "Push a key to open book"

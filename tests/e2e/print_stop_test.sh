@@ -6,8 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 [[ -n $SOURCE_DIR ]] || e2e_fail "usage: $0 KARDELLO KARDELLO_INIT SOURCE_DIR"
-book=$(e2e_dir)
-cp "$SOURCE_DIR"/examples/demo/*.kdl "$book"
+book=$(e2e_demo_book)
 sums=$(cd "$book" && md5sum -- *)
 # A sleep of a length no other process has, to be found again.
 naps=$((600000 + $$ % 100000))
