@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <iconv.h>
 #include <optional>
@@ -203,12 +204,17 @@ public:
             current_.reset();
             return;
         }
-        // Not find_first_of, which looks for each of the two at every byte.
-        const auto found =
-            std::find_if(rest_.begin(), rest_.end(), [](char c) { return c == '\r' || c == '\n'; });
-        const auto end = static_cast<std::size_t>(found - rest_.begin());
+        // The line ends at its first CR or LF: memchr for each, the CR looked for only before the
+        // LF, rather than a test of every byte for both.
+        const char* const begin = rest_.data();
+        const void* lf = std::memchr(begin, '\n', rest_.size());
+        const std::size_t lineEnd =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : rest_.size();
+        const void* cr = std::memchr(begin, '\r', lineEnd);
+        const std::size_t end =
+            cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - begin) : lineEnd;
         current_ = PhysicalLine{number_++, rest_.substr(0, end), false};
-        if (found == rest_.end()) {
+        if (end == rest_.size()) {
             rest_ = {};
             return;
         }
