@@ -36,9 +36,10 @@ CardGroups readCardGroups(const CardLines& card) {
     for (const ContentLine& line : card.lines) {
         if (line.name == "CATEGORIES") {
             // 3.0 and 4.0 part them with commas; some 2.1 writers with semicolons.
-            for (const auto& component : components(line.decoded(), true))
-                for (const std::string& one : component)
-                    addOnce(groups.categories, trimmed(one));
+            const Components parts(line.decoded(), true);
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                for (std::size_t j = 0; j < parts.pieces(i); ++j)
+                    addOnce(groups.categories, trimmed(parts.piece(i, j)));
         } else if (line.name == "UID") {
             groups.uid = memberId(line.value);
         } else if (line.name == "KIND" || line.name == "X-ADDRESSBOOKSERVER-KIND") {
@@ -48,7 +49,7 @@ CardGroups readCardGroups(const CardLines& card) {
         } else if ((line.name == "FN" && !fn) || (line.name == "N" && !n)) {
             // Read only of a group, below; what reading them tells of any card (a character set
             // that cannot be read) is told here, in the card's order.
-            if (!line.param("CHARSET").empty()) line.decoded();
+            if (line.firstParam("CHARSET")) line.decoded();
             (line.name == "FN" ? fn : n) = &line;
         }
     }
@@ -59,8 +60,8 @@ CardGroups readCardGroups(const CardLines& card) {
     std::optional<std::string> fullName, familyName;
     if (fn) fullName = trimmed(unescapeText(fn->decoded()));
     if (n) {
-        const auto parts = components(n->decoded(), true);
-        if (!parts.empty() && !parts.front().empty()) familyName = trimmed(parts.front().front());
+        const Components parts(n->decoded(), true);
+        familyName = trimmed(parts.piece(0, 0));
     }
     groups.group = fullName && !fullName->empty() ? *fullName : familyName.value_or("");
     return groups;

@@ -116,14 +116,13 @@ private:
     }
 
     // Component i, its values (3.0 and 4.0 part them with commas) joined by `separator`.
-    static std::string items(const std::vector<std::vector<std::string>>& parts, std::size_t i,
-                             std::string_view separator) {
-        if (i >= parts.size()) return "";
-        if (parts[i].size() == 1) return parts[i].front();
+    static std::string items(const Components& parts, std::size_t i, std::string_view separator) {
+        if (parts.pieces(i) == 1) return std::string(parts.piece(i, 0));
         std::string out;
-        for (std::string item : parts[i]) {
-            item.erase(0, item.find_first_not_of(' '));
-            item.erase(item.find_last_not_of(' ') + 1);
+        for (std::size_t j = 0; j < parts.pieces(i); ++j) {
+            std::string_view item = parts.piece(i, j);
+            item.remove_prefix(std::min(item.size(), item.find_first_not_of(' ')));
+            item = item.substr(0, item.find_last_not_of(' ') + 1);
             out = joined({out, item}, separator);
         }
         return out;
@@ -145,7 +144,7 @@ private:
         return line.hasType(kind) || label(line).find(kind) != std::string::npos;
     }
     static bool isPreferred(const ContentLine& line) {
-        return line.hasType("pref") || !line.param("PREF").empty();
+        return line.hasType("pref") || line.firstParam("PREF");
     }
 
     // Of N and its ALTID alternatives (RFC 6350, 5.4), the one in Latin letters where the first is
@@ -168,10 +167,10 @@ private:
     void readNames() {
         bool named = false;
         if (const ContentLine* n = chooseName()) {
-            const auto parts = components(decoded(*n), commaLists_);
-            for (const auto& part : parts)
-                for (const auto& item : part)
-                    named = named || !item.empty();
+            const Components parts(decoded(*n), commaLists_);
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                for (std::size_t j = 0; j < parts.pieces(i); ++j)
+                    named = named || !parts.piece(i, j).empty();
             if (named) readPerson(*n, parts);
         }
         if (!named) readCompany();
@@ -179,7 +178,7 @@ private:
             if (const std::string name = text(*nickname); !name.empty())
                 note("nickname " + name + " left out");
         for (const ContentLine* org : all("ORG")) {
-            const auto parts = components(decoded(*org), commaLists_);
+            const Components parts(decoded(*org), commaLists_);
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 const std::string part = items(parts, i, ", ");
                 // A card without a name is filed under its company.
@@ -211,7 +210,7 @@ private:
         return name;
     }
 
-    void readPerson(const ContentLine& n, const std::vector<std::vector<std::string>>& parts) {
+    void readPerson(const ContentLine& n, const Components& parts) {
         std::string given = spoken(n, 1, items(parts, 1, " "));
         const std::string middle = items(parts, 2, " "), suffix = items(parts, 4, " ");
         // A middle initial beside the first name tells two people of one name apart on a label;
@@ -233,7 +232,7 @@ private:
     void readCompany() {
         const ContentLine* org = first("ORG");
         const std::string company =
-            org ? items(components(decoded(*org), commaLists_), 0, " ") : "";
+            org ? items(Components(decoded(*org), commaLists_), 0, " ") : "";
         const ContentLine* fn = first("FN");
         const std::string full = fn ? text(*fn) : "";
         const ContentLine* kind = first("KIND");
@@ -266,8 +265,7 @@ private:
     }
     // RELATED holds a URI unless VALUE=text says otherwise; older cards write the name alone.
     static bool isTextValue(const ContentLine& line) {
-        const auto value = line.param("VALUE");
-        if (!value.empty()) return sameLetters(value.front(), "text");
+        if (const auto* value = line.firstParam("VALUE")) return sameLetters(*value, "text");
         const auto colon = line.value.find(':');
         return colon == std::string::npos ||
                !std::all_of(line.value.begin(), line.value.begin() + colon, [](char c) {
@@ -291,7 +289,7 @@ private:
         if (!adr) return;
         for (const ContentLine* other : addresses)
             if (other != adr) note("another address left out");
-        const auto parts = components(decoded(*adr), commaLists_);
+        const Components parts(decoded(*adr), commaLists_);
         const auto part = [&](std::size_t i) { return items(parts, i, ", "); };
         take(Field::po_box, *adr, poBoxNumber(part(0)));
         take(Field::town, *adr, part(3));
@@ -302,8 +300,8 @@ private:
         // RFC 9554 (or our parameter, in 3.0 and 2.1) gives the street number on its own: taken
         // while it still makes the street line.
         Street given{part(10), part(11)};
-        if (const auto number = adr->param("X-KARDELLO-NUMBER"); !number.empty()) {
-            const std::string& n = number.front();
+        if (const auto* number = adr->firstParam("X-KARDELLO-NUMBER")) {
+            const std::string n(*number);
             if (n.empty()) {
                 given = {"", line};
             } else if (line == n || line.starts_with(n + " ")) {
@@ -334,8 +332,8 @@ private:
     }
 
     std::string telephoneValue(const ContentLine& line) {
-        const auto value = line.param("VALUE");
-        const bool uri = (!value.empty() && sameLetters(value.front(), "uri")) ||
+        const auto* value = line.firstParam("VALUE");
+        const bool uri = (value && sameLetters(*value, "uri")) ||
                          startsWithLetters(line.value, "tel:");
         if (!uri) return text(line);
         std::string number = decoded(line);
@@ -345,8 +343,8 @@ private:
 
     Phone phoneOf(const ContentLine& line, const std::string& value) {
         std::optional<Phone> phone;
-        if (const auto given = line.param("X-KARDELLO-AREA"); !given.empty())
-            phone = phoneOfArea(value, given.front());
+        if (const auto* given = line.firstParam("X-KARDELLO-AREA"))
+            phone = phoneOfArea(value, std::string(*given));
         return phone ? *phone : readPhone(value);
     }
 
@@ -402,7 +400,7 @@ private:
             // Every line is decoded for what that tells of the card (text that is not UTF-8, a
             // character set that cannot be read); a value as it stands needs no copy for that.
             if (line.name != "X-ANDROID-CUSTOM") {
-                if (line.isQuotedPrintable() || !line.param("CHARSET").empty() ||
+                if (line.isQuotedPrintable() || line.firstParam("CHARSET") ||
                     !platform::isUtf8(line.value))
                     decoded(line);
                 continue;
@@ -453,8 +451,8 @@ private:
 
     // A date that the card gives as text on purpose (VALUE=text, the book's X-KARDELLO-BDAY).
     static bool isMarkedText(const ContentLine& line) {
-        const auto type = line.param("VALUE");
-        return (!type.empty() && sameLetters(type.front(), "text")) ||
+        const auto* type = line.firstParam("VALUE");
+        return (type && sameLetters(*type, "text")) ||
                line.name == "X-KARDELLO-BDAY";
     }
 
@@ -466,13 +464,13 @@ private:
         if (!date) return value;
         isDate = true;
         // Apple writes a birthday without a year in a year it names.
-        const auto omitted = line.param("X-APPLE-OMIT-YEAR");
-        if (!omitted.empty() && date->year && std::to_string(*date->year) == omitted.front())
+        const auto* omitted = line.firstParam("X-APPLE-OMIT-YEAR");
+        if (omitted && date->year && std::to_string(*date->year) == *omitted)
             date->year.reset();
         // The book's own text of the date, while the date still agrees with it.
-        if (const auto exact = line.param("X-KARDELLO-TEXT");
-            !exact.empty() && readMonthDay(exact.front()) == date)
-            return exact.front();
+        if (const auto* exact = line.firstParam("X-KARDELLO-TEXT");
+            exact && readMonthDay(*exact) == date)
+            return std::string(*exact);
         return monthDayText(*date);
     }
 

@@ -140,12 +140,11 @@ private:
     // FN as the name reads in full: title, first name, middle name, family name, suffix. Of
     // several, the one of the same ALTID as N.
     void writeFormattedName(const ContentLine* n, const std::vector<std::string>& parts) {
-        const auto name = components(joinedParts(parts), version_ != VcardVersion::v2_1);
+        const Components name(joinedParts(parts), version_ != VcardVersion::v2_1);
         const auto part = [&](std::size_t i) {
             std::string out;
-            if (i < name.size())
-                for (const std::string& item : name[i])
-                    out = joined({out, item}, " ");
+            for (std::size_t j = 0; j < name.pieces(i); ++j)
+                out = joined({out, name.piece(i, j)}, " ");
             return out;
         };
         const std::string full = joined({part(3), part(1), part(2), part(0), part(4)}, " ");

@@ -91,7 +91,10 @@ Parameter parseParameter(std::string_view text, CardLines& card) {
 }
 
 bool isNameCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+    // ASCII decided here, without the call of isalnum for each byte of a name.
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '-')
+        return true;
+    return static_cast<unsigned char>(c) >= 0x80 && std::isalnum(static_cast<unsigned char>(c));
 }
 
 // group.NAME;PARAMS:value, or nothing when the line is no content line.
@@ -313,6 +316,12 @@ std::vector<std::string> ContentLine::param(std::string_view name) const {
     return values;
 }
 
+const std::string_view* ContentLine::firstParam(std::string_view name) const {
+    for (const Parameter& p : params)
+        if (p.name == name && !p.values.empty()) return &p.values.front();
+    return nullptr;
+}
+
 bool ContentLine::hasType(std::string_view type) const {
     return hasParam(*this, "TYPE", type);
 }
@@ -482,28 +491,46 @@ std::string unescapeText(std::string_view value) {
     return out;
 }
 
-std::vector<std::vector<std::string>> components(std::string_view value, bool commaLists) {
-    std::vector<std::vector<std::string>> result;
-    result.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), ';')) + 1);
-    result.emplace_back();
-    std::size_t start = 0; // of the piece, its escapes in it
-    const auto endPiece = [&](std::size_t end) {
-        result.back().push_back(unescapeText(value.substr(start, end - start)));
-        start = end + 1;
+Components::Components(std::string value, bool commaLists) : text_(std::move(value)) {
+    const auto semicolons = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), ';'));
+    ends_.reserve(semicolons + 1);
+    pieces_.reserve(semicolons + 1 +
+                    (commaLists ? static_cast<std::size_t>(
+                                      std::count(text_.begin(), text_.end(), ','))
+                                : 0));
+    // An escape is undone where it stands: the text written never overtakes the text read.
+    std::size_t out = 0, start = 0; // where the text goes, and where the piece begins in it
+    const auto endPiece = [&] {
+        pieces_.push_back({start, out - start});
+        start = out;
     };
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '\\' && i + 1 < value.size()) {
-            ++i;
+    for (std::size_t in = 0; in < text_.size(); ++in) {
+        const char c = text_[in];
+        if (c == '\\' && in + 1 < text_.size()) {
+            const char next = text_[in + 1];
+            if (next == 'n' || next == 'N') {
+                text_[out++] = '\n';
+                ++in;
+                continue;
+            }
+            if (next == '\\' || next == ',' || next == ';' || next == ':') {
+                text_[out++] = next;
+                ++in;
+                continue;
+            }
+            text_[out++] = c; // an escape of nothing stays as it is
         } else if (c == ';') {
-            endPiece(i);
-            result.emplace_back();
+            endPiece();
+            ends_.push_back(pieces_.size());
         } else if (c == ',' && commaLists) {
-            endPiece(i);
+            endPiece();
+        } else {
+            text_[out++] = c;
         }
     }
-    endPiece(value.size());
-    return result;
+    endPiece();
+    ends_.push_back(pieces_.size());
+    text_.resize(out);
 }
 
 std::vector<std::string> rawComponents(std::string_view value) {

@@ -30,6 +30,8 @@ struct ContentLine {
 
     // The values of every parameter of that name (upper case), in order.
     std::vector<std::string> param(std::string_view name) const;
+    // The first of them, or null when the line has no such parameter: no copy.
+    const std::string_view* firstParam(std::string_view name) const;
     // Whether a TYPE (or, for 2.1, a bare parameter) names `type`, in any case.
     bool hasType(std::string_view type) const;
     bool isQuotedPrintable() const;
@@ -76,8 +78,31 @@ std::vector<CardLines> splitCards(std::string_view file);
 // A text value with its backslash escapes undone (\n gives a line end).
 std::string unescapeText(std::string_view value);
 // The components of a structured value (N, ADR): split at unescaped semicolons, each component
-// split at unescaped commas when `commaLists` (not in 2.1), every piece unescaped.
-std::vector<std::vector<std::string>> components(std::string_view value, bool commaLists);
+// split at unescaped commas when `commaLists` (not in 2.1), every piece unescaped. The pieces are
+// unescaped in the value's own text, which the components keep: a card's N or ADR is read in two
+// allocations, not one for each component.
+class Components {
+public:
+    Components(std::string value, bool commaLists);
+
+    std::size_t size() const { return ends_.size(); }
+    // The pieces of component i; none past the last component.
+    std::size_t pieces(std::size_t i) const {
+        return i < ends_.size() ? ends_[i] - (i == 0 ? 0 : ends_[i - 1]) : 0;
+    }
+    std::string_view piece(std::size_t i, std::size_t j) const {
+        const Piece p = pieces_[(i == 0 ? 0 : ends_[i - 1]) + j];
+        return std::string_view(text_).substr(p.begin, p.size);
+    }
+
+private:
+    struct Piece {
+        std::size_t begin, size;
+    };
+    std::string text_;
+    std::vector<Piece> pieces_;
+    std::vector<std::size_t> ends_; // of each component, in pieces
+};
 // The components of a structured value as written, escapes kept.
 std::vector<std::string> rawComponents(std::string_view value);
 
