@@ -333,8 +333,8 @@ private:
 
     std::string telephoneValue(const ContentLine& line) {
         const auto* value = line.firstParam("VALUE");
-        const bool uri = (value && sameLetters(*value, "uri")) ||
-                         startsWithLetters(line.value, "tel:");
+        const bool uri =
+            (value && sameLetters(*value, "uri")) || startsWithLetters(line.value, "tel:");
         if (!uri) return text(line);
         std::string number = decoded(line);
         if (startsWithLetters(number, "tel:")) number.erase(0, 4);
@@ -452,8 +452,7 @@ private:
     // A date that the card gives as text on purpose (VALUE=text, the book's X-KARDELLO-BDAY).
     static bool isMarkedText(const ContentLine& line) {
         const auto* type = line.firstParam("VALUE");
-        return (type && sameLetters(*type, "text")) ||
-               line.name == "X-KARDELLO-BDAY";
+        return (type && sameLetters(*type, "text")) || line.name == "X-KARDELLO-BDAY";
     }
 
     // `isDate` is set when the value reads as a date.
@@ -465,8 +464,7 @@ private:
         isDate = true;
         // Apple writes a birthday without a year in a year it names.
         const auto* omitted = line.firstParam("X-APPLE-OMIT-YEAR");
-        if (omitted && date->year && std::to_string(*date->year) == *omitted)
-            date->year.reset();
+        if (omitted && date->year && std::to_string(*date->year) == *omitted) date->year.reset();
         // The book's own text of the date, while the date still agrees with it.
         if (const auto* exact = line.firstParam("X-KARDELLO-TEXT");
             exact && readMonthDay(*exact) == date)

@@ -494,10 +494,9 @@ std::string unescapeText(std::string_view value) {
 Components::Components(std::string value, bool commaLists) : text_(std::move(value)) {
     const auto semicolons = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), ';'));
     ends_.reserve(semicolons + 1);
-    pieces_.reserve(semicolons + 1 +
-                    (commaLists ? static_cast<std::size_t>(
-                                      std::count(text_.begin(), text_.end(), ','))
-                                : 0));
+    pieces_.reserve(
+        semicolons + 1 +
+        (commaLists ? static_cast<std::size_t>(std::count(text_.begin(), text_.end(), ',')) : 0));
     // An escape is undone where it stands: the text written never overtakes the text read.
     std::size_t out = 0, start = 0; // where the text goes, and where the piece begins in it
     const auto endPiece = [&] {
