@@ -32,8 +32,12 @@ std::string whoIs(const SourceName& name) {
         return text.substr(first, text.find_last_not_of(" \t") - first + 1);
     };
     const std::string_view family = trimmed(Field::family_name), first = trimmed(Field::first_name);
-    std::string who = "line " + std::to_string(name.line) + ": ";
-    if (family.empty() && first.empty()) return who + "(no name)";
+    const std::string line = std::to_string(name.line);
+    // Built in its room at once: a name of any length is a second allocation otherwise.
+    std::string who;
+    who.reserve(7 + line.size() + 9 + family.size() + first.size());
+    who.append("line ").append(line).append(": ");
+    if (family.empty() && first.empty()) return who.append("(no name)");
     who.append(family);
     if (!family.empty() && !first.empty()) who += ", ";
     return who.append(first);
@@ -103,16 +107,16 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
             continue;
         }
         // Entries without a name are told apart by nothing: they are never the same.
-        const NameKey asWritten = sourceKey(name);
-        const bool inBookAlready = known.contains(key);
-        if (isNamed(key) && (inBookAlready || inFile.contains(asWritten))) {
+        const bool named = isNamed(key);
+        const bool inBookAlready = named && known.contains(key);
+        // Looked up and added in one step: a name already there is not added again anyway.
+        if (inBookAlready || (!inFile.insert(sourceKey(name)).second && named)) {
             ++plan.alreadyThere;
             plan.notes.push_back(who +
                                  (inBookAlready ? ": already in the book" : ": twice in the file") +
                                  ", not added");
             continue;
         }
-        inFile.insert(asWritten);
         for (const std::string& note : name.notes)
             plan.notes.push_back(who + ": " + note);
         for (Field f : fitted.cut)

@@ -176,6 +176,8 @@ bool isLatinOrCommon(char32_t c) {
 }
 
 bool isLatinScript(std::string_view utf8) {
+    // ASCII is Latin or common throughout, without the characters decoded.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) return true;
     const std::u32string text = decodeUtf8(utf8);
     return std::all_of(text.begin(), text.end(), isLatinOrCommon);
 }

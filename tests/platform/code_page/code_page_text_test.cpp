@@ -89,6 +89,18 @@ TEST(CodePageText, TellsLatinAndCommonCharactersAsIcuDoes) {
     }
 }
 
+// Read eight bytes at a time: every byte at every place of a word, and of the bytes after it.
+TEST(CodePageText, TellsPrintableAsciiAtEveryPlace) {
+    for (std::size_t length = 1; length <= 17; ++length)
+        for (std::size_t at = 0; at < length; ++at)
+            for (int b = 0; b < 0x100; ++b) {
+                std::string text(length, 'a');
+                text[at] = static_cast<char>(b);
+                EXPECT_EQ(platform::isPrintableAscii(text), b >= 0x20 && b < 0x80)
+                    << length << " " << at << " " << b;
+            }
+}
+
 TEST(CodePageText, TellsUtf8FromOtherBytes) {
     EXPECT_TRUE(platform::isUtf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
     // Also after ASCII, which is read eight bytes at a time: at and across the eighth byte.
