@@ -16,6 +16,7 @@ namespace interchange {
 namespace {
 
 constexpr std::size_t kLineOctets = 75;
+constexpr std::size_t kUsualComponents = 8;
 
 // Names and parameters are ASCII; most are written in upper case already.
 std::string_view upper(std::string_view text, CardLines& card) {
@@ -103,13 +104,18 @@ std::optional<ContentLine> parseContentLine(std::string_view text, int lineNumbe
                                             CardLines& card) {
     // The name ends at the first semicolon or colon; the value begins at the first colon outside
     // a quoted parameter value.
-    std::size_t colon = std::string_view::npos;
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '"') quoted = !quoted;
-        if (text[i] == ':' && !quoted) {
-            colon = i;
-            break;
+    std::size_t colon = text.find(':');
+    // Most lines quote nothing before their first colon, which is then the one.
+    if (colon != std::string_view::npos &&
+        text.substr(0, colon).find('"') != std::string_view::npos) {
+        colon = std::string_view::npos;
+        bool quoted = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '"') quoted = !quoted;
+            if (text[i] == ':' && !quoted) {
+                colon = i;
+                break;
+            }
         }
     }
     if (colon == std::string_view::npos) return std::nullopt;
@@ -492,11 +498,9 @@ std::string unescapeText(std::string_view value) {
 }
 
 Components::Components(std::string value, bool commaLists) : text_(std::move(value)) {
-    const auto semicolons = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), ';'));
-    ends_.reserve(semicolons + 1);
-    pieces_.reserve(
-        semicolons + 1 +
-        (commaLists ? static_cast<std::size_t>(std::count(text_.begin(), text_.end(), ',')) : 0));
+    // Room for an address's seven components at once; a longer list grows.
+    ends_.reserve(kUsualComponents);
+    pieces_.reserve(kUsualComponents);
     // An escape is undone where it stands: the text written never overtakes the text read.
     std::size_t out = 0, start = 0; // where the text goes, and where the piece begins in it
     const auto endPiece = [&] {
@@ -505,7 +509,10 @@ Components::Components(std::string value, bool commaLists) : text_(std::move(val
     };
     for (std::size_t in = 0; in < text_.size(); ++in) {
         const char c = text_[in];
-        if (c == '\\' && in + 1 < text_.size()) {
+        if (c != '\\' && c != ';' && c != ',') {
+            if (out != in) text_[out] = c;
+            ++out;
+        } else if (c == '\\' && in + 1 < text_.size()) {
             const char next = text_[in + 1];
             if (next == 'n' || next == 'N') {
                 text_[out++] = '\n';

@@ -2,6 +2,7 @@
 
 #include "interchange/malformed_input.hpp"
 #include "interchange/round_trip.hpp"
+#include "interchange/vcard_lines.hpp"
 #include "platform/code_page/utf8.hpp"
 #include "support/book_fixture.hpp"
 
@@ -168,6 +169,35 @@ void expectFields(const interchange::SourceName& name,
         EXPECT_EQ(name.fields[i], given == fields.end() ? "" : given->second) << "field " << i;
     }
     EXPECT_EQ(name.notes, notes);
+}
+
+// The escapes are undone in the value's own text, each piece moving up over the escapes before it.
+TEST(VcardReader, SplitsAStructuredValueAndUndoesItsEscapes) {
+    struct Case {
+        const char* value;
+        bool commaLists;
+        std::vector<std::vector<std::string>> pieces;
+    };
+    const Case cases[] = {
+        {"", true, {{""}}},
+        {";;12 Main;Perth", true, {{""}, {""}, {"12 Main"}, {"Perth"}}},
+        {"a\\;b;c", true, {{"a;b"}, {"c"}}},
+        {"x\\,y,z;", true, {{"x,y", "z"}, {""}}},
+        {"x,y", false, {{"x,y"}}},
+        {"line\\none\\Ntwo;\\\\;\\:", true, {{"line\none\ntwo"}, {"\\"}, {":"}}},
+        {"keep \\q as;it is\\", true, {{"keep \\q as"}, {"it is\\"}}},
+        {"\\;\\;;,", true, {{";;"}, {"", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const interchange::Components parts(c.value, c.commaLists);
+        std::vector<std::vector<std::string>> pieces(parts.size());
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            for (std::size_t j = 0; j < parts.pieces(i); ++j)
+                pieces[i].emplace_back(parts.piece(i, j));
+        EXPECT_EQ(pieces, c.pieces);
+        EXPECT_EQ(parts.pieces(parts.size()), 0u);
+    }
 }
 
 TEST(VcardReader, TakesEveryWritingOfATypeList) {
