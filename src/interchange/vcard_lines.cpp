@@ -213,15 +213,20 @@ public:
             current_.reset();
             return;
         }
-        // The line ends at its first CR or LF: memchr for each, the CR looked for only before the
-        // LF, rather than a test of every byte for both.
+        // The line ends at its first CR or LF: memchr for each, rather than a test of every byte
+        // for both. Each is looked for again only once passed, so that a file of one kind of line
+        // end is not searched to its end for the other at every line.
         const char* const begin = rest_.data();
-        const void* lf = std::memchr(begin, '\n', rest_.size());
-        const std::size_t lineEnd =
-            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : rest_.size();
-        const void* cr = std::memchr(begin, '\r', lineEnd);
-        const std::size_t end =
-            cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - begin) : lineEnd;
+        const char* const fileEnd = begin + rest_.size();
+        const auto next = [&](const char*& found, char c) {
+            if (!found || found < begin) {
+                const void* at = std::memchr(begin, c, rest_.size());
+                found = at ? static_cast<const char*>(at) : fileEnd;
+            }
+        };
+        next(lf_, '\n');
+        next(cr_, '\r');
+        const auto end = static_cast<std::size_t>(std::min(lf_, cr_) - begin);
         current_ = PhysicalLine{number_++, rest_.substr(0, end), false};
         if (end == rest_.size()) {
             rest_ = {};
@@ -237,6 +242,8 @@ public:
 
 private:
     std::string_view rest_;
+    const char* lf_ = nullptr; // the next LF and CR in the file, or its end; null before the first
+    const char* cr_ = nullptr;
     std::optional<PhysicalLine> current_;
     int number_ = 1;
 };
