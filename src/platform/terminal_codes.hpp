@@ -25,6 +25,10 @@ struct TerminalCodes {
 // where terminfo says so (bce) and in tmux, whose entries lack bce although it does.
 TerminalCodes terminalCodes(std::string_view term);
 
+// The string capability `name` of the terminal description in force, its padding removed;
+// empty where it has none.
+std::string capability(const char* name);
+
 // Fills the numbers into a parameterised code.
 std::string expand(const std::string& code, int p1, int p2 = 0);
 // The terminal's sgr with these attributes on and all others off.
