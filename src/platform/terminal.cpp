@@ -43,11 +43,11 @@ bool hasColours() {
 // The terminal's description read (setupterm), from the start to the end.
 class Description {
 public:
-    explicit Description(int fd, const char* term) {
+    Description(int fd, const char* term) {
         if (term == nullptr || *term == '\0')
             throw std::runtime_error(
                 "TERM is not set: set it to the terminal's type, such as xterm-256color");
-        int found = 0;
+        int found = 0; // given somewhere to say so, setupterm neither prints nor exits
         if (setupterm(term, fd, &found) != 0)
             throw std::runtime_error("unknown terminal type \"" + std::string(term) +
                                      "\": set TERM to the terminal's type, such as xterm-256color");

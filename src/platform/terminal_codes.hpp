@@ -21,8 +21,9 @@ struct TerminalCodes {
     bool moveInAttributes = true; // msgr: moving does not need the attributes off
 };
 
-// The codes of the terminal curses has set up, of type `term`. Erasing keeps the background
-// where terminfo says so (bce) and in tmux, whose entries lack bce although it does.
+// The codes of the terminal whose description is in force (setupterm), of type `term`. Erasing
+// keeps the background where terminfo says so (bce) and in tmux, whose entries lack bce although
+// it does.
 TerminalCodes terminalCodes(std::string_view term);
 
 // The string capability `name` of the terminal description in force, its padding removed;

@@ -8,7 +8,7 @@ namespace platform {
 struct Glyph {
     // A character of the locale's character set, one column wide; or, with lineDrawing, the key
     // of a character of the terminal's line-drawing set (as in terminfo's acsc: 'q' is a
-    // horizontal line), which curses draws as the terminal has it or with an ASCII stand-in.
+    // horizontal line), drawn as the terminal has it or with an ASCII stand-in.
     wchar_t ch = L'?';
     bool lineDrawing = false;
 };

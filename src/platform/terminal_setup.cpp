@@ -53,8 +53,9 @@ TerminalSetup::TerminalSetup(int outputFd, const termios& shellModes)
 
 void TerminalSetup::begin() const {
     tcsetattr(fd_, TCSADRAIN, &ownModes_);
-    // Scrolling over the whole screen, normal attributes, no insert mode, wrapping as terminfo
-    // says: what the screen encoder takes the terminal to start from.
+    // The alternate screen with the line-drawing set made ready; scrolling over the whole screen,
+    // normal attributes, no insert mode and wrapping as terminfo says, which the screen encoder
+    // takes the terminal to start from; the cursor hidden; the keypad sending its own keys.
     send(fd_, enacs_ + smcup_ + expand(csr_, 0, terminalSize(fd_).rows - 1) + sgr0_ + rmir_ +
                   smam_ + civis_ + smkx_);
 }
