@@ -151,10 +151,19 @@ void TerminalKeyboard::feed(KeyInput input) {
     }
 }
 
-// The shell gets the terminal back as it was for as long as the program is stopped.
+// The shell gets the terminal back as it was for as long as the program is stopped. Ctrl+Z stops
+// every process of the job at once: where the shell started a script that started us, it takes
+// the terminal back as soon as the script stops, and changing the modes of a terminal that is no
+// longer ours would stop us half-way (SIGTTOU), never to be set up again.
 void TerminalKeyboard::suspend() {
+    struct sigaction ignore {};
+    sigemptyset(&ignore.sa_mask);
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    sigaction(SIGTTOU, &ignore, &previous);
     screen_.handBack();
     setup_.end();
+    sigaction(SIGTTOU, &previous, nullptr);
     stopNow();
     setup_.begin();
 }

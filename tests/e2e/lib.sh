@@ -139,7 +139,7 @@ e2e_add_names() {
 # prints on no real printer by mistake. Its exit status goes to a file (tmux 3.3 does not always
 # report a dead pane's status); what it writes on standard error stays in the pane. Ends any
 # earlier session first. With E2E_SHELL=1 the pane runs an interactive shell, which has job
-# control, and the shell runs kardello as a user's would (for Ctrl+Z and fg).
+# control, and the shell runs kardello through a script (for Ctrl+Z and fg).
 e2e_start() {
     local dir=$1 command settings='' args='' arg
     shift
@@ -164,8 +164,8 @@ e2e_start() {
         e2e_tmux start-server \; set-option -g remain-on-exit on \; \
             new-session -d -s k -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile --noediting -i" ||
             e2e_fail "tmux could not start a session"
-        # A job of its own, which the status is written in too: the shell would write it at the
-        # stop.
+        # Through a script, which writes the status: the shell would go on to the next command
+        # at a stop.
         e2e_tmux send-keys -t k -l "sh -c ${command@Q}" \; send-keys -t k Enter
     else
         e2e_tmux start-server \; set-option -g remain-on-exit on \; \

@@ -71,22 +71,37 @@ grep -q '"Quit Carol"' "$book/Udat.kdl" || e2e_fail "SIGQUIT lost the memo: $(ca
 
 # Ctrl+Z in a shell, then fg: while the program is stopped the terminal is the shell's again (out
 # of the alternate screen, the cursor shown), and once it goes on the whole screen is drawn again,
-# as it was.
+# as it was. Started through a script, whose stop gives the shell the terminal back before ours.
 shown_state() {
     e2e_tmux display-message -p -t k 'alternate=#{alternate_on} cursor=#{cursor_flag}'
+}
+wait_for_shown_state() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until [[ $(shown_state) == "$1" ]]; do
+        ((SECONDS < deadline)) || e2e_fail "$2: $(shown_state)"
+        sleep 0.05
+    done
 }
 E2E_SHELL=1 e2e_start "$book"
 e2e_wait_for "Push a key to open book"
 e2e_keys c
 e2e_wait_for "Clark"
 pid=$(e2e_kardello_pid)
-shown=$(e2e_screen_cells)
+# The screen once it has stopped changing: the page is drawn in more than one flush.
+shown=''
+until [[ $shown == "${previous:-}" && -n $shown ]]; do
+    previous=$shown
+    sleep 0.2
+    shown=$(e2e_screen_cells)
+done
 [[ $(shown_state) == "alternate=1 cursor=0" ]] || e2e_fail "not set up: $(shown_state)"
 e2e_keys C-z
-e2e_wait_for "Stopped"
-[[ $(ps -o stat= -p "$pid") == T* ]] || e2e_fail "Ctrl+Z did not stop kardello"
-[[ $(shown_state) == "alternate=0 cursor=1" ]] ||
-    e2e_fail "the terminal is not given back while stopped: $(shown_state)"
+deadline=$((SECONDS + E2E_TIMEOUT))
+until [[ $(ps -o stat= -p "$pid") == T* ]]; do
+    ((SECONDS < deadline)) || e2e_fail "Ctrl+Z did not stop kardello"
+    sleep 0.05
+done
+wait_for_shown_state "alternate=0 cursor=1" "the terminal is not given back while stopped"
 e2e_type fg
 e2e_keys Enter
 deadline=$((SECONDS + E2E_TIMEOUT))
