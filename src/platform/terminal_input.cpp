@@ -3,7 +3,6 @@
 #include "platform/terminal_terminfo.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -29,7 +28,8 @@ constexpr std::pair<const char*, int> kOtherHomeAndEnd[] = {
     {"\033[F", kKeyEnd},   {"\033OH", kKeyHome}, {"\033OF", kKeyEnd},
 };
 
-const char* capability(const char* name) {
+// What the key `name` sends, where the description has it.
+const char* keyString(const char* name) {
     const char* text = tigetstr(name);
     return text != nullptr && text != reinterpret_cast<char*>(-1) && *text != '\0' ? text : nullptr;
 }
@@ -60,13 +60,13 @@ std::vector<KeySequence> terminalKeySequences() {
         if (bytes != nullptr && !defined(bytes)) sequences.push_back({bytes, code});
     };
     for (auto [name, code] : kKnownKeys)
-        add(capability(name), code);
-    if (capability("kEND5") == nullptr) {
+        add(keyString(name), code);
+    if (keyString("kEND5") == nullptr) {
         std::erase_if(sequences, [](const KeySequence& s) { return s.bytes == kXtermCtrlEnd; });
         add(kXtermCtrlEnd, kKeyCtrlEnd);
     }
     for (const char* name : keyNames())
-        add(capability(name), kOtherKey);
+        add(keyString(name), kOtherKey);
     for (auto [bytes, code] : kOtherHomeAndEnd)
         add(bytes, code);
     return sequences;
@@ -88,24 +88,17 @@ void KeyReader::timedOut(std::vector<KeyInput>& out) {
 
 void KeyReader::resolve(bool final, std::vector<KeyInput>& out) {
     while (!held_.empty()) {
-        const KeySequence* whole = nullptr;
         const KeySequence* atStart = nullptr; // the longest sequence the held bytes begin with
-        bool longer = false;
+        bool longer = false;                  // a sequence goes on from them
         for (const KeySequence& s : sequences_) {
-            if (s.bytes == held_ && whole == nullptr) whole = &s;
             if (s.bytes.size() > held_.size() && s.bytes.starts_with(held_)) longer = true;
             if (held_.starts_with(s.bytes) &&
                 (atStart == nullptr || s.bytes.size() > atStart->bytes.size()))
                 atStart = &s;
         }
         if (longer && !final) return;
-        if (whole != nullptr) {
-            out.push_back({KeyInput::Kind::key, static_cast<char32_t>(whole->code)});
-            held_.clear();
-            return;
-        }
-        // No key goes on so: the key it begins with, or else its first byte, is read, and the
-        // rest looked at again.
+        // The key they begin with, or else their first byte, is read, and the rest looked at
+        // again.
         std::size_t used = 1;
         if (atStart != nullptr) {
             out.push_back({KeyInput::Kind::key, static_cast<char32_t>(atStart->code)});
