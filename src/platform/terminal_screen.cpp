@@ -8,7 +8,6 @@
 #include <cassert>
 #include <climits>
 #include <cwchar>
-#include <optional>
 #include <string>
 
 namespace platform {
@@ -27,30 +26,12 @@ bool tooSmallFor(TerminalSize size) {
     return size.rows < kRows || size.columns < kColumns;
 }
 
-// The character each key of the line-drawing set stands in for, in pairs as terminfo's acsc
-// has them.
-std::optional<char> pairedWith(char key, std::string_view pairs) {
-    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
-        if (pairs[i] == key) return pairs[i + 1];
-    return std::nullopt;
-}
-
-// The ASCII stand-ins for a terminal that lacks a character of the line-drawing set.
-constexpr std::string_view kStandIns = "l+k+m+j+t+u+w+v+n+q-x|a:0#+>,<-^.v`+~of'g#y<z>{*}f";
-
-// How the terminal draws a key of the line-drawing set: with its own character there, as its
-// description pairs them (acsc), or else with an ASCII stand-in.
-GlyphCode lineDrawing(char key, std::string_view acsc) {
-    if (const auto own = pairedWith(key, acsc)) return {std::string(1, *own), true};
-    return {std::string(1, pairedWith(key, kStandIns).value_or('?')), false};
-}
-
 // Long work flushes at most this often: often enough to look alive, rarely enough to cost
 // nothing.
 constexpr std::chrono::milliseconds kFlushInterval{30};
 
 // The bytes of each glyph in the locale's character set; a glyph of the line-drawing set as
-// lineDrawing has it.
+// lineDrawingCode has it.
 GlyphCodes glyphCodes() {
     GlyphCodes codes;
     const GlyphTable glyphs = glyphTable();
@@ -58,7 +39,7 @@ GlyphCodes glyphCodes() {
     for (std::size_t c = 0; c < glyphs.size(); ++c) {
         const Glyph& glyph = glyphs[c];
         if (glyph.lineDrawing) {
-            codes[c] = lineDrawing(static_cast<char>(glyph.ch), acsc);
+            codes[c] = lineDrawingCode(static_cast<char>(glyph.ch), acsc);
             continue;
         }
         char bytes[MB_LEN_MAX];
