@@ -16,9 +16,12 @@ target_sources(kardello_terminal PRIVATE
   src/platform/terminal.cpp
   src/platform/terminal_codes.cpp
   src/platform/terminal_colours.cpp
+  src/platform/terminal_events.cpp
   src/platform/terminal_glyphs.cpp
+  src/platform/terminal_input.cpp
   src/platform/terminal_keyboard.cpp
   src/platform/terminal_keys.cpp
   src/platform/terminal_restore.cpp
   src/platform/terminal_screen.cpp
+  src/platform/terminal_setup.cpp
 )

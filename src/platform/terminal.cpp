@@ -4,10 +4,12 @@
 #include "platform/system_disk.hpp"
 #include "platform/system_printer.hpp"
 #include "platform/terminal_codes.hpp"
-#include "platform/terminal_curses.hpp"
+#include "platform/terminal_events.hpp"
 #include "platform/terminal_keyboard.hpp"
 #include "platform/terminal_restore.hpp"
 #include "platform/terminal_screen.hpp"
+#include "platform/terminal_setup.hpp"
+#include "platform/terminal_terminfo.hpp"
 
 #include <clocale>
 #include <cstdlib>
@@ -30,67 +32,82 @@ void useLocaleCharacterSet() {
 // Every screen is drawn by placing text: a terminal without cursor addressing (TERM=dumb) would
 // show it all on one line.
 bool canPlaceText() {
-    const char* cup = tigetstr("cup");
-    return cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    return !capability("cup").empty();
 }
 
-// One curses screen on a pair of streams, from newterm to endwin.
-class Session {
+bool hasColours() {
+    const auto has = [](const char* name) { return !capability(name).empty(); };
+    return (has("setaf") && has("setab")) || (has("setf") && has("setb")) || has("scp");
+}
+
+// The terminal's description read (setupterm), from the start to the end.
+class Description {
 public:
-    Session(std::FILE* out, std::FILE* in, const char* term, bool ownsTerminal) {
-        useLocaleCharacterSet();
-        termios shellModes{};
-        if (ownsTerminal) {
-            restore_.emplace();
-            tcgetattr(fileno(out), &shellModes);
-        }
-        screen_ = newterm(term, out, in);
-        if (screen_ == nullptr)
+    Description(int fd, const char* term) {
+        if (term == nullptr || *term == '\0')
             throw std::runtime_error(
-                term != nullptr && *term != '\0'
-                    ? "unknown terminal type \"" + std::string(term) +
-                          "\": set TERM to the terminal's type, such as xterm-256color"
-                    : "TERM is not set: set it to the terminal's type, such as xterm-256color");
+                "TERM is not set: set it to the terminal's type, such as xterm-256color");
+        int found = 0; // given somewhere to say so, setupterm neither prints nor exits
+        if (setupterm(term, fd, &found) != 0)
+            throw std::runtime_error("unknown terminal type \"" + std::string(term) +
+                                     "\": set TERM to the terminal's type, such as xterm-256color");
+        description_ = cur_term;
         if (!canPlaceText()) {
-            endwin();
-            delscreen(screen_);
+            del_curterm(description_);
             throw std::runtime_error(
-                "the terminal type \"" + std::string(term != nullptr ? term : "") +
+                "the terminal type \"" + std::string(term) +
                 "\" cannot place text on the screen: start Kardello in a terminal window "
                 "with TERM set to its type, such as xterm-256color");
         }
-        set_escdelay(25); // Esc alone comes at once, not a second late
-        cbreak();         // Ctrl+C still interrupts; the restore gives the terminal back then
-        noecho();
-        nonl(); // Enter reads as 13
-        intrflush(stdscr, FALSE);
-        // The screen encoder draws with the terminal's own codes, so curses starts no colours:
-        // what it sends stays limited to setting the terminal up and handing it back.
-        depth_ = colourDepth(has_colors(), tigetnum("colors"), tigetnum("pairs"));
-        codes_ = terminalCodes(term != nullptr ? term : "");
-        if (!isatty(fileno(out))) resize_term(kRows, kColumns);
-        // Last: it sends what curses holds back, before the encoder's first byte.
-        curs_set(0);
-        if (restore_) restore_->arm(fileno(out), shellModes);
+    }
+    ~Description() { del_curterm(description_); }
+    Description(const Description&) = delete;
+    Description& operator=(const Description&) = delete;
+
+private:
+    TERMINAL* description_;
+};
+
+termios modesOf(int fd) {
+    termios modes{};
+    tcgetattr(fd, &modes);
+    return modes;
+}
+
+// The terminal in the program's use, from the start to the end.
+class Session {
+public:
+    Session(int out, const char* term, bool ownsTerminal)
+        : description_(out, term), shellModes_(modesOf(out)), setup_(out, shellModes_),
+          depth_(colourDepth(hasColours(), tigetnum("colors"), tigetnum("pairs"))),
+          codes_(terminalCodes(term)) {
+        useLocaleCharacterSet();
+        if (ownsTerminal) {
+            restore_.emplace();
+            events_.emplace();
+        }
+        setup_.begin();
+        if (restore_) restore_->arm(out, shellModes_);
     }
 
-    ~Session() {
-        endwin();
-        delscreen(screen_);
-    }
+    ~Session() { setup_.end(); }
 
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    const TerminalSetup& setup() const { return setup_; }
     ColourDepth depth() const { return depth_; }
     const TerminalCodes& codes() const { return codes_; }
 
 private:
-    // Declared first so that it outlives curses: it disarms only after endwin.
-    std::optional<TerminalRestore> restore_;
-    SCREEN* screen_ = nullptr;
-    ColourDepth depth_ = ColourDepth::none;
+    Description description_;
+    termios shellModes_;
+    TerminalSetup setup_;
+    ColourDepth depth_;
     TerminalCodes codes_;
+    // The handlers, when the terminal is ours: put back once the terminal is given back.
+    std::optional<TerminalRestore> restore_;
+    std::optional<TerminalEvents> events_;
 };
 
 std::FILE* checkedTerminal(std::FILE* stream) {
@@ -104,8 +121,9 @@ std::FILE* checkedTerminal(std::FILE* stream) {
 
 struct TerminalPlatform::Impl {
     Impl(std::FILE* out, std::FILE* in, const char* term, bool ownsTerminal, const BookFolder& book)
-        : session(out, in, term, ownsTerminal),
-          console(fileno(out), session.depth(), session.codes()), keyboard(fileno(in), console),
+        : session(fileno(out), term, ownsTerminal),
+          console(fileno(out), session.depth(), session.codes()),
+          keyboard(fileno(in), console, session.setup()),
           printer(book, std::getenv("KARDELLO_PRINTER")), disk(book.dir),
           platform(new Platform(console, keyboard, clock, printer, labelPort(book), disk)) {}
 

@@ -8,11 +8,11 @@
 
 namespace platform {
 
-// The real machine: the ncursesw terminal as screen and keyboard, the C library's clock, the
-// printer that KARDELLO_PRINTER names, the one for labels that KARDELLO_LABEL_PRINTER names (the
-// same when it is unset or empty), and the disk that holds the book.
-// Construction takes over the terminal; destruction, a fatal signal or exit gives it back as it
-// was. Only one may be alive at a time. Failing to start is a std::runtime_error that says why.
+// The real machine: the terminal as screen and keyboard (its description from terminfo), the C
+// library's clock, the printer that KARDELLO_PRINTER names, the one for labels that
+// KARDELLO_LABEL_PRINTER names (the same when it is unset or empty), and the disk that holds the
+// book. Construction takes over the terminal; destruction, a fatal signal or exit gives it back as
+// it was. Only one may be alive at a time. Failing to start is a std::runtime_error that says why.
 class TerminalPlatform {
 public:
     // The terminal on standard input and output, for the book in book.dir.

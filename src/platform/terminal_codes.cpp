@@ -1,6 +1,6 @@
 #include "platform/terminal_codes.hpp"
 
-#include "platform/terminal_curses.hpp"
+#include "platform/terminal_terminfo.hpp"
 
 #include <cstring>
 
@@ -8,7 +8,13 @@ namespace platform {
 
 namespace {
 
-std::string code(const char* name) {
+bool flag(const char* name) {
+    return tigetflag(name) > 0;
+}
+
+} // namespace
+
+std::string capability(const char* name) {
     const char* text = tigetstr(name);
     if (text == nullptr || text == reinterpret_cast<char*>(-1)) return {};
     std::string out;
@@ -24,39 +30,33 @@ std::string code(const char* name) {
     return out;
 }
 
-bool flag(const char* name) {
-    return tigetflag(name) > 0;
-}
-
-} // namespace
-
 TerminalCodes terminalCodes(std::string_view term) {
     TerminalCodes c;
-    c.cup = code("cup");
-    c.home = code("home");
-    c.hpa = code("hpa");
-    c.vpa = code("vpa");
-    c.cuf = code("cuf");
-    c.cuf1 = code("cuf1");
-    c.cub = code("cub");
-    c.cub1 = code("cub1");
-    c.cr = code("cr");
-    c.cud1 = code("cud1");
-    c.clear = code("clear");
-    c.el = code("el");
-    c.ech = code("ech");
-    c.sgr0 = code("sgr0");
-    c.sgr = code("sgr");
-    c.bold = code("bold");
-    c.blink = code("blink");
-    c.rev = code("rev");
-    c.setaf = code("setaf");
-    c.setab = code("setab");
-    c.smacs = code("smacs");
-    c.rmacs = code("rmacs");
-    c.rep = code("rep");
-    c.smam = code("smam");
-    c.rmam = code("rmam");
+    c.cup = capability("cup");
+    c.home = capability("home");
+    c.hpa = capability("hpa");
+    c.vpa = capability("vpa");
+    c.cuf = capability("cuf");
+    c.cuf1 = capability("cuf1");
+    c.cub = capability("cub");
+    c.cub1 = capability("cub1");
+    c.cr = capability("cr");
+    c.cud1 = capability("cud1");
+    c.clear = capability("clear");
+    c.el = capability("el");
+    c.ech = capability("ech");
+    c.sgr0 = capability("sgr0");
+    c.sgr = capability("sgr");
+    c.bold = capability("bold");
+    c.blink = capability("blink");
+    c.rev = capability("rev");
+    c.setaf = capability("setaf");
+    c.setab = capability("setab");
+    c.smacs = capability("smacs");
+    c.rmacs = capability("rmacs");
+    c.rep = capability("rep");
+    c.smam = capability("smam");
+    c.rmam = capability("rmam");
     const bool colours = tigetnum("colors") > 0 && !c.setab.empty();
     c.eraseInBackground = !colours || flag("bce") || term.starts_with("tmux");
     c.autoMargin = flag("am");

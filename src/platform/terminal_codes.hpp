@@ -21,9 +21,14 @@ struct TerminalCodes {
     bool moveInAttributes = true; // msgr: moving does not need the attributes off
 };
 
-// The codes of the terminal curses has set up, of type `term`. Erasing keeps the background
-// where terminfo says so (bce) and in tmux, whose entries lack bce although it does.
+// The codes of the terminal whose description is in force (setupterm), of type `term`. Erasing
+// keeps the background where terminfo says so (bce) and in tmux, whose entries lack bce although
+// it does.
 TerminalCodes terminalCodes(std::string_view term);
+
+// The string capability `name` of the terminal description in force, its padding removed;
+// empty where it has none.
+std::string capability(const char* name);
 
 // Fills the numbers into a parameterised code.
 std::string expand(const std::string& code, int p1, int p2 = 0);

@@ -8,7 +8,7 @@ namespace {
 
 // PC order: black, blue, green, cyan, red, magenta, brown, light grey. ANSI order: black, red,
 // green, yellow, blue, magenta, cyan, white.
-constexpr std::array<short, 8> kPcToCurses = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::array<short, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 } // namespace
 
@@ -18,8 +18,8 @@ ColourDepth colourDepth(bool hasColours, int colours, int pairs) {
     return ColourDepth::eight;
 }
 
-short cursesColour(int pc) {
-    const short base = kPcToCurses[static_cast<std::size_t>(pc & 7)];
+short terminalColour(int pc) {
+    const short base = kPcToAnsi[static_cast<std::size_t>(pc & 7)];
     return static_cast<short>(pc & 8 ? base + 8 : base);
 }
 
@@ -30,12 +30,12 @@ CellStyle cellStyle(Attr attr, ColourDepth depth) {
     style.blink = attr.fg >= 16;
     switch (depth) {
     case ColourDepth::sixteen:
-        style.fg = cursesColour(fg);
-        style.bg = cursesColour(bg);
+        style.fg = terminalColour(fg);
+        style.bg = terminalColour(bg);
         break;
     case ColourDepth::eight:
-        style.fg = cursesColour(fg & 7);
-        style.bg = cursesColour(bg);
+        style.fg = terminalColour(fg & 7);
+        style.bg = terminalColour(bg);
         style.bold = fg >= 8;
         break;
     case ColourDepth::none:

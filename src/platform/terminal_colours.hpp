@@ -14,7 +14,7 @@ enum class ColourDepth {
 ColourDepth colourDepth(bool hasColours, int colours, int pairs);
 
 // The terminal's colour number of a PC colour number 0-15 (PC 1 is blue, ANSI 1 is red).
-short cursesColour(int pc);
+short terminalColour(int pc);
 
 // A PC attribute as the terminal shows it: colours as the terminal numbers them, always
 // explicit (black is colour 0, never the terminal's default background), or -1 without colours.

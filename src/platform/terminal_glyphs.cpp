@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cwchar>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -62,6 +63,16 @@ Glyph glyphOf(char32_t c) {
     return {L'?', false};
 }
 
+// The character each key of the line-drawing set stands for, in pairs as acsc has them.
+std::optional<char> pairedWith(char key, std::string_view pairs) {
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+        if (pairs[i] == key) return pairs[i + 1];
+    return std::nullopt;
+}
+
+// The ASCII stand-ins for a terminal that lacks a character of the line-drawing set.
+constexpr std::string_view kAsciiLineDrawing = "l+k+m+j+t+u+w+v+n+q-x|a:0#+>,<-^.v`+~of'g#y<z>{*}f";
+
 } // namespace
 
 GlyphTable glyphTable() {
@@ -69,6 +80,11 @@ GlyphTable glyphTable() {
     for (int c = 0; c < 256; ++c)
         table[c] = glyphOf(cp437ToUnicode(static_cast<unsigned char>(c)));
     return table;
+}
+
+GlyphCode lineDrawingCode(char key, std::string_view acsc) {
+    if (const auto own = pairedWith(key, acsc)) return {std::string(1, *own), true};
+    return {std::string(1, pairedWith(key, kAsciiLineDrawing).value_or('?')), false};
 }
 
 } // namespace platform

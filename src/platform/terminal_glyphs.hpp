@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/screen_encoder.hpp"
+
 #include <array>
+#include <string_view>
 
 namespace platform {
 
@@ -8,7 +11,7 @@ namespace platform {
 struct Glyph {
     // A character of the locale's character set, one column wide; or, with lineDrawing, the key
     // of a character of the terminal's line-drawing set (as in terminfo's acsc: 'q' is a
-    // horizontal line), which curses draws as the terminal has it or with an ASCII stand-in.
+    // horizontal line), drawn as the terminal has it or with an ASCII stand-in.
     wchar_t ch = L'?';
     bool lineDrawing = false;
 };
@@ -19,5 +22,10 @@ using GlyphTable = std::array<Glyph, 256>;
 // UTF-8 locale, every one); boxes, blocks, arrows and the signs the line-drawing set has go
 // through it; a letter through its nearest ASCII letter; anything else is '?'.
 GlyphTable glyphTable();
+
+// How the terminal draws the key of its line-drawing set: with its own character there, as its
+// description pairs them (`acsc`, terminfo's), or else with an ASCII stand-in ('-' for a
+// horizontal line).
+GlyphCode lineDrawingCode(char key, std::string_view acsc);
 
 } // namespace platform

@@ -1,17 +1,16 @@
 #include "platform/terminal_keyboard.hpp"
 
+#include "platform/terminal_events.hpp"
 #include "platform/terminal_restore.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <cwchar>
-#include <langinfo.h>
+#include <iterator>
 #include <poll.h>
-#include <stdexcept>
 #include <system_error>
-#include <utility>
+#include <unistd.h>
 
 namespace platform {
 
@@ -33,58 +32,19 @@ constexpr std::chrono::milliseconds kMarkWait = 30ms;
 // the longest the clock's wait asks for.
 constexpr std::chrono::milliseconds kReadPass = 70s;
 
-// Where the terminal description has no Ctrl+End, we teach curses the xterm sequence under a
-// code far above those curses gives the terminal's own extended keys.
-constexpr const char* kXtermCtrlEnd = "\033[1;5F";
-constexpr int kOwnCtrlEndCode = KEY_MAX + 0x400;
-
-// Curses must already decode this window's keys (keypad), or key_defined knows nothing.
-int ctrlEndCode() {
-    const char* sequence = tigetstr("kEND5");
-    if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1))
-        if (const int code = key_defined(sequence); code > 0) return code;
-    if (const int code = key_defined(kXtermCtrlEnd); code > 0) return code;
-    define_key(kXtermCtrlEnd, kOwnCtrlEndCode);
-    return kOwnCtrlEndCode;
-}
-
-// Home and End as other common terminals send them, for a TERM that does not match the terminal
-// (TERM=xterm-256color inside tmux is a frequent one): otherwise they would type "[1~".
-void learnOtherHomeAndEnd() {
-    const std::pair<const char*, int> others[] = {{"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},
-                                                  {"\033[H", KEY_HOME},  {"\033[F", KEY_END},
-                                                  {"\033OH", KEY_HOME},  {"\033OF", KEY_END}};
-    for (auto [sequence, code] : others)
-        if (key_defined(sequence) == 0) define_key(sequence, code);
-}
-
-WINDOW* newInputPad() {
-    WINDOW* pad = newpad(1, 1);
-    if (pad == nullptr) throw std::runtime_error("curses cannot make its input window");
-    keypad(pad, TRUE);
-    nodelay(pad, TRUE);
-    learnOtherHomeAndEnd();
-    return pad;
-}
+// How long the rest of a key's sequence may take after its first bytes: the terminal sends it at
+// once, and a person typing Esc and then '[' is slower.
+constexpr int kSequenceWaitMs = 25;
 
 std::wint_t localeByte(int byte) {
     return std::btowc(byte);
 }
 
-bool utf8Locale() {
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
 } // namespace
 
-TerminalKeyboard::TerminalKeyboard(int inputFd, TerminalScreen& screen)
-    : inputFd_(inputFd), screen_(screen), input_(newInputPad()), decoder_(ctrlEndCode()) {
-    if (!utf8Locale()) localeBytes_.emplace(localeByte);
-}
-
-TerminalKeyboard::~TerminalKeyboard() {
-    delwin(input_);
-}
+TerminalKeyboard::TerminalKeyboard(int inputFd, TerminalScreen& screen, const TerminalSetup& setup)
+    : inputFd_(inputFd), screen_(screen), setup_(setup),
+      reader_(terminalKeySequences(), localeByte) {}
 
 int TerminalKeyboard::closeSignal() {
     return pendingCloseSignal();
@@ -101,11 +61,15 @@ bool TerminalKeyboard::awaitKey(std::chrono::milliseconds timeout) {
     const bool pending = decoder_.escapePending() || decoder_.letterPending();
     const auto wait =
         std::clamp(pending ? std::min(timeout, pendingLeft_) : timeout, 0ms, kReadPass);
-    pollfd waits[] = {{inputFd_, POLLIN, 0}, {closeWakeFd(), POLLIN, 0}};
+    // poll leaves out a descriptor of -1: one that is not watched.
+    pollfd waits[] = {
+        {inputFd_, POLLIN, 0}, {closeWakeFd(), POLLIN, 0}, {terminalEventFd(), POLLIN, 0}};
     pollfd& input = waits[0];
-    const int polled = poll(waits, waits[1].fd >= 0 ? 2 : 1, static_cast<int>(wait.count()));
+    const int polled = poll(waits, std::size(waits), static_cast<int>(wait.count()));
     if (polled > 0 && waits[1].revents != 0) return decoder_.ready(); // asked to end
-    if (polled == 0) {
+    if (polled > 0 && input.revents == 0) {
+        readAvailable(); // a resize or a Ctrl+Z
+    } else if (polled == 0) {
         // Counted by the waits, not by a clock, which faketime may hold still.
         if (pending && (pendingLeft_ -= wait) <= 0ms) decoder_.waitTimedOut();
     } else if (polled > 0) {
@@ -117,7 +81,7 @@ bool TerminalKeyboard::awaitKey(std::chrono::milliseconds timeout) {
             requestClose(SIGHUP);
         }
     } else if (errno == EINTR) {
-        readAvailable(); // most likely a resize, which curses reports as a key
+        readAvailable(); // most likely a resize
     } else {
         throw std::system_error(errno, std::generic_category(), "waiting for a key");
     }
@@ -141,38 +105,67 @@ Key TerminalKeyboard::readKey() {
 }
 
 bool TerminalKeyboard::readAvailable() {
-    bool gotAny = false;
-    if (localeBytes_) {
-        for (int code; (code = wgetch(input_)) != ERR; gotAny = true) {
-            if (code >= KEY_MIN) {
-                feed(KEY_CODE_YES, static_cast<wint_t>(code));
-            } else if (const auto c = localeBytes_->feed(static_cast<unsigned char>(code))) {
-                feed(OK, *c);
-            }
-        }
-        return gotAny;
+    const EventsCame came = takeEvents();
+    if (came.stop) suspend();
+    // What the terminal shows after a resize or a stop is not what was sent: all of it again.
+    if (came.resize || came.stop) screen_.fitToTerminal();
+    std::vector<KeyInput> read;
+    const bool gotAny = readBytes(read);
+    while (reader_.waiting()) {
+        pollfd input{inputFd_, POLLIN, 0};
+        if (poll(&input, 1, kSequenceWaitMs) > 0 && readBytes(read)) continue;
+        reader_.timedOut(read);
     }
-    wint_t value;
-    for (int kind; (kind = wget_wch(input_, &value)) != ERR; gotAny = true)
-        feed(kind, value);
+    for (const KeyInput& input : read)
+        feed(input);
     return gotAny;
 }
 
-void TerminalKeyboard::feed(int kind, wint_t value) {
-    if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
-        screen_.fitToTerminal();
-    } else if (screen_.tooSmall()) {
+// All the terminal has sent, without waiting.
+bool TerminalKeyboard::readBytes(std::vector<KeyInput>& read) {
+    bool gotAny = false;
+    char bytes[256];
+    for (pollfd input{inputFd_, POLLIN, 0}; poll(&input, 1, 0) > 0 && (input.revents & POLLIN);) {
+        const ssize_t length = ::read(inputFd_, bytes, sizeof bytes);
+        if (length < 0 && errno == EINTR) continue;
+        if (length <= 0) break;
+        reader_.feed({bytes, static_cast<std::size_t>(length)}, read);
+        gotAny = true;
+    }
+    return gotAny;
+}
+
+void TerminalKeyboard::feed(KeyInput input) {
+    const bool character = input.kind == KeyInput::Kind::character;
+    if (screen_.tooSmall()) {
         // Keys typed at a screen that cannot be seen are dropped, but for the one that leaves.
-        if (kind == OK && (value == L'q' || value == L'Q')) requestClose(kLeaveAsked);
-    } else if (kind == KEY_CODE_YES) {
-        decoder_.feedCode(static_cast<int>(value));
+        if (character && (input.value == U'q' || input.value == U'Q')) requestClose(kLeaveAsked);
+    } else if (!character) {
+        decoder_.feedCode(static_cast<int>(input.value));
     } else {
-        decoder_.feedCharacter(static_cast<char32_t>(value));
+        decoder_.feedCharacter(input.value);
         if (decoder_.escapePending())
             pendingLeft_ = kEscapeWait;
         else if (decoder_.letterPending())
             pendingLeft_ = kMarkWait;
     }
+}
+
+// The shell gets the terminal back as it was for as long as the program is stopped. Ctrl+Z stops
+// every process of the job at once: where the shell started a script that started us, it takes
+// the terminal back as soon as the script stops, and changing the modes of a terminal that is no
+// longer ours would stop us half-way (SIGTTOU), never to be set up again.
+void TerminalKeyboard::suspend() {
+    struct sigaction ignore {};
+    sigemptyset(&ignore.sa_mask);
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    sigaction(SIGTTOU, &ignore, &previous);
+    screen_.handBack();
+    setup_.end();
+    sigaction(SIGTTOU, &previous, nullptr);
+    stopNow();
+    setup_.begin();
 }
 
 } // namespace platform

@@ -1,21 +1,22 @@
 #pragma once
 
 #include "platform/platform.hpp"
-#include "platform/terminal_curses.hpp"
+#include "platform/terminal_input.hpp"
 #include "platform/terminal_keys.hpp"
 #include "platform/terminal_screen.hpp"
+#include "platform/terminal_setup.hpp"
 
-#include <optional>
+#include <vector>
 
 namespace platform {
 
-// The keyboard of a curses terminal. Keys are decoded as they arrive into a queue, so that
-// asking whether a key is waiting never loses one; waiting blocks in poll(), not in a loop.
+// The keyboard of a terminal that TerminalSetup has set up. Keys are decoded as they arrive into
+// a queue, so that asking whether a key is waiting never loses one; waiting blocks in poll(), not
+// in a loop. Between keys it follows a change of the terminal's size, and a Ctrl+Z.
 class TerminalKeyboard final : public Keyboard {
 public:
-    // Curses must be running; inputFd is the descriptor curses reads.
-    TerminalKeyboard(int inputFd, TerminalScreen& screen);
-    ~TerminalKeyboard() override;
+    // The terminal description must be in force (setupterm).
+    TerminalKeyboard(int inputFd, TerminalScreen& screen, const TerminalSetup& setup);
     TerminalKeyboard(const TerminalKeyboard&) = delete;
     TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
 
@@ -26,17 +27,18 @@ public:
     bool escapeTyped() override;
 
 private:
-    // Decodes everything curses can give without waiting; false if the input has ended.
+    // Decodes everything the terminal has sent, waiting only for the rest of a key's sequence;
+    // false if the input has ended.
     bool readAvailable();
-    void feed(int kind, wint_t value);
+    bool readBytes(std::vector<KeyInput>& read);
+    void feed(KeyInput input);
+    void suspend();
 
     int inputFd_;
     TerminalScreen& screen_;
-    // Keys are read from a pad: curses would refresh stdscr before reading from it.
-    WINDOW* input_;
+    const TerminalSetup& setup_;
+    KeyReader reader_;
     KeyDecoder decoder_;
-    // Set when the locale is not UTF-8: curses then gives bytes, and these read them.
-    std::optional<LocaleBytes> localeBytes_;
     std::chrono::milliseconds pendingLeft_{}; // what an Esc or a letter has left to wait
     int emptyReads_ = 0;
 };

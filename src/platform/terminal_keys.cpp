@@ -2,43 +2,39 @@
 
 #include "platform/code_page/cp437.hpp"
 #include "platform/code_page/near_letters.hpp"
-#include "platform/terminal_curses.hpp"
 
 #include <cassert>
 
 namespace platform {
 
-std::optional<Key> keyOfCode(int code, int ctrlEndCode) {
-    if (code >= KEY_F(1) && code <= KEY_F(10)) return keys::F(code - KEY_F(0));
-    if (code == ctrlEndCode) return Key::extended(scan::CtrlEnd);
+std::optional<Key> keyOfCode(int code) {
+    if (code >= kKeyF1 && code <= kKeyF10) return keys::F(code - kKeyF1 + 1);
     switch (code) {
-    case KEY_HOME:
-    case KEY_A1:
+    case kKeyHome:
         return Key::extended(scan::Home);
-    case KEY_UP:
+    case kKeyUp:
         return Key::extended(scan::Up);
-    case KEY_PPAGE:
-    case KEY_A3:
+    case kKeyPgUp:
         return Key::extended(scan::PgUp);
-    case KEY_LEFT:
+    case kKeyLeft:
         return Key::extended(scan::Left);
-    case KEY_RIGHT:
+    case kKeyRight:
         return Key::extended(scan::Right);
-    case KEY_END:
-    case KEY_C1:
+    case kKeyEnd:
         return Key::extended(scan::End);
-    case KEY_DOWN:
+    case kKeyDown:
         return Key::extended(scan::Down);
-    case KEY_NPAGE:
-    case KEY_C3:
+    case kKeyPgDn:
         return Key::extended(scan::PgDn);
-    case KEY_IC:
+    case kKeyIns:
         return Key::extended(scan::Ins);
-    case KEY_DC:
+    case kKeyDel:
         return Key::extended(scan::Del);
-    case KEY_ENTER:
+    case kKeyCtrlEnd:
+        return Key::extended(scan::CtrlEnd);
+    case kKeyEnter:
         return Key::character(keys::Enter);
-    case KEY_BACKSPACE:
+    case kKeyBackspace:
         return Key::character(keys::Backspace);
     default:
         return std::nullopt;
@@ -65,7 +61,7 @@ std::optional<Key> keyOfCharacter(char32_t c) {
 void KeyDecoder::feedCode(int code) {
     release();
     afterLetter_ = false;
-    if (const auto key = keyOfCode(code, ctrlEndCode_)) keys_.push_back(*key);
+    if (const auto key = keyOfCode(code)) keys_.push_back(*key);
 }
 
 void KeyDecoder::feedCharacter(char32_t c) {

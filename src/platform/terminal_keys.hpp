@@ -9,23 +9,42 @@
 
 namespace platform {
 
-// The PC key of a curses key code (KEY_F(1), KEY_HOME, ...), if the program knows the key.
-// ctrlEndCode is the code this terminal gives Ctrl+End, which has no fixed curses name.
-std::optional<Key> keyOfCode(int code, int ctrlEndCode);
+// What the keyboard reads a key of the terminal's own sequence as (terminfo's key capabilities):
+// each key the program knows has a code; every other key of the terminal (F11, Shift+Tab...) is
+// kOtherKey, which no screen takes.
+enum KeyCode : int {
+    kKeyF1 = 1, // F2 to F10 follow
+    kKeyF10 = 10,
+    kKeyHome,
+    kKeyUp,
+    kKeyPgUp,
+    kKeyLeft,
+    kKeyRight,
+    kKeyEnd,
+    kKeyDown,
+    kKeyPgDn,
+    kKeyIns,
+    kKeyDel,
+    kKeyEnter,
+    kKeyBackspace,
+    kKeyCtrlEnd,
+    kOtherKey,
+};
 
-// The PC key of a character that wget_wch returned, if it has one: Enter as 13, Backspace as 8,
-// other text in code page 437. Esc is not decided here (see KeyDecoder).
+// The PC key of a KeyCode, if the program knows the key.
+std::optional<Key> keyOfCode(int code);
+
+// The PC key of a character typed, if it has one: Enter as 13, Backspace as 8, other text in
+// code page 437. Esc is not decided here (see KeyDecoder).
 std::optional<Key> keyOfCharacter(char32_t c);
 
-// Turns what wget_wch reads into PC keys, in order; text the code page lacks becomes its nearest
-// letters. Esc followed by a digit 1-9 or 0 is F1-F9 or F10, for terminals that keep those keys
-// for themselves; so an Esc waits until the next input, or until the reader reports that nothing
-// came in time. A letter that a combining mark could follow (e, then U+0301 for é) waits the same
-// way, briefly: a terminal may send the mark in a read of its own.
+// Turns the keys and characters read into PC keys, in order; text the code page lacks becomes its
+// nearest letters. Esc followed by a digit 1-9 or 0 is F1-F9 or F10, for terminals that keep those
+// keys for themselves; so an Esc waits until the next input, or until the reader reports that
+// nothing came in time. A letter that a combining mark could follow (e, then U+0301 for é) waits
+// the same way, briefly: a terminal may send the mark in a read of its own.
 class KeyDecoder {
 public:
-    explicit KeyDecoder(int ctrlEndCode) : ctrlEndCode_(ctrlEndCode) {}
-
     void feedCode(int code);
     void feedCharacter(char32_t c);
     // Nothing came in time: a waiting Esc or letter is a key of its own.
@@ -40,17 +59,16 @@ private:
     void release();
     void typeNearLetters(char32_t c);
 
-    int ctrlEndCode_;
     bool escapePending_ = false;
     std::optional<Key> held_;
     bool afterLetter_ = false; // the last input was a letter: a mark after it is no typing error
     std::deque<Key> keys_;
 };
 
-// Typed text from a terminal whose locale is not UTF-8, byte by byte: curses would wait for ever
-// on bytes its locale cannot read. A byte of the locale's character set (ISO-8859-1 and such) is
-// that character; bytes the locale does not know are read as UTF-8, which the terminal of a C
-// locale (common over ssh) most likely sends. What is neither is dropped.
+// Typed text, byte by byte. A byte of the locale's character set (ISO-8859-1 and such) is that
+// character; bytes the locale does not know are read as UTF-8: in a UTF-8 locale every byte
+// above 127, and in a C locale (common over ssh) what its terminal most likely sends. What is
+// neither is dropped.
 class LocaleBytes {
 public:
     using ToWide = std::wint_t (*)(int byte); // the locale's own reading, such as btowc

@@ -1,6 +1,6 @@
 #include "platform/terminal_restore.hpp"
 
-#include "platform/terminal_curses.hpp"
+#include "platform/terminal_codes.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <iterator>
@@ -27,8 +26,8 @@ constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // and often a SIGTERM from the terminal emulator or tmux after it: all within this, one request.
 constexpr std::int64_t kOneRequestNanoseconds = 2'000'000'000;
 
-// A signal handler may use only async-signal-safe calls (write, tcsetattr, raise; endwin is none
-// of them) and reach only static storage: so the bytes that undo curses are prepared in advance.
+// A signal handler may use only async-signal-safe calls (write, tcsetattr, raise) and reach only
+// static storage: so the bytes that give the terminal back are prepared in advance.
 struct Saved {
     std::atomic<bool> installed{false};
     std::atomic<bool> armed{false};
@@ -48,23 +47,18 @@ static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 Saved saved;
 
 void appendCapability(const char* name) {
-    const char* text = tigetstr(name);
-    if (text == nullptr || text == reinterpret_cast<char*>(-1)) return;
-    for (const char* p = text; *p != '\0'; ++p) {
-        // "$<5>" is a delay for slow terminals, not bytes to send.
-        if (p[0] == '$' && p[1] == '<')
-            if (const char* end = std::strchr(p, '>')) {
-                p = end;
-                continue;
-            }
-        if (saved.resetLength < sizeof saved.reset) saved.reset[saved.resetLength++] = *p;
-    }
+    for (const char c : capability(name))
+        if (saved.resetLength < sizeof saved.reset) saved.reset[saved.resetLength++] = c;
+}
+
+void giveBack() {
+    writeToTerminal(saved.fd, saved.reset, saved.resetLength);
+    tcsetattr(saved.fd, TCSADRAIN, &saved.modes);
 }
 
 void onFatalSignal(int signal) {
     if (saved.armed.exchange(false)) {
-        writeToTerminal(saved.fd, saved.reset, saved.resetLength);
-        tcsetattr(saved.fd, TCSADRAIN, &saved.modes);
+        giveBack();
         char message[] = "kardello: ended by signal 00\n";
         std::size_t end = 26;
         if (signal >= 10) message[end++] = static_cast<char>('0' + signal / 10 % 10);
@@ -104,9 +98,9 @@ void onCloseSignal(int signal) {
     requestClose(signal);
 }
 
-// exit() from anywhere runs no destructor of ours: end curses here instead.
+// exit() from anywhere runs no destructor of ours: give the terminal back here instead.
 void onExit() {
-    if (saved.armed.exchange(false)) endwin();
+    if (saved.armed.exchange(false)) giveBack();
 }
 
 bool isCloseSignal(int signal) {

@@ -24,14 +24,15 @@ bool terminalHungUp();
 // the first request; the first only asks the program to end), and at exit(). One at a time.
 class TerminalRestore {
 public:
-    // Installs the handlers before curses starts, so that curses leaves those signals to us.
+    // Installs the handlers.
     TerminalRestore();
-    // Disarms and puts the previous handlers back; curses must have ended by then.
+    // Disarms and puts the previous handlers back; the terminal must have been given back by then.
     ~TerminalRestore();
     TerminalRestore(const TerminalRestore&) = delete;
     TerminalRestore& operator=(const TerminalRestore&) = delete;
 
-    // Once curses runs on the terminal of outputFd: what to restore (the modes from before curses).
+    // Once the program has set up the terminal of outputFd, with its description in force: what
+    // to restore (the modes from before).
     void arm(int outputFd, const termios& shellModes);
 };
 

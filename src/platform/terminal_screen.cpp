@@ -1,8 +1,9 @@
 #include "platform/terminal_screen.hpp"
 
-#include "platform/terminal_curses.hpp"
+#include "platform/terminal_codes.hpp"
 #include "platform/terminal_glyphs.hpp"
 #include "platform/terminal_restore.hpp"
+#include "platform/terminal_setup.hpp"
 
 #include <cassert>
 #include <climits>
@@ -15,28 +16,30 @@ namespace {
 
 // One line of a window of 80 x 24, the size that a status line leaves, with room for sizes of
 // three digits.
-std::string tooSmallMessage() {
+std::string tooSmallMessage(TerminalSize size) {
     return "Kardello needs " + std::to_string(kColumns) + " x " + std::to_string(kRows) +
-           "; this is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+           "; this is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
            ". Enlarge it, or press Q to leave.";
+}
+
+bool tooSmallFor(TerminalSize size) {
+    return size.rows < kRows || size.columns < kColumns;
 }
 
 // Long work flushes at most this often: often enough to look alive, rarely enough to cost
 // nothing.
 constexpr std::chrono::milliseconds kFlushInterval{30};
 
-// The bytes of each glyph in the locale's character set. A glyph of the line-drawing set is the
-// terminal's own character there, which curses knows from terminfo (acsc), or the ASCII
-// stand-in curses has for it, such as '-', where the terminal has none.
+// The bytes of each glyph in the locale's character set; a glyph of the line-drawing set as
+// lineDrawingCode has it.
 GlyphCodes glyphCodes() {
     GlyphCodes codes;
     const GlyphTable glyphs = glyphTable();
+    const std::string acsc = capability("acsc");
     for (std::size_t c = 0; c < glyphs.size(); ++c) {
         const Glyph& glyph = glyphs[c];
         if (glyph.lineDrawing) {
-            const chtype acs = NCURSES_ACS(glyph.ch);
-            codes[c] = {std::string(1, static_cast<char>(acs & A_CHARTEXT)),
-                        (acs & A_ALTCHARSET) != 0};
+            codes[c] = lineDrawingCode(static_cast<char>(glyph.ch), acsc);
             continue;
         }
         char bytes[MB_LEN_MAX];
@@ -52,11 +55,15 @@ GlyphCodes glyphCodes() {
 TerminalScreen::TerminalScreen(int outputFd, ColourDepth depth, const TerminalCodes& codes)
     : outputFd_(outputFd), encoder_(codes, depth, glyphCodes()) {
     // Nothing is sent yet: the first flush shows the first screen, not a blank one before it.
-    tooSmall_ = LINES < kRows || COLS < kColumns;
+    tooSmall_ = tooSmallFor(terminalSize(outputFd_));
     if (tooSmall_) fitToTerminal();
 }
 
 TerminalScreen::~TerminalScreen() {
+    handBack();
+}
+
+void TerminalScreen::handBack() {
     send(encoder_.finish());
 }
 
@@ -97,11 +104,12 @@ bool TerminalScreen::flushDue() const {
 }
 
 void TerminalScreen::fitToTerminal() {
-    tooSmall_ = LINES < kRows || COLS < kColumns;
+    const TerminalSize size = terminalSize(outputFd_);
+    tooSmall_ = tooSmallFor(size);
     // What the terminal shows after a resize is not what was last sent: send it all, once.
     encoder_.forget();
     if (tooSmall_)
-        send(encoder_.message(tooSmallMessage(), LINES, COLS));
+        send(encoder_.message(tooSmallMessage(size), size.rows, size.columns));
     else
         send(encoder_.update(cells_));
     lastFlush_ = std::chrono::steady_clock::now();

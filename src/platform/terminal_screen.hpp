@@ -8,15 +8,15 @@
 
 namespace platform {
 
-// The 80x25 screen in a terminal that curses has set up. The cells live here, so that a resize
-// can show them again; a flush sends the terminal only what changed, written by our own encoder
-// (curses keeps the keyboard and the terminal's modes).
+// The 80x25 screen in a terminal that TerminalSetup has set up. The cells live here, so that a
+// resize can show them again; a flush sends the terminal only what changed, written by our own
+// encoder.
 class TerminalScreen final : public Console {
 public:
-    // Curses must be running on the terminal that outputFd writes to, with the locale's
-    // LC_CTYPE in force.
+    // The terminal description of the terminal that outputFd writes to must be in force
+    // (setupterm), and the locale's LC_CTYPE.
     TerminalScreen(int outputFd, ColourDepth depth, const TerminalCodes& codes);
-    // Leaves the terminal's attributes normal for curses to hand it back.
+    // Leaves the terminal's attributes normal, as handBack does.
     ~TerminalScreen() override;
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;
@@ -28,6 +28,9 @@ public:
     void flush() override;
     bool flushDue() const override;
 
+    // Normal attributes again, for the terminal to be handed back; the next flush or
+    // fitToTerminal draws again.
+    void handBack();
     // After a change of the terminal's size: show the cells again, or, while the terminal is
     // smaller than 80x25, a line that asks for a larger window.
     void fitToTerminal();

@@ -138,7 +138,8 @@ e2e_add_names() {
 # its own arguments. A KARDELLO_PRINTER of whoever runs the tests never reaches it, so a test
 # prints on no real printer by mistake. Its exit status goes to a file (tmux 3.3 does not always
 # report a dead pane's status); what it writes on standard error stays in the pane. Ends any
-# earlier session first.
+# earlier session first. With E2E_SHELL=1 the pane runs an interactive shell, which has job
+# control, and the shell runs kardello through a script (for Ctrl+Z and fg).
 e2e_start() {
     local dir=$1 command settings='' args='' arg
     shift
@@ -158,9 +159,19 @@ e2e_start() {
     # faketime freezes the wall clock; the monotonic clock keeps running for the screen's timers.
     printf -v command 'cd %q && env -u KARDELLO_PRINTER TERM=%q LD_PRELOAD=%q FAKETIME=%q FAKETIME_DONT_FAKE_MONOTONIC=1%s %q%s; echo $? >%q' \
         "$dir" "$E2E_TERM" "$E2E_FAKETIME" "$E2E_TIME" "$settings" "$KARDELLO" "$args" "$E2E_STATUS"
-    e2e_tmux start-server \; set-option -g remain-on-exit on \; \
-        new-session -d -s k -x 80 -y 25 "$command" ||
-        e2e_fail "tmux could not start a session"
+    if [[ -n ${E2E_SHELL:-} ]]; then
+        # Without line editing, which would change the terminal's modes while it waits.
+        e2e_tmux start-server \; set-option -g remain-on-exit on \; \
+            new-session -d -s k -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile --noediting -i" ||
+            e2e_fail "tmux could not start a session"
+        # Through a script, which writes the status: the shell would go on to the next command
+        # at a stop.
+        e2e_tmux send-keys -t k -l "sh -c ${command@Q}" \; send-keys -t k Enter
+    else
+        e2e_tmux start-server \; set-option -g remain-on-exit on \; \
+            new-session -d -s k -x 80 -y 25 "$command" ||
+            e2e_fail "tmux could not start a session"
+    fi
     e2e_started "$settings$args"
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# What a closed window, a kill or Ctrl+C leaves, one program per book, a private book's modes and
-# a terminal that cannot place text, with the real program in tmux.
+# What a closed window, a kill, Ctrl+C or Ctrl+Z leaves, one program per book, a private book's
+# modes and a terminal that cannot place text, with the real program in tmux.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
@@ -68,6 +68,54 @@ e2e_wait_for "Quit Carol"
 kill -QUIT "$(e2e_kardello_pid)"
 e2e_expect_exit 131
 grep -q '"Quit Carol"' "$book/Udat.kdl" || e2e_fail "SIGQUIT lost the memo: $(cat "$book/Udat.kdl")"
+
+# Ctrl+Z in a shell, then fg: while the program is stopped the terminal is the shell's again (out
+# of the alternate screen, the cursor shown), and once it goes on the whole screen is drawn again,
+# as it was. Started through a script, whose stop gives the shell the terminal back before ours.
+shown_state() {
+    e2e_tmux display-message -p -t k 'alternate=#{alternate_on} cursor=#{cursor_flag}'
+}
+wait_for_shown_state() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until [[ $(shown_state) == "$1" ]]; do
+        ((SECONDS < deadline)) || e2e_fail "$2: $(shown_state)"
+        sleep 0.05
+    done
+}
+E2E_SHELL=1 e2e_start "$book"
+e2e_wait_for "Push a key to open book"
+e2e_keys c
+e2e_wait_for "Clark"
+pid=$(e2e_kardello_pid)
+# The screen once it has stopped changing: the page is drawn in more than one flush.
+shown=''
+until [[ $shown == "${previous:-}" && -n $shown ]]; do
+    previous=$shown
+    sleep 0.2
+    shown=$(e2e_screen_cells)
+done
+[[ $(shown_state) == "alternate=1 cursor=0" ]] || e2e_fail "not set up: $(shown_state)"
+e2e_keys C-z
+deadline=$((SECONDS + E2E_TIMEOUT))
+until [[ $(ps -o stat= -p "$pid") == T* ]]; do
+    ((SECONDS < deadline)) || e2e_fail "Ctrl+Z did not stop kardello"
+    sleep 0.05
+done
+wait_for_shown_state "alternate=0 cursor=1" "the terminal is not given back while stopped"
+e2e_type fg
+e2e_keys Enter
+deadline=$((SECONDS + E2E_TIMEOUT))
+until [[ $(e2e_screen_cells) == "$shown" ]]; do
+    ((SECONDS < deadline)) || e2e_fail "the screen is not drawn again after fg"
+    sleep 0.1
+done
+[[ $(shown_state) == "alternate=1 cursor=0" ]] || e2e_fail "not set up again: $(shown_state)"
+e2e_keys F10
+e2e_wait_for "Push a key to open book"
+e2e_keys F10
+e2e_wait_for "Enter memo"
+e2e_keys Enter
+e2e_expect_exit 0
 
 # One program per book: a second kardello and kardello-init refuse, naming the directory and the
 # process, and touch nothing.

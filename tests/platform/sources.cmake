@@ -7,6 +7,7 @@ target_sources(kardello_tests PRIVATE
   platform/system_printer_test.cpp
   platform/terminal_colours_test.cpp
   platform/terminal_glyphs_test.cpp
+  platform/terminal_input_test.cpp
   platform/terminal_keys_test.cpp
   platform/terminal_text_test.cpp
 )

@@ -21,12 +21,12 @@ TEST(ColourDepth, FromWhatTheTerminalHas) {
     EXPECT_EQ(platform::colourDepth(true, 8, 8), ColourDepth::none);
 }
 
-TEST(CursesColour, PcOrderBecomesAnsiOrder) {
+TEST(TerminalColour, PcOrderBecomesAnsiOrder) {
     // PC: black blue green cyan red magenta brown grey; ANSI: black red green yellow blue magenta
     // cyan white.
     const short expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
     for (int pc = 0; pc < 16; ++pc)
-        EXPECT_EQ(platform::cursesColour(pc), expected[pc]) << pc;
+        EXPECT_EQ(platform::terminalColour(pc), expected[pc]) << pc;
 }
 
 TEST(CellStyle, BrightBlinkAndBackground) {

@@ -156,4 +156,32 @@ TEST(GlyphTable, Latin1LocaleShowsItsOwnLettersFirst) {
     expectTextBelow(table, 0x100);
 }
 
+// The line-drawing set as the terminal's description pairs it, and the ASCII stand-ins where it
+// lacks a character.
+TEST(LineDrawingCode, TheTerminalsOwnCharacterElseAnAsciiStandIn) {
+    // xterm's pairs; the linux console's draws a block with its own character.
+    constexpr std::string_view xterm = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+    constexpr std::string_view console =
+        "++,,--..00__``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}c~~";
+    struct Case {
+        char key;
+        std::string_view acsc;
+        std::string bytes;
+        bool lineDrawing;
+    };
+    const Case cases[] = {
+        {'q', xterm, "q", true},  {'l', xterm, "l", true},  {'}', console, "c", true},
+        {'q', "", "-", false},    {'x', "", "|", false},    {'l', "", "+", false},
+        {'j', "", "+", false},    {'0', xterm, "#", false}, {'+', xterm, ">", false},
+        {'.', xterm, "v", false}, {'a', "", ":", false},    {'f', "", "'", false},
+        {'~', "", "o", false},    {'q', "x", "-", false}, // a pair cut short
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.key) + " in \"" + std::string(c.acsc) + "\"");
+        const platform::GlyphCode code = platform::lineDrawingCode(c.key, c.acsc);
+        EXPECT_EQ(code.bytes, c.bytes);
+        EXPECT_EQ(code.lineDrawing, c.lineDrawing);
+    }
+}
+
 } // namespace

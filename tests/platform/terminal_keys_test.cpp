@@ -1,7 +1,5 @@
 #include "platform/terminal_keys.hpp"
 
-#include "platform/terminal_curses.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,31 +14,11 @@ using platform::LocaleBytes;
 using platform::keys::F;
 namespace scan = platform::scan;
 
-constexpr int kCtrlEnd = 538; // as tmux-256color numbers it
-
 Key ext(unsigned char code) {
     return Key::extended(code);
 }
 Key chr(unsigned char c) {
     return Key::character(c);
-}
-
-TEST(KeyOfCode, CursesKeysBecomePcScanCodes) {
-    const std::pair<int, Key> cases[] = {
-        {KEY_F(1), F(1)},          {KEY_F(8), F(8)},         {KEY_F(9), F(9)},
-        {KEY_F(10), ext(68)},      {KEY_HOME, ext(71)},      {KEY_UP, ext(72)},
-        {KEY_PPAGE, ext(73)},      {KEY_LEFT, ext(75)},      {KEY_RIGHT, ext(77)},
-        {KEY_END, ext(79)},        {KEY_DOWN, ext(80)},      {KEY_NPAGE, ext(81)},
-        {KEY_IC, ext(82)},         {KEY_DC, ext(83)},        {kCtrlEnd, ext(117)},
-        {KEY_A1, ext(scan::Home)}, {KEY_C1, ext(scan::End)}, {KEY_A3, ext(scan::PgUp)},
-        {KEY_C3, ext(scan::PgDn)}, {KEY_ENTER, chr(13)},     {KEY_BACKSPACE, chr(8)},
-    };
-    for (auto [code, key] : cases) {
-        SCOPED_TRACE(code);
-        EXPECT_EQ(platform::keyOfCode(code, kCtrlEnd), key);
-    }
-    for (int unknown : {KEY_F(11), KEY_F(12), KEY_BTAB, KEY_MOUSE, 535})
-        EXPECT_FALSE(platform::keyOfCode(unknown, kCtrlEnd).has_value()) << unknown;
 }
 
 TEST(KeyOfCharacter, EnterBackspaceAndCodePage437) {
@@ -59,7 +37,7 @@ TEST(KeyOfCharacter, EnterBackspaceAndCodePage437) {
             << static_cast<unsigned>(dropped);
 }
 
-// What wget_wch returns, in order: a key code, a character, or "nothing came in time".
+// What the keyboard reads, in order: a key code, a character, or "nothing came in time".
 struct Code {
     int value;
 };
@@ -70,7 +48,7 @@ struct Silence {};
 using Input = std::variant<Code, Char, Silence>;
 
 std::vector<Key> decode(const std::vector<Input>& inputs) {
-    KeyDecoder decoder(kCtrlEnd);
+    KeyDecoder decoder;
     std::vector<Key> out;
     for (const Input& in : inputs) {
         if (auto* code = std::get_if<Code>(&in)) decoder.feedCode(code->value);
@@ -96,11 +74,11 @@ TEST(KeyDecoder, EscapeThenDigitIsAFunctionKey) {
         {"Esc, late digit", {Char{27}, Silence{}, Char{'0'}}, {chr(27), chr('0')}},
         {"Esc letter", {Char{27}, Char{'x'}}, {chr(27), chr('x')}},
         {"Esc Esc 0", {Char{27}, Char{27}, Char{'0'}}, {chr(27), F(10)}},
-        {"Esc F2", {Char{27}, Code{KEY_F(2)}}, {chr(27), F(2)}},
-        {"Esc unknown code", {Char{27}, Code{KEY_MOUSE}}, {chr(27)}},
+        {"Esc F2", {Char{27}, Code{platform::kKeyF1 + 1}}, {chr(27), F(2)}},
+        {"Esc unknown code", {Char{27}, Code{platform::kOtherKey}}, {chr(27)}},
         {"digit alone", {Char{'0'}}, {chr('0')}},
         {"text in order",
-         {Char{'a'}, Code{KEY_LEFT}, Char{U'ä'}, Char{0}, Char{'\r'}},
+         {Char{'a'}, Code{platform::kKeyLeft}, Char{U'ä'}, Char{0}, Char{'\r'}},
          {chr('a'), ext(scan::Left), chr(132), chr(13)}},
         {"Esc after a letter that waits", {Char{'e'}, Char{27}, Char{'0'}}, {chr('e'), F(10)}},
     };
@@ -126,14 +104,16 @@ TEST(KeyDecoder, ACombiningMarkComposesWithTheLetterBeforeIt) {
          {Char{'e'}, Char{'a'}, Silence{}},
          {chr('e'), chr('a')}},
         {"a letter that waits, then a key",
-         {Char{'n'}, Code{KEY_LEFT}},
+         {Char{'n'}, Code{platform::kKeyLeft}},
          {chr('n'), ext(scan::Left)}},
         {"no composed letter: the letter stays plain", {Char{'x'}, Char{acute}}, {chr('x')}},
         {"a composed form the code page lacks", {Char{'e'}, Char{cedilla}, Silence{}}, {chr('e')}},
         {"a mark too late for its letter", {Char{'e'}, Silence{}, Char{acute}}, {chr('e')}},
         // Nothing to compose with: something must show that a key came.
         {"a mark alone", {Char{acute}}, {chr('?')}},
-        {"a mark after a key", {Code{KEY_LEFT}, Char{acute}}, {ext(scan::Left), chr('?')}},
+        {"a mark after a key",
+         {Code{platform::kKeyLeft}, Char{acute}},
+         {ext(scan::Left), chr('?')}},
         {"a mark after Enter", {Char{'\r'}, Char{acute}}, {chr(13), chr('?')}},
     };
     for (const Case& c : cases) {
@@ -144,7 +124,7 @@ TEST(KeyDecoder, ACombiningMarkComposesWithTheLetterBeforeIt) {
 
 // As the keyboard reads them: all that came in one read, then the keys.
 std::vector<Key> typed(std::u32string_view text) {
-    KeyDecoder decoder(kCtrlEnd);
+    KeyDecoder decoder;
     for (const char32_t c : text)
         decoder.feedCharacter(c);
     decoder.waitTimedOut();
@@ -216,7 +196,7 @@ TEST(LocaleBytes, TheLocalesCharactersElseUtf8) {
 }
 
 TEST(KeyDecoder, EscapeWaitsForWhatFollows) {
-    KeyDecoder decoder(kCtrlEnd);
+    KeyDecoder decoder;
     decoder.feedCharacter(27);
     EXPECT_FALSE(decoder.ready());
     EXPECT_TRUE(decoder.escapePending());
