@@ -4,12 +4,15 @@ namespace interchange {
 
 PhoneChoice choosePhones(const std::vector<CardPhone>& phones, bool cardHasNote) {
     PhoneChoice choice;
-    std::vector<bool> taken(phones.size()), wanted(phones.size());
-    const auto choose = [&](bool whole, auto fits) -> std::optional<std::size_t> {
+    std::vector<bool> taken(phones.size()), wanted(phones.size()), whole(phones.size());
+    // Whether each fits is asked again at every choice: told once.
+    for (std::size_t i = 0; i < phones.size(); ++i)
+        whole[i] = fitsTheBook(phones[i].phone);
+    const auto choose = [&](bool mustFit, auto fits) -> std::optional<std::size_t> {
         std::optional<std::size_t> found;
         for (std::size_t i = 0; i < phones.size(); ++i) {
             const CardPhone& p = phones[i];
-            if (!taken[i] && !p.noCall && (!whole || fitsTheBook(p.phone)) && fits(p) &&
+            if (!taken[i] && !p.noCall && (!mustFit || whole[i]) && fits(p) &&
                 (!found || (p.preferred && !phones[*found].preferred)))
                 found = i;
         }
@@ -19,12 +22,12 @@ PhoneChoice choosePhones(const std::vector<CardPhone>& phones, bool cardHasNote)
     const auto home = [](const CardPhone& p) { return p.home; };
     const auto work = [](const CardPhone& p) { return p.work; };
     const auto other = [](const CardPhone& p) { return !p.work; };
-    for (const bool whole : {false, true}) {
+    for (const bool mustFit : {false, true}) {
         taken.assign(phones.size(), false);
-        auto h = choose(whole, home);
-        const auto w = choose(whole, work);
-        if (!h) h = choose(whole, other);
-        if (whole) {
+        auto h = choose(mustFit, home);
+        const auto w = choose(mustFit, work);
+        if (!h) h = choose(mustFit, other);
+        if (mustFit) {
             choice.home = h;
             choice.work = w;
         } else {
@@ -34,7 +37,7 @@ PhoneChoice choosePhones(const std::vector<CardPhone>& phones, bool cardHasNote)
     }
     for (std::size_t i = 0; i < phones.size() && !cardHasNote && !choice.inNote; ++i) {
         const CardPhone& p = phones[i];
-        if (!wanted[i] || taken[i] || fitsTheBook(p.phone)) continue;
+        if (!wanted[i] || taken[i] || whole[i]) continue;
         const std::string kind = p.work ? "Work" : p.home ? "Home" : p.cell ? "Cell" : "Tel.";
         const std::string kept = kind + ": " + p.value;
         if (!fitsField(kept, store::Field::note)) continue;
@@ -47,7 +50,7 @@ PhoneChoice choosePhones(const std::vector<CardPhone>& phones, bool cardHasNote)
         if (choice.inNote == i) {
             choice.notes.push_back("telephone " + p.value +
                                    " is too long for the telephone fields: written in the note");
-        } else if (wanted[i] && !fitsTheBook(p.phone)) {
+        } else if (wanted[i] && !whole[i]) {
             choice.notes.push_back("telephone " + p.value +
                                    " is too long for the telephone fields: left out");
         } else {

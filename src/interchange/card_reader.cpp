@@ -96,12 +96,46 @@ private:
     }
     void note(std::string text) { read_.name.notes.push_back(std::move(text)); }
 
-    std::vector<const ContentLine*> all(std::string_view property) const {
-        std::vector<const ContentLine*> lines;
-        for (const ContentLine& line : card_.lines)
-            if (line.name == property) lines.push_back(&line);
-        return lines;
-    }
+    // The lines of one property, in order, found as they are gone through: a card is asked for a
+    // dozen properties, and a list of each would be an allocation.
+    class PropertyLines {
+    public:
+        class Iterator {
+        public:
+            Iterator(const ContentLine* at, const ContentLine* end, std::string_view name)
+                : at_(at), end_(end), name_(name) {
+                skip();
+            }
+            const ContentLine& operator*() const { return *at_; }
+            Iterator& operator++() {
+                ++at_;
+                skip();
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+        private:
+            void skip() {
+                while (at_ != end_ && at_->name != name_)
+                    ++at_;
+            }
+            const ContentLine* at_;
+            const ContentLine* end_;
+            std::string_view name_;
+        };
+
+        PropertyLines(const std::vector<ContentLine>& lines, std::string_view name)
+            : begin_(lines.data()), end_(lines.data() + lines.size()), name_(name) {}
+        Iterator begin() const { return {begin_, end_, name_}; }
+        Iterator end() const { return {end_, end_, name_}; }
+
+    private:
+        const ContentLine* begin_;
+        const ContentLine* end_;
+        std::string_view name_;
+    };
+
+    PropertyLines all(std::string_view property) const { return {card_.lines, property}; }
     const ContentLine* first(std::string_view property) const {
         for (const ContentLine& line : card_.lines)
             if (line.name == property) return &line;
@@ -150,17 +184,16 @@ private:
     // Of N and its ALTID alternatives (RFC 6350, 5.4), the one in Latin letters where the first is
     // not: the book can show it as it is.
     const ContentLine* chooseName() {
-        const auto names = all("N");
-        if (names.empty()) return nullptr;
-        const ContentLine* n = names.front();
+        const ContentLine* n = first("N");
+        if (!n) return nullptr;
         const auto id = n->param("ALTID");
         if (id.empty() || platform::isLatinScript(text(*n))) return n;
-        for (const ContentLine* other : names)
-            if (other->param("ALTID") == id && platform::isLatinScript(text(*other))) return other;
+        for (const ContentLine& other : all("N"))
+            if (other.param("ALTID") == id && platform::isLatinScript(text(other))) return &other;
         // RFC 9554's reading of the name (PHONETIC), as kana for a name in kanji, reads as the
         // name is said.
-        for (const ContentLine* other : names)
-            if (other->param("ALTID") == id && !other->param("PHONETIC").empty()) return other;
+        for (const ContentLine& other : all("N"))
+            if (other.param("ALTID") == id && !other.param("PHONETIC").empty()) return &other;
         return n;
     }
 
@@ -174,11 +207,11 @@ private:
             if (named) readPerson(*n, parts);
         }
         if (!named) readCompany();
-        for (const ContentLine* nickname : all("NICKNAME"))
-            if (const std::string name = text(*nickname); !name.empty())
+        for (const ContentLine& nickname : all("NICKNAME"))
+            if (const std::string name = text(nickname); !name.empty())
                 note("nickname " + name + " left out");
-        for (const ContentLine* org : all("ORG")) {
-            const Components parts(decoded(*org), commaLists_);
+        for (const ContentLine& org : all("ORG")) {
+            const Components parts(decoded(org), commaLists_);
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 const std::string part = items(parts, i, ", ");
                 // A card without a name is filed under its company.
@@ -186,8 +219,8 @@ private:
                     note((i == 0 ? "company " : "department ") + part + " left out");
             }
         }
-        for (const ContentLine* title : all("TITLE"))
-            if (const std::string job = text(*title); !job.empty())
+        for (const ContentLine& title : all("TITLE"))
+            if (const std::string job = text(title); !job.empty())
                 note("job title " + job + " left out");
     }
 
@@ -275,20 +308,20 @@ private:
     }
 
     // The home address, else the preferred one, else the first.
-    const ContentLine* choose(const std::vector<const ContentLine*>& lines) {
-        for (const ContentLine* line : lines)
-            if (isKind(*line, "home")) return line;
-        for (const ContentLine* line : lines)
-            if (isPreferred(*line)) return line;
-        return lines.empty() ? nullptr : lines.front();
+    const ContentLine* choose(const PropertyLines& lines) {
+        for (const ContentLine& line : lines)
+            if (isKind(line, "home")) return &line;
+        for (const ContentLine& line : lines)
+            if (isPreferred(line)) return &line;
+        return lines.begin() != lines.end() ? &*lines.begin() : nullptr;
     }
 
     void readAddress() {
-        const auto addresses = all("ADR");
+        const PropertyLines addresses = all("ADR");
         const ContentLine* adr = choose(addresses);
         if (!adr) return;
-        for (const ContentLine* other : addresses)
-            if (other != adr) note("another address left out");
+        for (const ContentLine& other : addresses)
+            if (&other != adr) note("another address left out");
         const Components parts(decoded(*adr), commaLists_);
         const auto part = [&](std::size_t i) { return items(parts, i, ", "); };
         take(Field::po_box, *adr, poBoxNumber(part(0)));
@@ -350,12 +383,11 @@ private:
 
     void readPhones() {
         std::vector<CardPhone> phones;
-        for (const ContentLine* line : all("TEL")) {
-            const std::string value = telephoneValue(*line);
-            const bool cell = isKind(*line, "cell");
-            phones.push_back({indexOf(*line), value, phoneOf(*line, value), isKind(*line, "home"),
-                              isKind(*line, "work"), cell, isNoCall(*line, cell),
-                              isPreferred(*line)});
+        for (const ContentLine& line : all("TEL")) {
+            const std::string value = telephoneValue(line);
+            const bool cell = isKind(line, "cell");
+            phones.push_back({indexOf(line), value, phoneOf(line, value), isKind(line, "home"),
+                              isKind(line, "work"), cell, isNoCall(line, cell), isPreferred(line)});
         }
         phones_ = choosePhones(phones, first("NOTE") != nullptr);
         const auto fill = [&](std::optional<std::size_t> chosen, Field area, Field number) {
@@ -474,10 +506,10 @@ private:
 
     void readNote() {
         std::string text;
-        for (const ContentLine* line : all("NOTE")) {
+        for (const ContentLine& line : all("NOTE")) {
             if (!read_.from[store::fieldNumber(Field::note)])
-                read_.from[store::fieldNumber(Field::note)] = indexOf(*line);
-            text = joined({text, this->text(*line)}, " ");
+                read_.from[store::fieldNumber(Field::note)] = indexOf(line);
+            text = joined({text, this->text(line)}, " ");
         }
         read_.name[Field::note] = text;
         // A card without a NOTE keeps a number too long for the telephone fields there.

@@ -31,8 +31,17 @@ std::optional<std::string_view> leftOutProperty(std::string_view name) {
         {"X-EVOLUTION-ASSISTANT", "assistant"},
     }};
     // Most lines are of none of them: those that begin with no letter of theirs ask no more.
-    if (name.empty() || std::string_view("RCGIX").find(name.front()) == std::string_view::npos)
+    if (name.empty()) return std::nullopt;
+    switch (name.front()) {
+    case 'R':
+    case 'C':
+    case 'G':
+    case 'I':
+    case 'X':
+        break;
+    default:
         return std::nullopt;
+    }
     for (const auto& [property, what] : kTold)
         if (property == name) return what;
     return std::nullopt;

@@ -6,8 +6,10 @@
 #include "store/reference_tables.hpp"
 
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 
 namespace interchange {
 
@@ -182,12 +184,22 @@ std::optional<MonthDay> readMonthDay(std::string_view text) {
 }
 
 std::string monthDayText(const MonthDay& date) {
-    const std::string tail =
-        " " + std::to_string(date.day) + (date.year ? " " + std::to_string(*date.year) : "");
-    const std::string_view name = store::MonthTable[date.month - 1].name;
-    const std::string full = std::string(name) + tail;
-    if (static_cast<int>(full.size()) <= kFieldWidth) return full;
-    return std::string(name.substr(0, 3)) + tail;
+    // Written in one string: every date of a file is written so.
+    char dayDigits[16], yearDigits[16];
+    const auto digits = [](char(&out)[16], int n) {
+        return std::string_view(
+            out, static_cast<std::size_t>(std::to_chars(out, std::end(out), n).ptr - out));
+    };
+    const std::string_view day = digits(dayDigits, date.day);
+    const std::string_view year = date.year ? digits(yearDigits, *date.year) : "";
+    const std::size_t tail = 1 + day.size() + (year.empty() ? 0 : 1 + year.size());
+    std::string_view name = store::MonthTable[date.month - 1].name;
+    if (static_cast<int>(name.size() + tail) > kFieldWidth) name = name.substr(0, 3);
+    std::string text;
+    text.reserve(name.size() + tail);
+    text.append(name).append(" ").append(day);
+    if (!year.empty()) text.append(" ").append(year);
+    return text;
 }
 
 namespace {
@@ -232,7 +244,9 @@ std::string isoDate(const MonthDay& date) {
 }
 
 std::optional<MonthDay> readVcardDate(std::string_view value) {
-    value = value.substr(0, value.find_first_of("Tt"));
+    // A time after the date is left out; a loop, where find_first_of asks memchr at each byte.
+    for (std::size_t i = 0; i < value.size(); ++i)
+        if (value[i] == 'T' || value[i] == 't') value = value.substr(0, i);
     Scanner s(value);
     MonthDay d;
     if (s.take('-')) {
