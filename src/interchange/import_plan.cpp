@@ -5,8 +5,9 @@
 #include "store/book_change.hpp"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <functional>
+#include <iterator>
 #include <tuple>
 #include <unordered_set>
 
@@ -17,38 +18,55 @@ using store::Field;
 namespace {
 
 std::string upperTrimmed(std::string_view field) {
-    std::string text = store::trimTrailingBlanks(field);
+    while (!field.empty() && field.back() == ' ')
+        field.remove_suffix(1);
+    std::string text(field);
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 
+bool isBlankOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
+
 // "line 4: Whitcombe, Helen", as the file writes the name.
 std::string whoIs(const SourceName& name) {
+    // Trimmed with loops: find_first_not_of asks memchr at each byte.
     const auto trimmed = [&](Field f) {
-        const std::string_view text = name[f];
-        const auto first = text.find_first_not_of(" \t");
-        if (first == std::string_view::npos) return std::string_view{};
-        return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+        std::string_view text = name[f];
+        while (!text.empty() && isBlankOrTab(text.front()))
+            text.remove_prefix(1);
+        while (!text.empty() && isBlankOrTab(text.back()))
+            text.remove_suffix(1);
+        return text;
     };
     const std::string_view family = trimmed(Field::family_name), first = trimmed(Field::first_name);
-    const std::string line = std::to_string(name.line);
+    char digits[16];
+    const std::string_view line(
+        digits,
+        static_cast<std::size_t>(std::to_chars(digits, std::end(digits), name.line).ptr - digits));
     // Built in its room at once: a name of any length is a second allocation otherwise.
     std::string who;
     who.reserve(7 + line.size() + 9 + family.size() + first.size());
     who.append("line ").append(line).append(": ");
-    if (family.empty() && first.empty()) return who.append("(no name)");
+    if (family.empty() && first.empty()) {
+        who.append("(no name)");
+        return who;
+    }
     who.append(family);
     if (!family.empty() && !first.empty()) who += ", ";
-    return who.append(first);
+    who.append(first);
+    return who; // the string itself, not a copy of the reference append gives
 }
 
 // The digits of a telephone's area and number, in order.
 std::string digitsOf(std::string_view area, std::string_view number) {
     std::string digits;
+    digits.reserve(area.size() + number.size());
     for (const std::string_view text : {area, number})
         for (const char c : text)
-            if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+            if (c >= '0' && c <= '9') digits += c;
     return digits;
 }
 

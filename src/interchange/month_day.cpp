@@ -38,6 +38,13 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// ASCII told without the call of isalpha, which every date's month name asked at each letter.
+bool isLetter(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) return (b | 0x20) >= 'a' && (b | 0x20) <= 'z';
+    return std::isalpha(b) != 0;
+}
+
 // Reads the text left to right; every read takes what it matched.
 class Scanner {
 public:
@@ -72,7 +79,7 @@ public:
     }
     std::string_view word() {
         std::size_t n = 0;
-        while (n < rest_.size() && std::isalpha(static_cast<unsigned char>(rest_[n])))
+        while (n < rest_.size() && isLetter(rest_[n]))
             ++n;
         const std::string_view w = rest_.substr(0, n);
         rest_.remove_prefix(n);

@@ -2,6 +2,8 @@
 
 #include "platform/code_page/code_page_text.hpp"
 
+#include <algorithm>
+
 namespace interchange {
 
 FittedName fitName(const SourceName& name) {
@@ -20,7 +22,9 @@ FittedName fitName(const SourceName& name) {
         if (static_cast<int>(kept.size()) > store::fieldWidth(i)) fitted.cut.push_back(field);
         if (text.replaced > 0) fitted.replaced.push_back(field);
         fitted.replacedCharacters += text.replaced;
-        fitted.record.setField(i, kept);
+        // The record is blank from the start: only the text is written.
+        std::copy_n(kept.data(), std::min<std::size_t>(kept.size(), store::fieldWidth(i)),
+                    fitted.record.bytes.data() + store::kFieldSpecs[i].offset);
     }
     return fitted;
 }
