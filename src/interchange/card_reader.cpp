@@ -60,12 +60,13 @@ std::vector<std::string> commaParts(std::string_view text) {
 
 class CardReader {
 public:
-    explicit CardReader(const CardLines& card)
-        : card_(card), commaLists_(cardVersion(card) != VcardVersion::v2_1) {
-        read_.name.line = card.line;
+    CardReader(const CardLines& card, SourceName& name, FieldLines& from, std::string& initial)
+        : card_(card), name_(name), from_(from), initial_(initial),
+          commaLists_(cardVersion(card) != VcardVersion::v2_1) {
+        name_.line = card.line;
     }
 
-    ReadCard read() {
+    void read() {
         for (const Problem& skipped : card_.skippedLines)
             note("line " + std::to_string(skipped.line) + " passed over: " + skipped.what);
         readNames();
@@ -83,7 +84,6 @@ public:
         for (std::string& told : phones_.notes)
             note(std::move(told));
         if (notUtf8_) note("its text is not UTF-8: read as Windows-1252");
-        return std::move(read_);
     }
 
 private:
@@ -91,10 +91,10 @@ private:
         return static_cast<std::size_t>(&line - card_.lines.data());
     }
     void take(Field f, const ContentLine& line, std::string text) {
-        read_.name[f] = std::move(text);
-        read_.from[store::fieldNumber(f)] = indexOf(line);
+        name_[f] = std::move(text);
+        from_[store::fieldNumber(f)] = indexOf(line);
     }
-    void note(std::string text) { read_.name.notes.push_back(std::move(text)); }
+    void note(std::string text) { name_.notes.push_back(std::move(text)); }
 
     // The lines of one property, in order, found as they are gone through: a card is asked for a
     // dozen properties, and a list of each would be an allocation.
@@ -251,7 +251,7 @@ private:
         if (const auto initial = initialOf(middle);
             initial && !given.empty() && fitsField(given + " " + *initial, Field::first_name)) {
             given += " " + *initial;
-            read_.initial = *initial;
+            initial_ = *initial;
         } else if (!middle.empty()) {
             note("middle name " + middle + " left out");
         }
@@ -419,7 +419,7 @@ private:
 
     void storeDate(Field f, const ContentLine& line) {
         bool isDate = false;
-        const std::string& kept = read_.name[f] = dateText(line, isDate);
+        const std::string& kept = name_[f] = dateText(line, isDate);
         // The book's text of a date read reads as that date again: not read once more.
         if (isDate || isMarkedText(line)) return;
         if (const auto told = noDateNote(f, kept)) note(*told);
@@ -439,9 +439,9 @@ private:
             }
             const auto item = androidItem(line, decoded(line));
             if (!item || item->value.empty()) continue;
-            if (item->isSpouse() && read_.name[Field::spouse].empty()) {
-                read_.name[Field::spouse] = item->value;
-            } else if (item->isAnniversary() && read_.name[Field::anniversary].empty()) {
+            if (item->isSpouse() && name_[Field::spouse].empty()) {
+                name_[Field::spouse] = item->value;
+            } else if (item->isAnniversary() && name_[Field::anniversary].empty()) {
                 storeDate(
                     Field::anniversary,
                     ContentLine{line.line, "", "ANNIVERSARY", {}, escapeText(item->value), ""});
@@ -462,7 +462,7 @@ private:
     void tellLeftOut() {
         for (const ContentLine& line : card_.lines) {
             const auto taken = [&](Field f) {
-                return read_.from[store::fieldNumber(f)] == indexOf(line);
+                return from_[store::fieldNumber(f)] == indexOf(line);
             };
             std::string what;
             if (const auto property = leftOutProperty(line.name)) {
@@ -507,17 +507,19 @@ private:
     void readNote() {
         std::string text;
         for (const ContentLine& line : all("NOTE")) {
-            if (!read_.from[store::fieldNumber(Field::note)])
-                read_.from[store::fieldNumber(Field::note)] = indexOf(line);
+            if (!from_[store::fieldNumber(Field::note)])
+                from_[store::fieldNumber(Field::note)] = indexOf(line);
             text = joined({text, this->text(line)}, " ");
         }
-        read_.name[Field::note] = text;
+        name_[Field::note] = text;
         // A card without a NOTE keeps a number too long for the telephone fields there.
         if (noteLine_) take(Field::note, card_.lines[*noteLine_], phones_.noteText);
     }
 
     const CardLines& card_;
-    ReadCard read_;
+    SourceName& name_;
+    FieldLines& from_;
+    std::string& initial_;
     PhoneChoice phones_;
     std::optional<std::size_t> noteLine_;                      // of the number kept in the note
     std::optional<std::map<std::string, std::string>> labels_; // by group, in lower case
@@ -528,7 +530,15 @@ private:
 } // namespace
 
 ReadCard readCard(const CardLines& card) {
-    return CardReader(card).read();
+    ReadCard read;
+    CardReader(card, read.name, read.from, read.initial).read();
+    return read;
+}
+
+void readCard(const CardLines& card, SourceName& name) {
+    FieldLines from;
+    std::string initial;
+    CardReader(card, name, from, initial).read();
 }
 
 } // namespace interchange

@@ -206,13 +206,13 @@ SourceFile readCsvFile(std::string_view file) {
             read.names.push_back(readContactRow(*contacts, rows[r].line, values));
             continue;
         }
-        SourceName name;
+        // Made where it stays: a name moved is 18 strings moved.
+        SourceName& name = read.names.emplace_back();
         name.line = rows[r].line;
         for (std::size_t c = 0; c < values.size(); ++c)
             if (fields[c]) name[*fields[c]] = std::move(values[c]);
         for (const store::Field f : {store::Field::birthday, store::Field::anniversary})
             if (auto told = noDateNote(f, name[f])) name.notes.push_back(std::move(*told));
-        read.names.push_back(std::move(name));
     }
     std::string unused;
     for (std::size_t c = 0; c < holdsValues.size(); ++c)

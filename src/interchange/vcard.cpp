@@ -68,7 +68,12 @@ SourceFile readVcardFile(std::string_view file) {
                                      *groups.group + " is no name: not added");
                 return;
             }
-            read.names.push_back(readVcard(card));
+            try {
+                readCard(card, read.names.emplace_back());
+            } catch (const MalformedInput&) {
+                read.names.pop_back();
+                throw;
+            }
             groupsOfNames.push_back(std::move(groups));
             read.passedLines.insert(read.passedLines.end(), card.skippedLines.begin(),
                                     card.skippedLines.end());
