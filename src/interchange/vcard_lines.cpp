@@ -91,7 +91,7 @@ Parameter parseParameter(std::string_view text, CardLines& card) {
     return p;
 }
 
-bool isNameCharacter(char c) {
+inline bool isNameCharacter(char c) {
     // ASCII decided here, without the call of isalnum for each byte of a name.
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '-')
         return true;
@@ -120,32 +120,37 @@ std::optional<ContentLine> parseContentLine(std::string_view text, int lineNumbe
     }
     if (colon == std::string_view::npos) return std::nullopt;
     const std::string_view head = text.substr(0, colon);
+    // The name ends at the first semicolon: a double quote before it is in no name, which is then
+    // no name at all, whatever the quote would hold.
+    std::size_t nameEnd = 0, dot = std::string_view::npos;
+    for (; nameEnd < head.size() && head[nameEnd] != ';'; ++nameEnd)
+        if (head[nameEnd] == '.') dot = nameEnd;
+    std::string_view name = head.substr(0, nameEnd);
     ContentLine line;
-    std::string_view name; // the first part, the parameters after it
-    bool first = true;
-    forEachPart(head, ';', [&](std::string_view part) {
-        if (first) {
-            name = part;
-        } else if (!part.empty()) {
-            line.params.push_back(parseParameter(part, card));
-        }
-        first = false;
-    });
-    if (const auto dot = name.rfind('.'); dot != std::string_view::npos) {
+    if (dot != std::string_view::npos) {
         line.group = name.substr(0, dot);
-        name = name.substr(dot + 1);
+        name.remove_prefix(dot + 1);
     }
-    if (name.empty() || !std::all_of(name.begin(), name.end(), isNameCharacter))
-        return std::nullopt;
+    // Told in the one pass over the name: whether it is one, and whether it is upper case.
+    bool lower = false;
+    for (const char c : name) {
+        if (!isNameCharacter(c)) return std::nullopt;
+        lower = lower || (c >= 'a' && c <= 'z');
+    }
+    if (name.empty()) return std::nullopt;
+    if (nameEnd < head.size())
+        forEachPart(head.substr(nameEnd + 1), ';', [&](std::string_view part) {
+            if (!part.empty()) line.params.push_back(parseParameter(part, card));
+        });
     line.line = lineNumber;
-    line.name = upper(name, card);
+    line.name = lower ? upper(name, card) : name;
     line.value = text.substr(colon + 1);
     return line;
 }
 
 // Whether a value of a parameter of that name is `value`, in any case: without the copies of
 // ContentLine::param, for what every line is asked.
-bool hasParam(const ContentLine& line, std::string_view name, std::string_view value) {
+inline bool hasParam(const ContentLine& line, std::string_view name, std::string_view value) {
     for (const Parameter& p : line.params)
         if (p.name == name)
             for (const std::string_view v : p.values)
@@ -408,7 +413,7 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
             continue;
         }
         line->raw = logical.raw;
-        inBinary = isEncoded(*line, "BASE64") || isEncoded(*line, "B");
+        inBinary = !line->params.empty() && (isEncoded(*line, "BASE64") || isEncoded(*line, "B"));
         binaryValue = binaryRaw = nullptr;
         const bool cardLine = sameLetters(line->value, "VCARD");
         if (line->name == "BEGIN" && cardLine) {
