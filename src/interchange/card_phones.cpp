@@ -4,26 +4,31 @@ namespace interchange {
 
 PhoneChoice choosePhones(const std::vector<CardPhone>& phones, bool cardHasNote) {
     PhoneChoice choice;
-    std::vector<bool> taken(phones.size()), wanted(phones.size()), whole(phones.size());
-    // Whether each fits is asked again at every choice: told once.
+    // What is known of each number, in one list: whether it is taken in this round, wanted in the
+    // first, and fits the fields (told once, not at every choice).
+    struct State {
+        bool taken = false, wanted = false, whole = false;
+    };
+    std::vector<State> state(phones.size());
     for (std::size_t i = 0; i < phones.size(); ++i)
-        whole[i] = fitsTheBook(phones[i].phone);
+        state[i].whole = fitsTheBook(phones[i].phone);
     const auto choose = [&](bool mustFit, auto fits) -> std::optional<std::size_t> {
         std::optional<std::size_t> found;
         for (std::size_t i = 0; i < phones.size(); ++i) {
             const CardPhone& p = phones[i];
-            if (!taken[i] && !p.noCall && (!mustFit || whole[i]) && fits(p) &&
+            if (!state[i].taken && !p.noCall && (!mustFit || state[i].whole) && fits(p) &&
                 (!found || (p.preferred && !phones[*found].preferred)))
                 found = i;
         }
-        if (found) taken[*found] = true;
+        if (found) state[*found].taken = true;
         return found;
     };
     const auto home = [](const CardPhone& p) { return p.home; };
     const auto work = [](const CardPhone& p) { return p.work; };
     const auto other = [](const CardPhone& p) { return !p.work; };
     for (const bool mustFit : {false, true}) {
-        taken.assign(phones.size(), false);
+        for (State& s : state)
+            s.taken = false;
         auto h = choose(mustFit, home);
         const auto w = choose(mustFit, work);
         if (!h) h = choose(mustFit, other);
@@ -32,12 +37,12 @@ PhoneChoice choosePhones(const std::vector<CardPhone>& phones, bool cardHasNote)
             choice.work = w;
         } else {
             for (const auto p : {h, w})
-                if (p) wanted[*p] = true;
+                if (p) state[*p].wanted = true;
         }
     }
     for (std::size_t i = 0; i < phones.size() && !cardHasNote && !choice.inNote; ++i) {
         const CardPhone& p = phones[i];
-        if (!wanted[i] || taken[i] || whole[i]) continue;
+        if (!state[i].wanted || state[i].taken || state[i].whole) continue;
         const std::string kind = p.work ? "Work" : p.home ? "Home" : p.cell ? "Cell" : "Tel.";
         const std::string kept = kind + ": " + p.value;
         if (!fitsField(kept, store::Field::note)) continue;
@@ -45,12 +50,12 @@ PhoneChoice choosePhones(const std::vector<CardPhone>& phones, bool cardHasNote)
         choice.noteText = kept;
     }
     for (std::size_t i = 0; i < phones.size(); ++i) {
-        if (taken[i]) continue;
+        if (state[i].taken) continue;
         const CardPhone& p = phones[i];
         if (choice.inNote == i) {
             choice.notes.push_back("telephone " + p.value +
                                    " is too long for the telephone fields: written in the note");
-        } else if (wanted[i] && !whole[i]) {
+        } else if (state[i].wanted && !state[i].whole) {
             choice.notes.push_back("telephone " + p.value +
                                    " is too long for the telephone fields: left out");
         } else {
