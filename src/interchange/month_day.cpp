@@ -135,13 +135,14 @@ std::optional<MonthDay> readNamedMonth(Scanner& s) {
     const auto day = s.number(1, 2);
     if (!day) return std::nullopt;
     d.day = *day;
-    for (std::string_view suffix : {"st", "nd", "rd", "th"}) {
-        Scanner copy = s;
-        if (sameLetters(copy.word(), suffix)) {
+    // The word after the day is read once, and taken only when it is a suffix.
+    Scanner copy = s;
+    const std::string_view after = copy.word();
+    for (std::string_view suffix : {"st", "nd", "rd", "th"})
+        if (sameLetters(after, suffix)) {
             s = copy;
             break;
         }
-    }
     return withYear(s, d);
 }
 

@@ -16,8 +16,10 @@ int letterBucket(unsigned char first) {
 }
 
 std::string sortKey(const AddressRecord& record) {
-    std::string key(record.field(Field::family_name));
-    key += record.field(Field::first_name);
+    std::string key;
+    // Room for both at once: the first name would make it grow.
+    key.reserve(record.field(Field::family_name).size() + record.field(Field::first_name).size());
+    key.append(record.field(Field::family_name)).append(record.field(Field::first_name));
     for (char& c : key)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return key;
