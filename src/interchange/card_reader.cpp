@@ -142,7 +142,10 @@ private:
         return nullptr;
     }
 
-    std::string decoded(const ContentLine& line) { return line.decoded(&notUtf8_); }
+    std::string decoded(const ContentLine& line) {
+        if (card_.utf8 && line.params.empty()) return std::string(line.value);
+        return line.decoded(&notUtf8_);
+    }
     std::string text(const ContentLine& line) {
         std::string value = decoded(line);
         // Most values hold no escape: no second copy for them.
@@ -432,6 +435,7 @@ private:
             // Every line is decoded for what that tells of the card (text that is not UTF-8, a
             // character set that cannot be read); a value as it stands needs no copy for that.
             if (line.name != "X-ANDROID-CUSTOM") {
+                if (card_.utf8 && line.params.empty()) continue;
                 if (line.isQuotedPrintable() || line.firstParam("CHARSET") ||
                     !platform::isUtf8(line.value))
                     decoded(line);

@@ -238,9 +238,14 @@ public:
             return;
         }
         // CR CR LF: a CR LF file whose line ends were converted once more, as some phones' exports.
-        const std::size_t breakLength = rest_.compare(end, 3, "\r\r\n") == 0 ? 3
-                                        : rest_.compare(end, 2, "\r\n") == 0 ? 2
-                                                                             : 1;
+        // Told byte by byte, without a compare of the rest at every line.
+        const auto at = [&](std::size_t i) { return i < rest_.size() ? rest_[i] : '\0'; };
+        std::size_t breakLength = 1;
+        if (rest_[end] == '\r' && at(end + 1) == '\n') {
+            breakLength = 2;
+        } else if (rest_[end] == '\r' && at(end + 1) == '\r' && at(end + 2) == '\n') {
+            breakLength = 3;
+        }
         current_->crlf = breakLength == 2;
         rest_.remove_prefix(end + breakLength);
     }
@@ -368,6 +373,9 @@ std::string ContentLine::decoded(bool* notUtf8) const {
 CardFile readCardFile(std::string_view file, const std::function<void(CardLines&)>& take) {
     if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
     PhysicalLines physical(file);
+    // Asked of the file once, not of every value: its lines are parted at ASCII bytes, and
+    // joined text of UTF-8 is UTF-8.
+    const bool utf8 = platform::isUtf8(file);
     CardFile read;
     bool anyCard = false;
     // The card being read, after the cards it is nested in (2.1 AGENT, or a card pasted into
@@ -419,6 +427,7 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
         if (line->name == "BEGIN" && cardLine) {
             if (open.empty()) tellOutside();
             open.emplace_back().line = line->line;
+            open.back().utf8 = utf8;
             open.back().lines = std::move(spare);
         } else if (line->name == "END" && cardLine) {
             if (open.empty()) {

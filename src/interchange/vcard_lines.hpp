@@ -42,7 +42,8 @@ struct ContentLine {
 
 // The content lines of one card, BEGIN and END left out.
 struct CardLines {
-    int line = 0; // of its BEGIN:VCARD
+    int line = 0;      // of its BEGIN:VCARD
+    bool utf8 = false; // its file is UTF-8 throughout: a value without parameters is its text
     std::vector<ContentLine> lines;
     std::vector<Problem> skippedLines; // lines in it that are no content line
     std::vector<CardLines> nested;     // whole cards inside it (2.1 AGENT), each a card of its own
