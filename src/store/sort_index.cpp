@@ -58,7 +58,12 @@ SortIndex parseSortIndex(std::string_view bytes, int recordCount) {
 std::string formatSortIndex(const SortIndex& index, int recordCount) {
     checkCount(recordCount);
     std::string out;
-    const auto line = [&out](int n) { out += withSignPlace(n) + " \r\n"; };
+    // Each line written in place: a string for each of 500 lines would be two.
+    out.reserve(static_cast<std::size_t>(kBucketCount + recordCount) * 8);
+    const auto line = [&out](int n) {
+        appendWithSignPlace(out, n);
+        out += " \r\n";
+    };
     for (int b = 1; b <= kBucketCount; ++b)
         line(index.letterStart[b]);
     for (int p = 1; p <= recordCount; ++p)
