@@ -78,6 +78,17 @@ NameKey sourceKey(const SourceName& name) {
             digitsOf(name[Field::home_area], name[Field::home_phone])};
 }
 
+// Whether the record holds the name's key fields as the file writes them (printable ASCII, none
+// cut): the file's key is then the record's, and need not be made again.
+bool keptAsWritten(const SourceName& name, const FittedName& fitted) {
+    for (const Field f :
+         {Field::family_name, Field::first_name, Field::home_area, Field::home_phone})
+        if (!platform::isPrintableAscii(name[f]) ||
+            std::find(fitted.cut.begin(), fitted.cut.end(), f) != fitted.cut.end())
+            return false;
+    return true;
+}
+
 // Looked up for each name of the file in the book's names and the file's so far: hashed, where
 // an ordered set compares up to three strings at each step down its tree.
 struct NameKeyHash {
@@ -128,7 +139,8 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
         const bool named = isNamed(key);
         const bool inBookAlready = named && known.contains(key);
         // Looked up and added in one step: a name already there is not added again anyway.
-        if (inBookAlready || (!inFile.insert(sourceKey(name)).second && named)) {
+        if (inBookAlready ||
+            (!inFile.insert(keptAsWritten(name, fitted) ? key : sourceKey(name)).second && named)) {
             ++plan.alreadyThere;
             plan.notes.push_back(who +
                                  (inBookAlready ? ": already in the book" : ": twice in the file") +
