@@ -263,7 +263,10 @@ bool isFoldContinuation(std::string_view text) {
 }
 
 bool isBlank(std::string_view text) {
-    return text.find_first_not_of(" \t") == std::string_view::npos;
+    // A loop: find_first_not_of asks memchr at each byte, and every line is asked.
+    for (const char c : text)
+        if (c != ' ' && c != '\t') return false;
+    return true;
 }
 
 // One logical line from the current physical line on, the lines moved past it: a quoted-printable
