@@ -525,37 +525,40 @@ Components::Components(std::string value, bool commaLists) : text_(std::move(val
     // Room for an address's seven components at once; a longer list grows.
     ends_.reserve(kUsualComponents);
     pieces_.reserve(kUsualComponents);
-    // An escape is undone where it stands: the text written never overtakes the text read.
+    // An escape is undone where it stands: the text written never overtakes the text read. Read
+    // and written through a pointer of its own: a write through the string's would have its size
+    // and place read again at every byte.
+    char* const text = text_.data();
+    const std::size_t size = text_.size();
     std::size_t out = 0, start = 0; // where the text goes, and where the piece begins in it
     const auto endPiece = [&] {
         pieces_.push_back({start, out - start});
         start = out;
     };
-    for (std::size_t in = 0; in < text_.size(); ++in) {
-        const char c = text_[in];
+    for (std::size_t in = 0; in < size; ++in) {
+        const char c = text[in];
         if (c != '\\' && c != ';' && c != ',') {
-            if (out != in) text_[out] = c;
-            ++out;
-        } else if (c == '\\' && in + 1 < text_.size()) {
-            const char next = text_[in + 1];
+            text[out++] = c;
+        } else if (c == '\\' && in + 1 < size) {
+            const char next = text[in + 1];
             if (next == 'n' || next == 'N') {
-                text_[out++] = '\n';
+                text[out++] = '\n';
                 ++in;
                 continue;
             }
             if (next == '\\' || next == ',' || next == ';' || next == ':') {
-                text_[out++] = next;
+                text[out++] = next;
                 ++in;
                 continue;
             }
-            text_[out++] = c; // an escape of nothing stays as it is
+            text[out++] = c; // an escape of nothing stays as it is
         } else if (c == ';') {
             endPiece();
             ends_.push_back(pieces_.size());
         } else if (c == ',' && commaLists) {
             endPiece();
         } else {
-            text_[out++] = c;
+            text[out++] = c;
         }
     }
     endPiece();
