@@ -138,10 +138,15 @@ std::optional<ContentLine> parseContentLine(std::string_view text, int lineNumbe
         lower = lower || (c >= 'a' && c <= 'z');
     }
     if (name.empty()) return std::nullopt;
-    if (nameEnd < head.size())
-        forEachPart(head.substr(nameEnd + 1), ';', [&](std::string_view part) {
+    if (nameEnd < head.size()) {
+        // Room for as many as there are semicolons: a line of two is not one allocation more.
+        const std::string_view params = head.substr(nameEnd + 1);
+        line.params.reserve(
+            1 + static_cast<std::size_t>(std::count(params.begin(), params.end(), ';')));
+        forEachPart(params, ';', [&](std::string_view part) {
             if (!part.empty()) line.params.push_back(parseParameter(part, card));
         });
+    }
     line.line = lineNumber;
     line.name = lower ? upper(name, card) : name;
     line.value = text.substr(colon + 1);

@@ -3,6 +3,7 @@
 #include "interchange/malformed_input.hpp"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,12 +11,47 @@
 
 namespace interchange {
 
+// The values of a parameter. Most parameters have one, which is held without an allocation of
+// its own: a card of a dozen lines has a handful of parameters.
+class ParameterValues {
+public:
+    ParameterValues() = default;
+    ParameterValues(std::initializer_list<std::string_view> values) {
+        for (const std::string_view v : values)
+            push_back(v);
+    }
+    ParameterValues(const std::vector<std::string_view>& values) {
+        for (const std::string_view v : values)
+            push_back(v);
+    }
+
+    void push_back(std::string_view value) {
+        if (size_ == 0) {
+            first_ = value;
+        } else {
+            if (more_.empty()) more_.push_back(first_);
+            more_.push_back(value);
+        }
+        ++size_;
+    }
+    const std::string_view* begin() const { return more_.empty() ? &first_ : more_.data(); }
+    const std::string_view* end() const { return begin() + size_; }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    const std::string_view& front() const { return *begin(); }
+
+private:
+    std::string_view first_;
+    std::vector<std::string_view> more_; // all of them, once there are two
+    std::size_t size_ = 0;
+};
+
 // One parameter of a content line. A bare 2.1 parameter (TEL;HOME) is a TYPE, or the ENCODING
 // when it names one (QUOTED-PRINTABLE, BASE64). Its text is the file's, or its card's `kept`.
 struct Parameter {
-    std::string_view name;                // upper case
-    std::vector<std::string_view> values; // unquoted, RFC 6868 carets undone; TYPE lists apart
-    std::string_view text;                // as written, without its semicolon
+    std::string_view name;  // upper case
+    ParameterValues values; // unquoted, RFC 6868 carets undone; TYPE lists apart
+    std::string_view text;  // as written, without its semicolon
 };
 
 // One unfolded content line of a vCard: group.NAME;PARAMS:value. Its text is the file's where the
