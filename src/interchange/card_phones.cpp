@@ -1,5 +1,7 @@
 #include "interchange/card_phones.hpp"
 
+#include <array>
+
 namespace interchange {
 
 PhoneChoice choosePhones(const std::vector<CardPhone>& phones, bool cardHasNote) {
@@ -9,7 +11,11 @@ PhoneChoice choosePhones(const std::vector<CardPhone>& phones, bool cardHasNote)
     struct State {
         bool taken = false, wanted = false, whole = false;
     };
-    std::vector<State> state(phones.size());
+    // A card's few numbers have their states on the stack; more have a list of their own.
+    constexpr std::size_t kFew = 8;
+    std::array<State, kFew> few{};
+    std::vector<State> many(phones.size() > kFew ? phones.size() : 0);
+    State* const state = phones.size() > kFew ? many.data() : few.data();
     for (std::size_t i = 0; i < phones.size(); ++i)
         state[i].whole = fitsTheBook(phones[i].phone);
     const auto choose = [&](bool mustFit, auto fits) -> std::optional<std::size_t> {
@@ -27,8 +33,8 @@ PhoneChoice choosePhones(const std::vector<CardPhone>& phones, bool cardHasNote)
     const auto work = [](const CardPhone& p) { return p.work; };
     const auto other = [](const CardPhone& p) { return !p.work; };
     for (const bool mustFit : {false, true}) {
-        for (State& s : state)
-            s.taken = false;
+        for (std::size_t i = 0; i < phones.size(); ++i)
+            state[i].taken = false;
         auto h = choose(mustFit, home);
         const auto w = choose(mustFit, work);
         if (!h) h = choose(mustFit, other);

@@ -183,7 +183,9 @@ SourceFile readCsvFile(std::string_view file) {
     std::vector<std::string> header;
     std::optional<std::vector<ContactColumn>> contacts;
     std::vector<std::optional<store::Field>> fields;
-    std::vector<bool> holdsValues;
+    // Of each column, whether a row gives it a value: bytes, not the bits of a vector<bool>, for
+    // each value of each row asks.
+    std::vector<char> holdsValues;
     bool headerRead = false;
     // Room for the names at once, as many as there are lines, or as a book holds.
     std::size_t lines = 1; // the last may end without a line end
