@@ -5,6 +5,7 @@
 #include "platform/code_page/utf8.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <functional>
@@ -527,9 +528,21 @@ std::string unescapeText(std::string_view value) {
 }
 
 Components::Components(std::string value, bool commaLists) : text_(std::move(value)) {
-    // Room for an address's seven components at once; a longer list grows.
-    ends_.reserve(kUsualComponents);
-    pieces_.reserve(kUsualComponents);
+    // Room for an address's seven components and their ends at once, in one list: the ends are
+    // kept aside while the pieces are found (on the stack, for as many as most values have).
+    parts_.reserve(2 * kUsualComponents);
+    constexpr std::size_t kFewEnds = 16;
+    std::array<std::size_t, kFewEnds> fewEnds;
+    std::vector<std::size_t> moreEnds;
+    const auto endComponent = [&] {
+        if (components_ < kFewEnds) {
+            fewEnds[components_] = parts_.size();
+        } else {
+            if (moreEnds.empty()) moreEnds.assign(fewEnds.begin(), fewEnds.end());
+            moreEnds.push_back(parts_.size());
+        }
+        ++components_;
+    };
     // An escape is undone where it stands: the text written never overtakes the text read. Read
     // and written through a pointer of its own: a write through the string's would have its size
     // and place read again at every byte.
@@ -537,7 +550,7 @@ Components::Components(std::string value, bool commaLists) : text_(std::move(val
     const std::size_t size = text_.size();
     std::size_t out = 0, start = 0; // where the text goes, and where the piece begins in it
     const auto endPiece = [&] {
-        pieces_.push_back({start, out - start});
+        parts_.push_back({start, out - start});
         start = out;
     };
     for (std::size_t in = 0; in < size; ++in) {
@@ -559,7 +572,7 @@ Components::Components(std::string value, bool commaLists) : text_(std::move(val
             text[out++] = c; // an escape of nothing stays as it is
         } else if (c == ';') {
             endPiece();
-            ends_.push_back(pieces_.size());
+            endComponent();
         } else if (c == ',' && commaLists) {
             endPiece();
         } else {
@@ -567,8 +580,15 @@ Components::Components(std::string value, bool commaLists) : text_(std::move(val
         }
     }
     endPiece();
-    ends_.push_back(pieces_.size());
+    endComponent();
     text_.resize(out);
+    if (moreEnds.empty()) {
+        for (std::size_t i = 0; i < components_; ++i)
+            parts_.push_back({fewEnds[i], 0});
+    } else {
+        for (const std::size_t e : moreEnds)
+            parts_.push_back({e, 0});
+    }
 }
 
 std::vector<std::string> rawComponents(std::string_view value) {

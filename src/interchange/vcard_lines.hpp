@@ -122,13 +122,13 @@ class Components {
 public:
     Components(std::string value, bool commaLists);
 
-    std::size_t size() const { return ends_.size(); }
+    std::size_t size() const { return components_; }
     // The pieces of component i; none past the last component.
     std::size_t pieces(std::size_t i) const {
-        return i < ends_.size() ? ends_[i] - (i == 0 ? 0 : ends_[i - 1]) : 0;
+        return i < components_ ? end(i) - (i == 0 ? 0 : end(i - 1)) : 0;
     }
     std::string_view piece(std::size_t i, std::size_t j) const {
-        const Piece p = pieces_[(i == 0 ? 0 : ends_[i - 1]) + j];
+        const Piece p = parts_[(i == 0 ? 0 : end(i - 1)) + j];
         return std::string_view(text_).substr(p.begin, p.size);
     }
 
@@ -136,9 +136,12 @@ private:
     struct Piece {
         std::size_t begin, size;
     };
+    // Where component i ends, in pieces: kept after the pieces, in the one list.
+    std::size_t end(std::size_t i) const { return parts_[parts_.size() - components_ + i].begin; }
+
     std::string text_;
-    std::vector<Piece> pieces_;
-    std::vector<std::size_t> ends_; // of each component, in pieces
+    std::vector<Piece> parts_; // the pieces, then the end of each component
+    std::size_t components_ = 0;
 };
 // The components of a structured value as written, escapes kept.
 std::vector<std::string> rawComponents(std::string_view value);
