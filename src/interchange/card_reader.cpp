@@ -513,9 +513,16 @@ private:
         for (const ContentLine& line : all("NOTE")) {
             if (!from_[store::fieldNumber(Field::note)])
                 from_[store::fieldNumber(Field::note)] = indexOf(line);
-            text = joined({text, this->text(line)}, " ");
+            // Joined in place: the one note of most cards is not copied again.
+            std::string more = this->text(line);
+            if (more.empty()) continue;
+            if (text.empty()) {
+                text = std::move(more);
+            } else {
+                text.append(" ").append(more);
+            }
         }
-        name_[Field::note] = text;
+        name_[Field::note] = std::move(text);
         // A card without a NOTE keeps a number too long for the telephone fields there.
         if (noteLine_) take(Field::note, card_.lines[*noteLine_], phones_.noteText);
     }
