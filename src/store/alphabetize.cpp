@@ -22,7 +22,7 @@ public:
         // Every key is as long: all of them in one string, not one allocation each.
         keys_.reserve(records_.size() * blankKey_.size());
         for (const auto& record : records_)
-            keys_ += sortKey(record);
+            appendSortKey(keys_, record);
     }
     const AddressRecord& record(int n) const {
         const auto i = index(n);

@@ -15,13 +15,18 @@ int letterBucket(unsigned char first) {
     return first >= 'A' && first <= 'Z' ? first - 'A' + 1 : kBucketCount;
 }
 
+void appendSortKey(std::string& out, const AddressRecord& record) {
+    const std::size_t from = out.size();
+    out.append(record.field(Field::family_name)).append(record.field(Field::first_name));
+    for (std::size_t i = from; i < out.size(); ++i)
+        if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+}
+
 std::string sortKey(const AddressRecord& record) {
     std::string key;
     // Room for both at once: the first name would make it grow.
     key.reserve(record.field(Field::family_name).size() + record.field(Field::first_name).size());
-    key.append(record.field(Field::family_name)).append(record.field(Field::first_name));
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    appendSortKey(key, record);
     return key;
 }
 
