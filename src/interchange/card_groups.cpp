@@ -11,10 +11,18 @@ namespace interchange {
 
 namespace {
 
+// Trimmed with loops: find_first_not_of asks memchr at each byte.
+std::string_view trimmedView(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return "";
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+    return std::string(trimmedView(text));
 }
 
 // Adds the name unless a name alike is there already.
@@ -43,7 +51,7 @@ CardGroups readCardGroups(const CardLines& card) {
         } else if (line.name == "UID") {
             groups.uid = memberId(line.value);
         } else if (line.name == "KIND" || line.name == "X-ADDRESSBOOKSERVER-KIND") {
-            isGroup = sameLetters(trimmed(line.value), "group");
+            isGroup = sameLetters(trimmedView(line.value), "group");
         } else if (line.name == "MEMBER" || line.name == "X-ADDRESSBOOKSERVER-MEMBER") {
             groups.members.push_back(memberId(line.value));
         } else if ((line.name == "FN" && !fn) || (line.name == "N" && !n)) {
@@ -68,9 +76,12 @@ CardGroups readCardGroups(const CardLines& card) {
 }
 
 std::string memberId(std::string_view uid) {
-    std::string id = asciiLower(trimmed(uid));
-    if (id.starts_with("urn:uuid:")) id.erase(0, 9);
-    return id;
+    // Every card has its UID read so: the prefix left out before the one copy.
+    constexpr std::string_view kUrn = "urn:uuid:";
+    std::string_view id = trimmedView(uid);
+    if (id.size() >= kUrn.size() && sameLetters(id.substr(0, kUrn.size()), kUrn))
+        id.remove_prefix(kUrn.size());
+    return asciiLower(id);
 }
 
 std::string groupKey(std::string_view name) {

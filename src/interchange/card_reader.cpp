@@ -60,12 +60,13 @@ std::vector<std::string> commaParts(std::string_view text) {
 
 class CardReader {
 public:
-    explicit CardReader(const CardLines& card)
-        : card_(card), commaLists_(cardVersion(card) != VcardVersion::v2_1) {
-        read_.name.line = card.line;
+    CardReader(const CardLines& card, SourceName& name, FieldLines& from, std::string& initial)
+        : card_(card), name_(name), from_(from), initial_(initial),
+          commaLists_(cardVersion(card) != VcardVersion::v2_1) {
+        name_.line = card.line;
     }
 
-    ReadCard read() {
+    void read() {
         for (const Problem& skipped : card_.skippedLines)
             note("line " + std::to_string(skipped.line) + " passed over: " + skipped.what);
         readNames();
@@ -83,7 +84,6 @@ public:
         for (std::string& told : phones_.notes)
             note(std::move(told));
         if (notUtf8_) note("its text is not UTF-8: read as Windows-1252");
-        return std::move(read_);
     }
 
 private:
@@ -91,24 +91,61 @@ private:
         return static_cast<std::size_t>(&line - card_.lines.data());
     }
     void take(Field f, const ContentLine& line, std::string text) {
-        read_.name[f] = std::move(text);
-        read_.from[store::fieldNumber(f)] = indexOf(line);
+        name_[f] = std::move(text);
+        from_[store::fieldNumber(f)] = indexOf(line);
     }
-    void note(std::string text) { read_.name.notes.push_back(std::move(text)); }
+    void note(std::string text) { name_.notes.push_back(std::move(text)); }
 
-    std::vector<const ContentLine*> all(std::string_view property) const {
-        std::vector<const ContentLine*> lines;
-        for (const ContentLine& line : card_.lines)
-            if (line.name == property) lines.push_back(&line);
-        return lines;
-    }
+    // The lines of one property, in order, found as they are gone through: a card is asked for a
+    // dozen properties, and a list of each would be an allocation.
+    class PropertyLines {
+    public:
+        class Iterator {
+        public:
+            Iterator(const ContentLine* at, const ContentLine* end, std::string_view name)
+                : at_(at), end_(end), name_(name) {
+                skip();
+            }
+            const ContentLine& operator*() const { return *at_; }
+            Iterator& operator++() {
+                ++at_;
+                skip();
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+        private:
+            void skip() {
+                while (at_ != end_ && at_->name != name_)
+                    ++at_;
+            }
+            const ContentLine* at_;
+            const ContentLine* end_;
+            std::string_view name_;
+        };
+
+        PropertyLines(const std::vector<ContentLine>& lines, std::string_view name)
+            : begin_(lines.data()), end_(lines.data() + lines.size()), name_(name) {}
+        Iterator begin() const { return {begin_, end_, name_}; }
+        Iterator end() const { return {end_, end_, name_}; }
+
+    private:
+        const ContentLine* begin_;
+        const ContentLine* end_;
+        std::string_view name_;
+    };
+
+    PropertyLines all(std::string_view property) const { return {card_.lines, property}; }
     const ContentLine* first(std::string_view property) const {
         for (const ContentLine& line : card_.lines)
             if (line.name == property) return &line;
         return nullptr;
     }
 
-    std::string decoded(const ContentLine& line) { return line.decoded(&notUtf8_); }
+    std::string decoded(const ContentLine& line) {
+        if (card_.utf8 && line.params.empty()) return std::string(line.value);
+        return line.decoded(&notUtf8_);
+    }
     std::string text(const ContentLine& line) {
         std::string value = decoded(line);
         // Most values hold no escape: no second copy for them.
@@ -150,17 +187,16 @@ private:
     // Of N and its ALTID alternatives (RFC 6350, 5.4), the one in Latin letters where the first is
     // not: the book can show it as it is.
     const ContentLine* chooseName() {
-        const auto names = all("N");
-        if (names.empty()) return nullptr;
-        const ContentLine* n = names.front();
+        const ContentLine* n = first("N");
+        if (!n) return nullptr;
         const auto id = n->param("ALTID");
         if (id.empty() || platform::isLatinScript(text(*n))) return n;
-        for (const ContentLine* other : names)
-            if (other->param("ALTID") == id && platform::isLatinScript(text(*other))) return other;
+        for (const ContentLine& other : all("N"))
+            if (other.param("ALTID") == id && platform::isLatinScript(text(other))) return &other;
         // RFC 9554's reading of the name (PHONETIC), as kana for a name in kanji, reads as the
         // name is said.
-        for (const ContentLine* other : names)
-            if (other->param("ALTID") == id && !other->param("PHONETIC").empty()) return other;
+        for (const ContentLine& other : all("N"))
+            if (other.param("ALTID") == id && !other.param("PHONETIC").empty()) return &other;
         return n;
     }
 
@@ -174,11 +210,11 @@ private:
             if (named) readPerson(*n, parts);
         }
         if (!named) readCompany();
-        for (const ContentLine* nickname : all("NICKNAME"))
-            if (const std::string name = text(*nickname); !name.empty())
+        for (const ContentLine& nickname : all("NICKNAME"))
+            if (const std::string name = text(nickname); !name.empty())
                 note("nickname " + name + " left out");
-        for (const ContentLine* org : all("ORG")) {
-            const Components parts(decoded(*org), commaLists_);
+        for (const ContentLine& org : all("ORG")) {
+            const Components parts(decoded(org), commaLists_);
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 const std::string part = items(parts, i, ", ");
                 // A card without a name is filed under its company.
@@ -186,8 +222,8 @@ private:
                     note((i == 0 ? "company " : "department ") + part + " left out");
             }
         }
-        for (const ContentLine* title : all("TITLE"))
-            if (const std::string job = text(*title); !job.empty())
+        for (const ContentLine& title : all("TITLE"))
+            if (const std::string job = text(title); !job.empty())
                 note("job title " + job + " left out");
     }
 
@@ -218,7 +254,7 @@ private:
         if (const auto initial = initialOf(middle);
             initial && !given.empty() && fitsField(given + " " + *initial, Field::first_name)) {
             given += " " + *initial;
-            read_.initial = *initial;
+            initial_ = *initial;
         } else if (!middle.empty()) {
             note("middle name " + middle + " left out");
         }
@@ -275,20 +311,20 @@ private:
     }
 
     // The home address, else the preferred one, else the first.
-    const ContentLine* choose(const std::vector<const ContentLine*>& lines) {
-        for (const ContentLine* line : lines)
-            if (isKind(*line, "home")) return line;
-        for (const ContentLine* line : lines)
-            if (isPreferred(*line)) return line;
-        return lines.empty() ? nullptr : lines.front();
+    const ContentLine* choose(const PropertyLines& lines) {
+        for (const ContentLine& line : lines)
+            if (isKind(line, "home")) return &line;
+        for (const ContentLine& line : lines)
+            if (isPreferred(line)) return &line;
+        return lines.begin() != lines.end() ? &*lines.begin() : nullptr;
     }
 
     void readAddress() {
-        const auto addresses = all("ADR");
+        const PropertyLines addresses = all("ADR");
         const ContentLine* adr = choose(addresses);
         if (!adr) return;
-        for (const ContentLine* other : addresses)
-            if (other != adr) note("another address left out");
+        for (const ContentLine& other : addresses)
+            if (&other != adr) note("another address left out");
         const Components parts(decoded(*adr), commaLists_);
         const auto part = [&](std::size_t i) { return items(parts, i, ", "); };
         take(Field::po_box, *adr, poBoxNumber(part(0)));
@@ -350,12 +386,11 @@ private:
 
     void readPhones() {
         std::vector<CardPhone> phones;
-        for (const ContentLine* line : all("TEL")) {
-            const std::string value = telephoneValue(*line);
-            const bool cell = isKind(*line, "cell");
-            phones.push_back({indexOf(*line), value, phoneOf(*line, value), isKind(*line, "home"),
-                              isKind(*line, "work"), cell, isNoCall(*line, cell),
-                              isPreferred(*line)});
+        for (const ContentLine& line : all("TEL")) {
+            const std::string value = telephoneValue(line);
+            const bool cell = isKind(line, "cell");
+            phones.push_back({indexOf(line), value, phoneOf(line, value), isKind(line, "home"),
+                              isKind(line, "work"), cell, isNoCall(line, cell), isPreferred(line)});
         }
         phones_ = choosePhones(phones, first("NOTE") != nullptr);
         const auto fill = [&](std::optional<std::size_t> chosen, Field area, Field number) {
@@ -387,7 +422,7 @@ private:
 
     void storeDate(Field f, const ContentLine& line) {
         bool isDate = false;
-        const std::string& kept = read_.name[f] = dateText(line, isDate);
+        const std::string& kept = name_[f] = dateText(line, isDate);
         // The book's text of a date read reads as that date again: not read once more.
         if (isDate || isMarkedText(line)) return;
         if (const auto told = noDateNote(f, kept)) note(*told);
@@ -400,6 +435,7 @@ private:
             // Every line is decoded for what that tells of the card (text that is not UTF-8, a
             // character set that cannot be read); a value as it stands needs no copy for that.
             if (line.name != "X-ANDROID-CUSTOM") {
+                if (card_.utf8 && line.params.empty()) continue;
                 if (line.isQuotedPrintable() || line.firstParam("CHARSET") ||
                     !platform::isUtf8(line.value))
                     decoded(line);
@@ -407,9 +443,9 @@ private:
             }
             const auto item = androidItem(line, decoded(line));
             if (!item || item->value.empty()) continue;
-            if (item->isSpouse() && read_.name[Field::spouse].empty()) {
-                read_.name[Field::spouse] = item->value;
-            } else if (item->isAnniversary() && read_.name[Field::anniversary].empty()) {
+            if (item->isSpouse() && name_[Field::spouse].empty()) {
+                name_[Field::spouse] = item->value;
+            } else if (item->isAnniversary() && name_[Field::anniversary].empty()) {
                 storeDate(
                     Field::anniversary,
                     ContentLine{line.line, "", "ANNIVERSARY", {}, escapeText(item->value), ""});
@@ -430,7 +466,7 @@ private:
     void tellLeftOut() {
         for (const ContentLine& line : card_.lines) {
             const auto taken = [&](Field f) {
-                return read_.from[store::fieldNumber(f)] == indexOf(line);
+                return from_[store::fieldNumber(f)] == indexOf(line);
             };
             std::string what;
             if (const auto property = leftOutProperty(line.name)) {
@@ -474,18 +510,27 @@ private:
 
     void readNote() {
         std::string text;
-        for (const ContentLine* line : all("NOTE")) {
-            if (!read_.from[store::fieldNumber(Field::note)])
-                read_.from[store::fieldNumber(Field::note)] = indexOf(*line);
-            text = joined({text, this->text(*line)}, " ");
+        for (const ContentLine& line : all("NOTE")) {
+            if (!from_[store::fieldNumber(Field::note)])
+                from_[store::fieldNumber(Field::note)] = indexOf(line);
+            // Joined in place: the one note of most cards is not copied again.
+            std::string more = this->text(line);
+            if (more.empty()) continue;
+            if (text.empty()) {
+                text = std::move(more);
+            } else {
+                text.append(" ").append(more);
+            }
         }
-        read_.name[Field::note] = text;
+        name_[Field::note] = std::move(text);
         // A card without a NOTE keeps a number too long for the telephone fields there.
         if (noteLine_) take(Field::note, card_.lines[*noteLine_], phones_.noteText);
     }
 
     const CardLines& card_;
-    ReadCard read_;
+    SourceName& name_;
+    FieldLines& from_;
+    std::string& initial_;
     PhoneChoice phones_;
     std::optional<std::size_t> noteLine_;                      // of the number kept in the note
     std::optional<std::map<std::string, std::string>> labels_; // by group, in lower case
@@ -496,7 +541,15 @@ private:
 } // namespace
 
 ReadCard readCard(const CardLines& card) {
-    return CardReader(card).read();
+    ReadCard read;
+    CardReader(card, read.name, read.from, read.initial).read();
+    return read;
+}
+
+void readCard(const CardLines& card, SourceName& name) {
+    FieldLines from;
+    std::string initial;
+    CardReader(card, name, from, initial).read();
 }
 
 } // namespace interchange

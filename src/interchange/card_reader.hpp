@@ -9,11 +9,14 @@
 
 namespace interchange {
 
+// Of each field, the index of the card's line it came from.
+using FieldLines = std::array<std::optional<std::size_t>, store::kFieldCount>;
+
 // A card read into the book's fields, and where on the card each field came from, so that a
 // field can be written back to the line it was read from.
 struct ReadCard {
     SourceName name;
-    std::array<std::optional<std::size_t>, store::kFieldCount> from; // index into the card's lines
+    FieldLines from;     // index into the card's lines
     std::string initial; // the card's middle initial, which stands after the first name ("J.")
 };
 
@@ -30,5 +33,8 @@ struct ReadCard {
 // nickname, company, department and job title, the properties of leftOutProperty, other related
 // people and dates; and a birthday or anniversary that reads as no date.
 ReadCard readCard(const CardLines& card);
+// The name alone, read into `name` (empty) where it is to stay: the names of a file of 500 are
+// not moved from one place to the next.
+void readCard(const CardLines& card, SourceName& name);
 
 } // namespace interchange

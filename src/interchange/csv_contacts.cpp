@@ -218,6 +218,12 @@ private:
 } // namespace
 
 std::optional<std::vector<ContactColumn>> contactColumns(const std::vector<std::string>& header) {
+    // A header of the book's own fields alone is no other program's: their table, of a hundred
+    // names, is not made for it.
+    if (std::all_of(header.begin(), header.end(), [](const std::string& written) {
+            return isFieldName(asciiLower(trimmed(written)));
+        }))
+        return std::nullopt;
     std::vector<ContactColumn> columns;
     bool theirs = false;
     for (const std::string& written : header) {

@@ -5,8 +5,9 @@
 #include "store/book_change.hpp"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <functional>
+#include <iterator>
 #include <tuple>
 #include <unordered_set>
 
@@ -17,38 +18,55 @@ using store::Field;
 namespace {
 
 std::string upperTrimmed(std::string_view field) {
-    std::string text = store::trimTrailingBlanks(field);
+    while (!field.empty() && field.back() == ' ')
+        field.remove_suffix(1);
+    std::string text(field);
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 
+bool isBlankOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
+
 // "line 4: Whitcombe, Helen", as the file writes the name.
 std::string whoIs(const SourceName& name) {
+    // Trimmed with loops: find_first_not_of asks memchr at each byte.
     const auto trimmed = [&](Field f) {
-        const std::string_view text = name[f];
-        const auto first = text.find_first_not_of(" \t");
-        if (first == std::string_view::npos) return std::string_view{};
-        return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+        std::string_view text = name[f];
+        while (!text.empty() && isBlankOrTab(text.front()))
+            text.remove_prefix(1);
+        while (!text.empty() && isBlankOrTab(text.back()))
+            text.remove_suffix(1);
+        return text;
     };
     const std::string_view family = trimmed(Field::family_name), first = trimmed(Field::first_name);
-    const std::string line = std::to_string(name.line);
+    char digits[16];
+    const std::string_view line(
+        digits,
+        static_cast<std::size_t>(std::to_chars(digits, std::end(digits), name.line).ptr - digits));
     // Built in its room at once: a name of any length is a second allocation otherwise.
     std::string who;
     who.reserve(7 + line.size() + 9 + family.size() + first.size());
     who.append("line ").append(line).append(": ");
-    if (family.empty() && first.empty()) return who.append("(no name)");
+    if (family.empty() && first.empty()) {
+        who.append("(no name)");
+        return who;
+    }
     who.append(family);
     if (!family.empty() && !first.empty()) who += ", ";
-    return who.append(first);
+    who.append(first);
+    return who; // the string itself, not a copy of the reference append gives
 }
 
 // The digits of a telephone's area and number, in order.
 std::string digitsOf(std::string_view area, std::string_view number) {
     std::string digits;
+    digits.reserve(area.size() + number.size());
     for (const std::string_view text : {area, number})
         for (const char c : text)
-            if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+            if (c >= '0' && c <= '9') digits += c;
     return digits;
 }
 
@@ -58,6 +76,17 @@ NameKey sourceKey(const SourceName& name) {
     const auto text = [&](Field f) { return upperTrimmed(name[f]); };
     return {text(Field::family_name), text(Field::first_name),
             digitsOf(name[Field::home_area], name[Field::home_phone])};
+}
+
+// Whether the record holds the name's key fields as the file writes them (printable ASCII, none
+// cut): the file's key is then the record's, and need not be made again.
+bool keptAsWritten(const SourceName& name, const FittedName& fitted) {
+    for (const Field f :
+         {Field::family_name, Field::first_name, Field::home_area, Field::home_phone})
+        if (!platform::isPrintableAscii(name[f]) ||
+            std::find(fitted.cut.begin(), fitted.cut.end(), f) != fitted.cut.end())
+            return false;
+    return true;
 }
 
 // Looked up for each name of the file in the book's names and the file's so far: hashed, where
@@ -110,7 +139,8 @@ ImportPlan planImport(const std::vector<store::AddressRecord>& inBook, const Sou
         const bool named = isNamed(key);
         const bool inBookAlready = named && known.contains(key);
         // Looked up and added in one step: a name already there is not added again anyway.
-        if (inBookAlready || (!inFile.insert(sourceKey(name)).second && named)) {
+        if (inBookAlready ||
+            (!inFile.insert(keptAsWritten(name, fitted) ? key : sourceKey(name)).second && named)) {
             ++plan.alreadyThere;
             plan.notes.push_back(who +
                                  (inBookAlready ? ": already in the book" : ": twice in the file") +

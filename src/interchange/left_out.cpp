@@ -5,7 +5,7 @@
 
 namespace interchange {
 
-std::optional<std::string_view> leftOutProperty(std::string_view name) {
+std::optional<std::string_view> toldLeftOut(std::string_view name) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kTold{{
         {"ROLE", "role"},
         {"CATEGORIES", "categories"},
@@ -30,9 +30,6 @@ std::optional<std::string_view> leftOutProperty(std::string_view name) {
         {"X-EVOLUTION-MANAGER", "manager"},
         {"X-EVOLUTION-ASSISTANT", "assistant"},
     }};
-    // Most lines are of none of them: those that begin with no letter of theirs ask no more.
-    if (name.empty() || std::string_view("RCGIX").find(name.front()) == std::string_view::npos)
-        return std::nullopt;
     for (const auto& [property, what] : kTold)
         if (property == name) return what;
     return std::nullopt;

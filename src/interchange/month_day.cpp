@@ -6,8 +6,10 @@
 #include "store/reference_tables.hpp"
 
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 
 namespace interchange {
 
@@ -34,6 +36,13 @@ std::optional<MonthDay> valid(MonthDay d) {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// ASCII told without the call of isalpha, which every date's month name asked at each letter.
+bool isLetter(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) return (b | 0x20) >= 'a' && (b | 0x20) <= 'z';
+    return std::isalpha(b) != 0;
 }
 
 // Reads the text left to right; every read takes what it matched.
@@ -70,7 +79,7 @@ public:
     }
     std::string_view word() {
         std::size_t n = 0;
-        while (n < rest_.size() && std::isalpha(static_cast<unsigned char>(rest_[n])))
+        while (n < rest_.size() && isLetter(rest_[n]))
             ++n;
         const std::string_view w = rest_.substr(0, n);
         rest_.remove_prefix(n);
@@ -126,13 +135,14 @@ std::optional<MonthDay> readNamedMonth(Scanner& s) {
     const auto day = s.number(1, 2);
     if (!day) return std::nullopt;
     d.day = *day;
-    for (std::string_view suffix : {"st", "nd", "rd", "th"}) {
-        Scanner copy = s;
-        if (sameLetters(copy.word(), suffix)) {
+    // The word after the day is read once, and taken only when it is a suffix.
+    Scanner copy = s;
+    const std::string_view after = copy.word();
+    for (std::string_view suffix : {"st", "nd", "rd", "th"})
+        if (sameLetters(after, suffix)) {
             s = copy;
             break;
         }
-    }
     return withYear(s, d);
 }
 
@@ -182,12 +192,22 @@ std::optional<MonthDay> readMonthDay(std::string_view text) {
 }
 
 std::string monthDayText(const MonthDay& date) {
-    const std::string tail =
-        " " + std::to_string(date.day) + (date.year ? " " + std::to_string(*date.year) : "");
-    const std::string_view name = store::MonthTable[date.month - 1].name;
-    const std::string full = std::string(name) + tail;
-    if (static_cast<int>(full.size()) <= kFieldWidth) return full;
-    return std::string(name.substr(0, 3)) + tail;
+    // Written in one string: every date of a file is written so.
+    char dayDigits[16], yearDigits[16];
+    const auto digits = [](char(&out)[16], int n) {
+        return std::string_view(
+            out, static_cast<std::size_t>(std::to_chars(out, std::end(out), n).ptr - out));
+    };
+    const std::string_view day = digits(dayDigits, date.day);
+    const std::string_view year = date.year ? digits(yearDigits, *date.year) : "";
+    const std::size_t tail = 1 + day.size() + (year.empty() ? 0 : 1 + year.size());
+    std::string_view name = store::MonthTable[date.month - 1].name;
+    if (static_cast<int>(name.size() + tail) > kFieldWidth) name = name.substr(0, 3);
+    std::string text;
+    text.reserve(name.size() + tail);
+    text.append(name).append(" ").append(day);
+    if (!year.empty()) text.append(" ").append(year);
+    return text;
 }
 
 namespace {
@@ -232,7 +252,9 @@ std::string isoDate(const MonthDay& date) {
 }
 
 std::optional<MonthDay> readVcardDate(std::string_view value) {
-    value = value.substr(0, value.find_first_of("Tt"));
+    // A time after the date is left out; a loop, where find_first_of asks memchr at each byte.
+    for (std::size_t i = 0; i < value.size(); ++i)
+        if (value[i] == 'T' || value[i] == 't') value = value.substr(0, i);
     Scanner s(value);
     MonthDay d;
     if (s.take('-')) {

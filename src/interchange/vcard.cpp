@@ -48,13 +48,11 @@ SourceName readVcard(std::string_view text) {
 SourceFile readVcardFile(std::string_view file) {
     SourceFile read;
     // Room for the names at once, as many as a book holds: a vector of 500 grown by doubling is
-    // copied nine times, much of it into memory never touched before.
-    std::size_t ends = 0;
-    for (auto at = file.find("END:VCARD");
-         at != std::string_view::npos && ends < static_cast<std::size_t>(store::kMaxRecords);
-         at = file.find("END:VCARD", at + 1))
-        ++ends;
-    read.names.reserve(ends);
+    // copied nine times, much of it into memory never touched before. No card is shorter than
+    // its BEGIN and END lines: the file's size bounds the count, without a search of the file.
+    constexpr std::size_t kShortestCard = sizeof("BEGIN:VCARD\rEND:VCARD") - 1;
+    read.names.reserve(
+        std::min(file.size() / kShortestCard, static_cast<std::size_t>(store::kMaxRecords)));
     std::vector<Problem> unreadable;
     GroupIndex groupIndex;
     std::vector<CardGroups> groupsOfNames; // one for each of read.names
@@ -68,7 +66,12 @@ SourceFile readVcardFile(std::string_view file) {
                                      *groups.group + " is no name: not added");
                 return;
             }
-            read.names.push_back(readVcard(card));
+            try {
+                readCard(card, read.names.emplace_back());
+            } catch (const MalformedInput&) {
+                read.names.pop_back();
+                throw;
+            }
             groupsOfNames.push_back(std::move(groups));
             read.passedLines.insert(read.passedLines.end(), card.skippedLines.begin(),
                                     card.skippedLines.end());

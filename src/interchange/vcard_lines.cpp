@@ -5,6 +5,7 @@
 #include "platform/code_page/utf8.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <functional>
@@ -91,7 +92,7 @@ Parameter parseParameter(std::string_view text, CardLines& card) {
     return p;
 }
 
-bool isNameCharacter(char c) {
+inline bool isNameCharacter(char c) {
     // ASCII decided here, without the call of isalnum for each byte of a name.
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '-')
         return true;
@@ -120,32 +121,42 @@ std::optional<ContentLine> parseContentLine(std::string_view text, int lineNumbe
     }
     if (colon == std::string_view::npos) return std::nullopt;
     const std::string_view head = text.substr(0, colon);
+    // The name ends at the first semicolon: a double quote before it is in no name, which is then
+    // no name at all, whatever the quote would hold.
+    std::size_t nameEnd = 0, dot = std::string_view::npos;
+    for (; nameEnd < head.size() && head[nameEnd] != ';'; ++nameEnd)
+        if (head[nameEnd] == '.') dot = nameEnd;
+    std::string_view name = head.substr(0, nameEnd);
     ContentLine line;
-    std::string_view name; // the first part, the parameters after it
-    bool first = true;
-    forEachPart(head, ';', [&](std::string_view part) {
-        if (first) {
-            name = part;
-        } else if (!part.empty()) {
-            line.params.push_back(parseParameter(part, card));
-        }
-        first = false;
-    });
-    if (const auto dot = name.rfind('.'); dot != std::string_view::npos) {
+    if (dot != std::string_view::npos) {
         line.group = name.substr(0, dot);
-        name = name.substr(dot + 1);
+        name.remove_prefix(dot + 1);
     }
-    if (name.empty() || !std::all_of(name.begin(), name.end(), isNameCharacter))
-        return std::nullopt;
+    // Told in the one pass over the name: whether it is one, and whether it is upper case.
+    bool lower = false;
+    for (const char c : name) {
+        if (!isNameCharacter(c)) return std::nullopt;
+        lower = lower || (c >= 'a' && c <= 'z');
+    }
+    if (name.empty()) return std::nullopt;
+    if (nameEnd < head.size()) {
+        // Room for as many as there are semicolons: a line of two is not one allocation more.
+        const std::string_view params = head.substr(nameEnd + 1);
+        line.params.reserve(
+            1 + static_cast<std::size_t>(std::count(params.begin(), params.end(), ';')));
+        forEachPart(params, ';', [&](std::string_view part) {
+            if (!part.empty()) line.params.push_back(parseParameter(part, card));
+        });
+    }
     line.line = lineNumber;
-    line.name = upper(name, card);
+    line.name = lower ? upper(name, card) : name;
     line.value = text.substr(colon + 1);
     return line;
 }
 
 // Whether a value of a parameter of that name is `value`, in any case: without the copies of
 // ContentLine::param, for what every line is asked.
-bool hasParam(const ContentLine& line, std::string_view name, std::string_view value) {
+inline bool hasParam(const ContentLine& line, std::string_view name, std::string_view value) {
     for (const Parameter& p : line.params)
         if (p.name == name)
             for (const std::string_view v : p.values)
@@ -233,9 +244,14 @@ public:
             return;
         }
         // CR CR LF: a CR LF file whose line ends were converted once more, as some phones' exports.
-        const std::size_t breakLength = rest_.compare(end, 3, "\r\r\n") == 0 ? 3
-                                        : rest_.compare(end, 2, "\r\n") == 0 ? 2
-                                                                             : 1;
+        // Told byte by byte, without a compare of the rest at every line.
+        const auto at = [&](std::size_t i) { return i < rest_.size() ? rest_[i] : '\0'; };
+        std::size_t breakLength = 1;
+        if (rest_[end] == '\r' && at(end + 1) == '\n') {
+            breakLength = 2;
+        } else if (rest_[end] == '\r' && at(end + 1) == '\r' && at(end + 2) == '\n') {
+            breakLength = 3;
+        }
         current_->crlf = breakLength == 2;
         rest_.remove_prefix(end + breakLength);
     }
@@ -253,7 +269,10 @@ bool isFoldContinuation(std::string_view text) {
 }
 
 bool isBlank(std::string_view text) {
-    return text.find_first_not_of(" \t") == std::string_view::npos;
+    // A loop: find_first_not_of asks memchr at each byte, and every line is asked.
+    for (const char c : text)
+        if (c != ' ' && c != '\t') return false;
+    return true;
 }
 
 // One logical line from the current physical line on, the lines moved past it: a quoted-printable
@@ -363,6 +382,9 @@ std::string ContentLine::decoded(bool* notUtf8) const {
 CardFile readCardFile(std::string_view file, const std::function<void(CardLines&)>& take) {
     if (file.starts_with("\xEF\xBB\xBF")) file.remove_prefix(3);
     PhysicalLines physical(file);
+    // Asked of the file once, not of every value: its lines are parted at ASCII bytes, and
+    // joined text of UTF-8 is UTF-8.
+    const bool utf8 = platform::isUtf8(file);
     CardFile read;
     bool anyCard = false;
     // The card being read, after the cards it is nested in (2.1 AGENT, or a card pasted into
@@ -408,12 +430,13 @@ CardFile readCardFile(std::string_view file, const std::function<void(CardLines&
             continue;
         }
         line->raw = logical.raw;
-        inBinary = isEncoded(*line, "BASE64") || isEncoded(*line, "B");
+        inBinary = !line->params.empty() && (isEncoded(*line, "BASE64") || isEncoded(*line, "B"));
         binaryValue = binaryRaw = nullptr;
         const bool cardLine = sameLetters(line->value, "VCARD");
         if (line->name == "BEGIN" && cardLine) {
             if (open.empty()) tellOutside();
             open.emplace_back().line = line->line;
+            open.back().utf8 = utf8;
             open.back().lines = std::move(spare);
         } else if (line->name == "END" && cardLine) {
             if (open.empty()) {
@@ -505,45 +528,67 @@ std::string unescapeText(std::string_view value) {
 }
 
 Components::Components(std::string value, bool commaLists) : text_(std::move(value)) {
-    // Room for an address's seven components at once; a longer list grows.
-    ends_.reserve(kUsualComponents);
-    pieces_.reserve(kUsualComponents);
-    // An escape is undone where it stands: the text written never overtakes the text read.
+    // Room for an address's seven components and their ends at once, in one list: the ends are
+    // kept aside while the pieces are found (on the stack, for as many as most values have).
+    parts_.reserve(2 * kUsualComponents);
+    constexpr std::size_t kFewEnds = 16;
+    std::array<std::size_t, kFewEnds> fewEnds;
+    std::vector<std::size_t> moreEnds;
+    const auto endComponent = [&] {
+        if (components_ < kFewEnds) {
+            fewEnds[components_] = parts_.size();
+        } else {
+            if (moreEnds.empty()) moreEnds.assign(fewEnds.begin(), fewEnds.end());
+            moreEnds.push_back(parts_.size());
+        }
+        ++components_;
+    };
+    // An escape is undone where it stands: the text written never overtakes the text read. Read
+    // and written through a pointer of its own: a write through the string's would have its size
+    // and place read again at every byte.
+    char* const text = text_.data();
+    const std::size_t size = text_.size();
     std::size_t out = 0, start = 0; // where the text goes, and where the piece begins in it
     const auto endPiece = [&] {
-        pieces_.push_back({start, out - start});
+        parts_.push_back({start, out - start});
         start = out;
     };
-    for (std::size_t in = 0; in < text_.size(); ++in) {
-        const char c = text_[in];
+    for (std::size_t in = 0; in < size; ++in) {
+        const char c = text[in];
         if (c != '\\' && c != ';' && c != ',') {
-            if (out != in) text_[out] = c;
-            ++out;
-        } else if (c == '\\' && in + 1 < text_.size()) {
-            const char next = text_[in + 1];
+            text[out++] = c;
+        } else if (c == '\\' && in + 1 < size) {
+            const char next = text[in + 1];
             if (next == 'n' || next == 'N') {
-                text_[out++] = '\n';
+                text[out++] = '\n';
                 ++in;
                 continue;
             }
             if (next == '\\' || next == ',' || next == ';' || next == ':') {
-                text_[out++] = next;
+                text[out++] = next;
                 ++in;
                 continue;
             }
-            text_[out++] = c; // an escape of nothing stays as it is
+            text[out++] = c; // an escape of nothing stays as it is
         } else if (c == ';') {
             endPiece();
-            ends_.push_back(pieces_.size());
+            endComponent();
         } else if (c == ',' && commaLists) {
             endPiece();
         } else {
-            text_[out++] = c;
+            text[out++] = c;
         }
     }
     endPiece();
-    ends_.push_back(pieces_.size());
+    endComponent();
     text_.resize(out);
+    if (moreEnds.empty()) {
+        for (std::size_t i = 0; i < components_; ++i)
+            parts_.push_back({fewEnds[i], 0});
+    } else {
+        for (const std::size_t e : moreEnds)
+            parts_.push_back({e, 0});
+    }
 }
 
 std::vector<std::string> rawComponents(std::string_view value) {

@@ -3,6 +3,7 @@
 #include "interchange/malformed_input.hpp"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,12 +11,47 @@
 
 namespace interchange {
 
+// The values of a parameter. Most parameters have one, which is held without an allocation of
+// its own: a card of a dozen lines has a handful of parameters.
+class ParameterValues {
+public:
+    ParameterValues() = default;
+    ParameterValues(std::initializer_list<std::string_view> values) {
+        for (const std::string_view v : values)
+            push_back(v);
+    }
+    ParameterValues(const std::vector<std::string_view>& values) {
+        for (const std::string_view v : values)
+            push_back(v);
+    }
+
+    void push_back(std::string_view value) {
+        if (size_ == 0) {
+            first_ = value;
+        } else {
+            if (more_.empty()) more_.push_back(first_);
+            more_.push_back(value);
+        }
+        ++size_;
+    }
+    const std::string_view* begin() const { return more_.empty() ? &first_ : more_.data(); }
+    const std::string_view* end() const { return begin() + size_; }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    const std::string_view& front() const { return *begin(); }
+
+private:
+    std::string_view first_;
+    std::vector<std::string_view> more_; // all of them, once there are two
+    std::size_t size_ = 0;
+};
+
 // One parameter of a content line. A bare 2.1 parameter (TEL;HOME) is a TYPE, or the ENCODING
 // when it names one (QUOTED-PRINTABLE, BASE64). Its text is the file's, or its card's `kept`.
 struct Parameter {
-    std::string_view name;                // upper case
-    std::vector<std::string_view> values; // unquoted, RFC 6868 carets undone; TYPE lists apart
-    std::string_view text;                // as written, without its semicolon
+    std::string_view name;  // upper case
+    ParameterValues values; // unquoted, RFC 6868 carets undone; TYPE lists apart
+    std::string_view text;  // as written, without its semicolon
 };
 
 // One unfolded content line of a vCard: group.NAME;PARAMS:value. Its text is the file's where the
@@ -42,7 +78,8 @@ struct ContentLine {
 
 // The content lines of one card, BEGIN and END left out.
 struct CardLines {
-    int line = 0; // of its BEGIN:VCARD
+    int line = 0;      // of its BEGIN:VCARD
+    bool utf8 = false; // its file is UTF-8 throughout: a value without parameters is its text
     std::vector<ContentLine> lines;
     std::vector<Problem> skippedLines; // lines in it that are no content line
     std::vector<CardLines> nested;     // whole cards inside it (2.1 AGENT), each a card of its own
@@ -85,13 +122,13 @@ class Components {
 public:
     Components(std::string value, bool commaLists);
 
-    std::size_t size() const { return ends_.size(); }
+    std::size_t size() const { return components_; }
     // The pieces of component i; none past the last component.
     std::size_t pieces(std::size_t i) const {
-        return i < ends_.size() ? ends_[i] - (i == 0 ? 0 : ends_[i - 1]) : 0;
+        return i < components_ ? end(i) - (i == 0 ? 0 : end(i - 1)) : 0;
     }
     std::string_view piece(std::size_t i, std::size_t j) const {
-        const Piece p = pieces_[(i == 0 ? 0 : ends_[i - 1]) + j];
+        const Piece p = parts_[(i == 0 ? 0 : end(i - 1)) + j];
         return std::string_view(text_).substr(p.begin, p.size);
     }
 
@@ -99,9 +136,12 @@ private:
     struct Piece {
         std::size_t begin, size;
     };
+    // Where component i ends, in pieces: kept after the pieces, in the one list.
+    std::size_t end(std::size_t i) const { return parts_[parts_.size() - components_ + i].begin; }
+
     std::string text_;
-    std::vector<Piece> pieces_;
-    std::vector<std::size_t> ends_; // of each component, in pieces
+    std::vector<Piece> parts_; // the pieces, then the end of each component
+    std::size_t components_ = 0;
 };
 // The components of a structured value as written, escapes kept.
 std::vector<std::string> rawComponents(std::string_view value);

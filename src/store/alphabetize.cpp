@@ -19,24 +19,27 @@ namespace {
 class FilingRecords {
 public:
     explicit FilingRecords(RecordFile& file) : records_(file.readAll()) {
-        keys_.reserve(records_.size());
+        // Every key is as long: all of them in one string, not one allocation each.
+        keys_.reserve(records_.size() * blankKey_.size());
         for (const auto& record : records_)
-            keys_.push_back(sortKey(record));
+            appendSortKey(keys_, record);
     }
     const AddressRecord& record(int n) const {
         const auto i = index(n);
         return i < records_.size() ? records_[i] : blank_;
     }
-    const std::string& key(int n) const {
+    std::string_view key(int n) const {
         const auto i = index(n);
-        return i < keys_.size() ? keys_[i] : blankKey_;
+        return i < records_.size()
+                   ? std::string_view(keys_).substr(i * blankKey_.size(), blankKey_.size())
+                   : std::string_view(blankKey_);
     }
 
 private:
     static std::size_t index(int n) { return static_cast<std::size_t>(std::max(n, 1) - 1); }
 
     std::vector<AddressRecord> records_;
-    std::vector<std::string> keys_;
+    std::string keys_; // of records_, one after another
     AddressRecord blank_;
     std::string blankKey_ = sortKey(blank_);
 };
@@ -58,9 +61,9 @@ private:
 };
 
 // Files records by insertion. A record goes to the first position from its start whose key is
-// greater than its own (std::string compares chars as unsigned). While the filed keys ascend, that
-// is their upper bound, found by halving; an order that does not (an old book, names edited since,
-// or a start past a name's place) is scanned one position after another.
+// greater than its own (a string_view compares chars as unsigned). While the filed keys ascend,
+// that is their upper bound, found by halving; an order that does not (an old book, names edited
+// since, or a start past a name's place) is scanned one position after another.
 class Filing {
 public:
     Filing(RecordFile& file, SortIndex& index, int filled) : records_(file), index_(index) {
@@ -71,7 +74,7 @@ public:
     // `filled` is the number of filled positions, at least 2 and below kMaxRecords.
     void file(int r, int filled, FilingProgress& progress) {
         progress.filing(records_.record(r).field(Field::family_name));
-        const std::string& key = records_.key(r);
+        const std::string_view key = records_.key(r);
         const int bucket = letterBucket(key);
 
         // A start read from a damaged file may point anywhere: never before position 3, and the
@@ -93,9 +96,9 @@ public:
     }
 
 private:
-    const std::string& keyAt(int p) const { return records_.key(index_.position[p]); }
+    std::string_view keyAt(int p) const { return records_.key(index_.position[p]); }
 
-    int place(const std::string& key, int start, int filled) const {
+    int place(std::string_view key, int start, int filled) const {
         if (!ascending_) {
             for (int p = start; p <= filled; ++p)
                 if (key < keyAt(p)) return p;

@@ -15,11 +15,18 @@ int letterBucket(unsigned char first) {
     return first >= 'A' && first <= 'Z' ? first - 'A' + 1 : kBucketCount;
 }
 
+void appendSortKey(std::string& out, const AddressRecord& record) {
+    const std::size_t from = out.size();
+    out.append(record.field(Field::family_name)).append(record.field(Field::first_name));
+    for (std::size_t i = from; i < out.size(); ++i)
+        if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+}
+
 std::string sortKey(const AddressRecord& record) {
-    std::string key(record.field(Field::family_name));
-    key += record.field(Field::first_name);
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::string key;
+    // Room for both at once: the first name would make it grow.
+    key.reserve(record.field(Field::family_name).size() + record.field(Field::first_name).size());
+    appendSortKey(key, record);
     return key;
 }
 
@@ -56,7 +63,12 @@ SortIndex parseSortIndex(std::string_view bytes, int recordCount) {
 std::string formatSortIndex(const SortIndex& index, int recordCount) {
     checkCount(recordCount);
     std::string out;
-    const auto line = [&out](int n) { out += withSignPlace(n) + " \r\n"; };
+    // Each line written in place: a string for each of 500 lines would be two.
+    out.reserve(static_cast<std::size_t>(kBucketCount + recordCount) * 8);
+    const auto line = [&out](int n) {
+        appendWithSignPlace(out, n);
+        out += " \r\n";
+    };
     for (int b = 1; b <= kBucketCount; ++b)
         line(index.letterStart[b]);
     for (int p = 1; p <= recordCount; ++p)

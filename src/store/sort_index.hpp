@@ -45,6 +45,8 @@ inline int letterBucket(std::string_view text) {
 
 // family_name (20) then first_name (15), a-z turned to A-Z: always 35 characters.
 std::string sortKey(const AddressRecord& record);
+// The same key after `out`: a filing run keeps all of its keys in one string.
+void appendSortKey(std::string& out, const AddressRecord& record);
 
 // Reads 27 letter starts and `recordCount` record numbers, both taken as they are. Too few numbers,
 // a value that is no 16-bit number or a count outside 0..500 is a RunFailure.

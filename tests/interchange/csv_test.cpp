@@ -105,6 +105,8 @@ TEST(CsvReader, NamesTheLineOfAMalformedFile) {
         {"family_name\r\nLee\r\nK\"im\r\n", 3},               // a quote inside a value
         {"family_name\r\n\"Lee\"x\r\n", 2},                   // text after a quoted value
         {"family_name\r\nLee\r\n\"Kim\r\nand no end\r\n", 3}, // a quote that never ends
+        // The file's form, broken further down, is told before a header of no field.
+        {"e-mail,phone\r\na@b,555\r\nK\"im,1\r\n", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

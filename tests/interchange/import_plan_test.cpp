@@ -68,17 +68,23 @@ TEST(ImportPlan, TellsApartTwoPeopleWhoseNamesTheBookWritesAlike) {
                    {Field::first_name, "\u0418\u0432\u0430\u043d"}}),
         source(2, {{Field::family_name, "Ivanov"}, {Field::first_name, "Ivan"}}),
         source(3, {{Field::family_name, "IVANOV"}, {Field::first_name, "ivan"}}),
+        // Cut to the same 20 letters.
+        source(4, {{Field::family_name, std::string(20, 'W') + "a"}, {Field::first_name, "Jo"}}),
+        source(5, {{Field::family_name, std::string(20, 'W') + "b"}, {Field::first_name, "Jo"}}),
     };
     const interchange::ImportPlan plan = interchange::planImport({}, file);
-    ASSERT_EQ(plan.additions.size(), 2u);
+    ASSERT_EQ(plan.additions.size(), 4u);
     EXPECT_EQ(plan.additions[0].bytes, person("Ivanov", "Ivan").bytes);
     const std::string who =
         "line 1: \u0418\u0432\u0430\u043d\u043e\u0432, \u0418\u0432\u0430\u043d";
-    EXPECT_EQ(plan.notes, (std::vector<std::string>{
-                              who + ": first_name written as \"Ivan\"",
-                              who + ": family_name written as \"Ivanov\"",
-                              "line 3: IVANOV, ivan: twice in the file, not added",
-                          }));
+    EXPECT_EQ(plan.notes,
+              (std::vector<std::string>{
+                  who + ": first_name written as \"Ivan\"",
+                  who + ": family_name written as \"Ivanov\"",
+                  "line 3: IVANOV, ivan: twice in the file, not added",
+                  "line 4: " + std::string(20, 'W') + "a, Jo: family_name cut to 20 characters",
+                  "line 5: " + std::string(20, 'W') + "b, Jo: family_name cut to 20 characters",
+              }));
     // Once in the book, both are there.
     const auto again = interchange::planImport(plan.additions, file);
     EXPECT_TRUE(again.additions.empty());

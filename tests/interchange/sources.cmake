@@ -1,4 +1,5 @@
 target_sources(kardello_tests PRIVATE
+  interchange/ascii_letters_test.cpp
   interchange/card_groups_test.cpp
   interchange/card_update_test.cpp
   interchange/csv_test.cpp

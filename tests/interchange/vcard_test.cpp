@@ -187,6 +187,27 @@ TEST(VcardReader, SplitsAStructuredValueAndUndoesItsEscapes) {
         {"line\\none\\Ntwo;\\\\;\\:", true, {{"line\none\ntwo"}, {"\\"}, {":"}}},
         {"keep \\q as;it is\\", true, {{"keep \\q as"}, {"it is\\"}}},
         {"\\;\\;;,", true, {{";;"}, {"", ""}}},
+        // More components than most values have, and than the reader keeps on its stack.
+        {"1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17,x;18",
+         true,
+         {{"1"},
+          {"2"},
+          {"3"},
+          {"4"},
+          {"5"},
+          {"6"},
+          {"7"},
+          {"8"},
+          {"9"},
+          {"10"},
+          {"11"},
+          {"12"},
+          {"13"},
+          {"14"},
+          {"15"},
+          {"16"},
+          {"17", "x"},
+          {"18"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

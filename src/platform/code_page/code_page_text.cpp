@@ -23,19 +23,6 @@ std::string utf8FromCodePage(std::string_view cp437) {
     return out;
 }
 
-bool isPrintableAscii(std::string_view text) {
-    // Eight bytes at a time: no byte with its high bit, none below a blank.
-    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
-    for (; text.size() >= 8; text.remove_prefix(8)) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data(), 8);
-        if ((word & kHigh) != 0 || ((word - 0x20 * kOnes) & ~word & kHigh) != 0) return false;
-    }
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80;
-    });
-}
-
 CodePageText codePageFromUtf8(std::string_view utf8) {
     // Most text is printable ASCII, which goes as it stands.
     if (isPrintableAscii(utf8)) return {std::string(utf8), 0};

@@ -24,6 +24,21 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 bool isUtf8(std::string_view text) {
+    // Most text is ASCII throughout: told in one pass without a branch for each word, the bytes
+    // after the last whole word too.
+    {
+        constexpr std::uint64_t kHigh = 0x8080808080808080u;
+        std::uint64_t any = 0;
+        std::size_t at = 0;
+        for (; at + 8 <= text.size(); at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + at, 8);
+            any |= word;
+        }
+        for (; at < text.size(); ++at)
+            any |= static_cast<unsigned char>(text[at]);
+        if ((any & kHigh) == 0) return true;
+    }
     std::size_t i = 0;
     while (i < text.size()) {
         // Eight bytes of ASCII at a time: a whole file is asked.
