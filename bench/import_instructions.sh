@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The instructions one import takes, counted by callgrind, which counts the same from run to run
 # where a time does not: the vCard and the CSV import of 498 names, every field filled, each into
-# a fresh empty book, and the functions of most instructions, callees included. Run by hand (apt-get
-# install -y valgrind):
+# a fresh empty book, and the functions of most instructions, callees included; then abook's import
+# of the same names, where abook is installed. Run by hand (apt-get install -y valgrind):
 #
 #     bench/import_instructions.sh [BUILD_DIR (build)] [FUNCTIONS SHOWN (25)]
 set -euo pipefail
@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, sys.argv[1])
 import compare_abook
 compare_abook.kardello_book(sys.argv[2] + "/book", 498)
+compare_abook.abook_book(sys.argv[2] + "/abook", 498)
 END
 (cd "$work/empty" && "$build/kardello-init" >/dev/null)
 for format in vcard csv; do
@@ -34,3 +35,15 @@ for format in vcard csv; do
   awk -v shown="$shown" '/ file:function/ { on = 1; next } on && NF && !/^-/ && n++ < shown' \
     "$work/$format.txt"
 done
+
+# abook's import of the same names, as bench/compare_abook.py runs it, where abook is installed.
+if command -v abook >/dev/null; then
+  for format in vcard csv; do
+    abook --convert --informat abook --infile "$work/abook" --outformat $format \
+      --outfile "$work/abook.$format"
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null abook --convert --informat $format \
+      --infile "$work/abook.$format" --outformat abook --outfile "$work/abook.$format.out" \
+      >/dev/null 2>"$work/abook.$format.log"
+    echo "abook --convert of 498 names, $format: $(sed -n 's/.*Collected : //p' "$work/abook.$format.log") instructions"
+  done
+fi
