@@ -110,12 +110,7 @@ until [[ $(e2e_screen_cells) == "$shown" ]]; do
     sleep 0.1
 done
 [[ $(shown_state) == "alternate=1 cursor=0" ]] || e2e_fail "not set up again: $(shown_state)"
-e2e_keys F10
-e2e_wait_for "Push a key to open book"
-e2e_keys F10
-e2e_wait_for "Enter memo"
-e2e_keys Enter
-e2e_expect_exit 0
+e2e_close_book_and_leave
 
 # One program per book: a second kardello and kardello-init refuse, naming the directory and the
 # process, and touch nothing.
