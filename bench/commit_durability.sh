@@ -11,6 +11,7 @@
 # The work folder is made under $TMPDIR (else /tmp): it must be a disk, as on tmpfs a flush is free.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench_books.sh"
 build=$(cd "${1:-$here/../build}" && pwd)
 runs=${2:-51}
 work=$(mktemp -d)
@@ -23,15 +24,7 @@ have hyperfine || echo "hyperfine is not installed: timed by a loop instead (apt
 echo "work folder: $work on $(df --output=fstype "$work" | tail -n 1)"
 
 # The book of 498 names and abook's of the same people, as bench/compare_abook.py makes them.
-mkdir "$work/book" "$work/empty"
-python3 - "$here" "$work" <<'END'
-import sys
-sys.path.insert(0, sys.argv[1])
-import compare_abook
-compare_abook.kardello_book(sys.argv[2] + "/book", 498)
-compare_abook.abook_book(sys.argv[2] + "/abook", 498)
-END
-(cd "$work/empty" && "$build/kardello-init" >/dev/null)
+bench_books "$work" "$build"
 (cd "$work/book" && "$build/kardello-export" --format=csv -o "$work/names.csv")
 if have abook; then
   abook --convert --informat abook --infile "$work/abook" --outformat csv --outfile "$work/abook.csv"

@@ -7,21 +7,14 @@
 #     bench/import_instructions.sh [BUILD_DIR (build)] [FUNCTIONS SHOWN (25)]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench_books.sh"
 build=$(cd "${1:-$here/../build}" && pwd)
 shown=${2:-25}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The book of 498 names, as bench/compare_abook.py makes it, and its export in both formats.
-mkdir "$work/book" "$work/empty"
-python3 - "$here" "$work" <<'END'
-import sys
-sys.path.insert(0, sys.argv[1])
-import compare_abook
-compare_abook.kardello_book(sys.argv[2] + "/book", 498)
-compare_abook.abook_book(sys.argv[2] + "/abook", 498)
-END
-(cd "$work/empty" && "$build/kardello-init" >/dev/null)
+bench_books "$work" "$build"
 for format in vcard csv; do
   (cd "$work/book" && "$build/kardello-export" --format=$format -o "$work/names.$format" >/dev/null)
 done
