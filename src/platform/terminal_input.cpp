@@ -1,5 +1,6 @@
 #include "platform/terminal_input.hpp"
 
+#include "platform/terminal_codes.hpp"
 #include "platform/terminal_terminfo.hpp"
 
 #include <algorithm>
@@ -28,12 +29,6 @@ constexpr std::pair<const char*, int> kOtherHomeAndEnd[] = {
     {"\033[F", kKeyEnd},   {"\033OH", kKeyHome}, {"\033OF", kKeyEnd},
 };
 
-// What the key `name` sends, where the description has it.
-const char* keyString(const char* name) {
-    const char* text = tigetstr(name);
-    return text != nullptr && text != reinterpret_cast<char*>(-1) && *text != '\0' ? text : nullptr;
-}
-
 // Every key of the description, its standard capabilities and its extended ones (kDC5 and
 // such), by name: all of them begin with 'k'.
 std::vector<const char*> keyNames() {
@@ -56,17 +51,17 @@ std::vector<KeySequence> terminalKeySequences() {
         return std::any_of(sequences.begin(), sequences.end(),
                            [&](const KeySequence& s) { return s.bytes == bytes; });
     };
-    const auto add = [&](const char* bytes, int code) {
-        if (bytes != nullptr && !defined(bytes)) sequences.push_back({bytes, code});
+    const auto add = [&](const std::string& bytes, int code) {
+        if (!bytes.empty() && !defined(bytes)) sequences.push_back({bytes, code});
     };
     for (auto [name, code] : kKnownKeys)
-        add(keyString(name), code);
-    if (keyString("kEND5") == nullptr) {
+        add(capability(name), code);
+    if (capability("kEND5").empty()) {
         std::erase_if(sequences, [](const KeySequence& s) { return s.bytes == kXtermCtrlEnd; });
         add(kXtermCtrlEnd, kKeyCtrlEnd);
     }
     for (const char* name : keyNames())
-        add(keyString(name), kOtherKey);
+        add(capability(name), kOtherKey);
     for (auto [bytes, code] : kOtherHomeAndEnd)
         add(bytes, code);
     return sequences;
